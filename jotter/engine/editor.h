@@ -1,0 +1,117 @@
+// The editor engine's host interface: the EditorControl record through which a host
+// and the engine meet, and the Editor* operations. A host includes only this header.
+//
+// Each operation that runs inside the engine (EditorInit's end, EditorReset,
+// EditorRun) works on a copy of the record's engine fields and writes the copy back
+// when it returns, so the host's record is current only between operations.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+class Pc;
+}
+
+namespace engine {
+
+class Engine;
+
+// ModeFlags bits.
+constexpr uint16_t kModeInsert = 0x01;
+constexpr uint16_t kModeIndent = 0x02;
+constexpr uint16_t kModeTabMode = 0x08;
+constexpr uint16_t kModeBlockShown = 0x10;
+constexpr uint16_t kModeResume = 0x20;
+constexpr uint16_t kModeStartAtError = 0x40;
+
+// EditFlags bits.
+constexpr uint16_t kEditModified = 0x01;
+
+// An error list entry is 6 bytes: tag (1 = entry), position (16 bits, offset from the
+// text start), error number (16 bits), a sixth byte; little-endian.
+constexpr int kErrorEntryBytes = 6;
+
+// The host's idle procedure: (changed, lock flags); see the command loop.
+using IdleHook = std::function<void(uint16_t changed, uint16_t flags)>;
+// The host's error text procedure: error number -> NUL-terminated message.
+using ErrorTextProc = std::function<const char*(uint16_t number)>;
+
+// The configuration record: four bytes (the fourth is the delay factor), the screen
+// record, the installation area's address and the default extension.
+struct ScreenRecord {
+  std::array<uint8_t, 19> bytes{};
+};
+struct ConfigRecord {
+  std::array<uint8_t, 4> values{4, 0, 0x41, 5};
+  ScreenRecord* screen = nullptr;
+  const uint8_t* installation_area = nullptr;
+  std::string default_extension;  // with its dot, e.g. ".QVN"
+};
+
+struct EditorControl {
+  // ---- The fields that every engine operation copies in and back out.
+  uint8_t WinLeft = 0;    // window corners, 0-based screen cells
+  uint8_t WinTop = 0;     // this row is the engine's status / prompt line
+  uint8_t WinRight = 0;
+  uint8_t WinBottom = 0;
+  uint16_t TextSeg = 0;   // not meaningful here: the buffer is a C++ object
+  uint16_t BufferSize = 0;
+  uint16_t ModeFlags = 0;
+  std::string* FileNamePtr = nullptr;               // the full file name
+  std::array<uint8_t, 256>* StartCmdPtr = nullptr;  // zero-ended key codes
+  uint8_t* ErrorListPtr = nullptr;                  // nullptr: no list at all
+  ErrorTextProc* ErrorTextProcPtr = nullptr;        // nullptr: none given
+  IdleHook* IdleHookPtr = nullptr;                  // nullptr: never called
+  uint8_t* TextPtr = nullptr;                       // first byte of the text
+  uint16_t TextCapacity = 0;  // most bytes a file may have to be loaded
+  ConfigRecord* ConfigPtr = nullptr;
+  const uint8_t* ExitKeysPtr = nullptr;  // the host's exit key table
+  uint16_t TextLength = 0;
+  uint16_t CursorOffset = 0;
+  uint16_t BlockBegin = 0;
+  uint16_t BlockEnd = 0;
+  uint16_t EditFlags = 0;
+
+  // ---- Not copied: the engine instance that EditorInit made (buffer and state).
+  std::shared_ptr<Engine> BufferBlock;
+};
+
+// Results of EditorInit.
+constexpr int kInitDone = 0;
+constexpr int kInitNoMemory = 1;
+// Results of EditorLoadFile.
+constexpr int kLoadDone = 0;
+constexpr int kLoadOpenFailed = 1;
+constexpr int kLoadTooLarge = 2;
+// Results of EditorSaveFile.
+constexpr int kSaveDone = 0;
+constexpr int kSaveCreateFailed = 1;
+constexpr int kSaveWriteFailed = 2;
+constexpr int kSaveCloseFailed = 3;
+
+// The engine's save-and-exit command ends an edit call with this code.
+constexpr int kExitSaveAndExit = -1;
+
+int EditorInit(platform::Pc& pc, EditorControl& record, uint16_t buffer_size, uint8_t x1,
+               uint8_t y1, uint8_t x2, uint8_t y2, bool retrace, uint16_t mode_flags,
+               const std::string& default_extension, const uint8_t* exit_keys,
+               IdleHook idle_hook);
+int EditorLoadFile(EditorControl& record, const std::string& file_name);
+void EditorReset(EditorControl& record);
+int EditorRun(EditorControl& record, const std::string& start_commands);
+bool EditorModified(const EditorControl& record);
+std::string EditorFileName(const EditorControl& record);
+int EditorSaveFile(EditorControl& record, bool make_backup);
+// Writes text at the 1-based cell (x, y) straight into video memory in the text
+// attribute; a byte FFh makes the next byte an attribute number 1 to 4.
+void EditorWriteAt(EditorControl& record, int x, int y, const std::string& text);
+// The name made absolute, with the default extension when its last component has
+// no dot (names keep their case on this system).
+std::string FullName(platform::Pc& pc, const std::string& name,
+                     const std::string& default_extension);
+
+}  // namespace engine

@@ -1,0 +1,255 @@
+// The engine's state: the workspace of one editor instance (the copied host record,
+// the text buffer, the line buffer, window, video and prompt state) and the shared
+// routines that every command is built from.
+//
+// Positions are unsigned 16-bit byte positions in the text buffer; the text starts at
+// kTextStart. Lines end in CR LF. During an edit call the text is followed by an extra
+// CR LF and TextEnd is the position of that final LF.
+//
+// Files by concern (each owns the routines declared for it below):
+//   host_interface.cpp  the Editor* operations, the common entry, FullName
+//   text_buffer.cpp     line primitives, LoadLine / StoreLine, ShiftText, capacity
+//   window_follow.cpp   ScrollV, ScrollH, GotoText
+//   screen.cpp          layout, row drawing, pending rows, status line, output
+//   prompt_line.cpp     messages, questions, InputString, Delay
+//   command_loop.cpp    key reading, matching, the loop, exits
+//   installation_area.cpp  the patchable key tables and the routine table
+//   movement.cpp, editing.cpp, blocks.cpp, block_files.cpp, find.cpp, error_list.cpp
+//                       the commands (commands.h)
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "jotter/engine/editor.h"
+#include "jotter/engine/find_state.h"
+#include "platform/pc.h"
+
+namespace engine {
+
+using Pos = uint16_t;
+
+constexpr Pos kTextStart = 1577;
+constexpr int kLineCells = 250;        // cells 0..249
+constexpr int kLastTypingCell = 247;   // typing is accepted in cells 0..247
+constexpr int kLastCursorCell = 248;   // the cursor reaches at most cell 248
+constexpr uint16_t kAfterLine = 0xFFFF;  // a block mark that lies after the loaded line
+constexpr int kSpaceWarningBytes = 500;
+
+constexpr uint8_t kCR = 0x0D;
+constexpr uint8_t kLF = 0x0A;
+constexpr uint8_t kTab = 0x09;
+constexpr uint8_t kCtrlZ = 0x1A;
+constexpr uint8_t kEsc = 0x1B;
+constexpr uint8_t kFiller = 0x00;  // tab filler cell of the line buffer
+
+// Attribute selectors of the AttributeSet.
+enum AttrSel : uint8_t { kAttrText = 0, kAttrStatus = 1, kAttrBlock = 2, kAttrMessage = 3 };
+
+// Unwinds to the top of the command loop (out of space, interrupted, after an error
+// message). Only the command loop catches it.
+struct AbandonSignal {};
+// Unwinds to the end of the edit call; the exit sequence has already run.
+struct ExitSignal {
+  int code;
+};
+
+// A prompt buffer: a maximum length, the current length and the characters.
+struct PromptBuffer {
+  uint8_t max = 0;
+  uint8_t len = 0;
+  std::array<uint8_t, 256> chars{};  // chars[len] is 00h after InputString
+  std::string str() const { return std::string(chars.begin(), chars.begin() + len); }
+};
+
+// A remembered cursor position: a line start and a cell.
+struct CursorPlace {
+  Pos line = kTextStart;
+  uint16_t cell = 0;
+};
+
+// The result of ReadCommand.
+struct CommandRead {
+  enum class Kind { Character, Nothing, Command } kind = Kind::Nothing;
+  uint8_t character = 0;
+  int command = 0;  // 0..62
+};
+
+class Engine {
+ public:
+  explicit Engine(platform::Pc& pc_) : pc(pc_) {}
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  platform::Pc& pc;
+
+  // ---- The copy of the host record (positions while the engine runs).
+  uint8_t WinLeft = 0, WinTop = 0, WinRight = 0, WinBottom = 0;
+  uint16_t BufferSize = 0;
+  uint16_t ModeFlags = 0;
+  Pos TextEnd = kTextStart;     // host: TextLength
+  Pos TextLimit = kTextStart;   // host: TextCapacity
+  Pos BlockBegin = kTextStart;
+  Pos BlockEnd = kTextStart;
+  uint16_t CursorOffset = 0;
+  uint16_t EditFlags = 0;
+  std::string* FileName = nullptr;
+  std::array<uint8_t, 256>* StartCommands = nullptr;
+  uint8_t* ErrorList = nullptr;  // nullptr: no list
+  ErrorTextProc* ErrorText = nullptr;
+  IdleHook* Idle = nullptr;
+  ConfigRecord* Config = nullptr;
+  const uint8_t* ExitKeys = nullptr;
+
+  // ---- The areas EditorInit allocates (owned here, pointed to by the record).
+  std::vector<uint8_t> buffer;  // BufferSize + spare bytes; T() is its start
+  std::string file_name_area;
+  std::array<uint8_t, 256> start_command_area{};
+  std::array<uint8_t, 8> empty_error_list{};
+  ConfigRecord config_record;
+  ScreenRecord screen_record;
+  IdleHook host_idle_hook;  // the trampoline calls this
+
+  uint8_t* T() { return buffer.data(); }  // T()[p] is the byte at position p
+  uint8_t& At(Pos p) { return buffer[p]; }
+
+  // ---- Text and line state.
+  Pos TopLine = kTextStart;
+  Pos CurLine = kTextStart;
+  uint16_t Cursor = 0;
+  CursorPlace PrevPos1, PrevPos2;
+  std::array<Pos, 4> Marker{kTextStart, kTextStart, kTextStart, kTextStart};
+  bool LineLoaded = false;
+  bool MessageShown = false;
+  uint8_t LineTextLen = 0;
+  uint16_t LBBlockBegin = 0, LBBlockEnd = 0;
+  uint8_t LineBlockFlags = 0;  // bit 0: BlockBegin in the loaded line; bit 1: BlockEnd
+  std::array<uint8_t, kLineCells + 2> LB{};  // LineBuffer; the two bytes behind: CR LF
+
+  // ---- Window and redraw state.
+  uint8_t HScroll = 0;
+  uint8_t CursorRow = 1, CursorCol = 0;
+  uint8_t WinLastRow = 0, WinLastCol = 0;
+  uint8_t RedrawRow = 1;
+  uint8_t ForceLineRedraw = 0xFF;
+  uint8_t DisplayOn = 0xFF;
+  bool StatusValid = false;
+  Pos LineNoCache = 0;
+  uint16_t ColCache = 0;
+  uint8_t PrefixShown = 0;
+
+  // ---- Video and console state.
+  uint8_t VideoMode = 3;
+  uint16_t VideoSeg = 0xB800;
+  uint16_t RowBytes = 160;
+  bool SnowWait = false;
+  uint16_t WinVideoOff = 0;
+  std::array<uint8_t, 4> AttributeSet{0x1E, 0x07, 0x13, 0x4E};
+  uint8_t CurAttrSel = kAttrText;
+  uint8_t CurAttr = 0x1E;
+  std::array<uint8_t, 160> RowImage{};
+  uint8_t OutLeft = 0, OutTop = 0, OutRight = 79, OutBottom = 23;
+  uint8_t SavedOutLeft = 0, SavedOutTop = 0, SavedOutRight = 79, SavedOutBottom = 23;
+  uint8_t CurRow = 0;  // the row ClearRow and row drawing write to (SetCursor)
+
+  // ---- Prompt buffers, kept across edit calls.
+  PromptBuffer FindBuf{30}, ReplaceBuf{30}, OptionsBuf{10}, BlockFileBuf{64};
+
+  // ---- Command loop state.
+  std::array<uint8_t, 4> KeySeq{};  // length, then up to three codes
+  bool ScanPending = false;
+  uint8_t PendingScan = 0;
+  uint8_t LockState = 0xFF;
+  const uint8_t* DelimPtr = nullptr;
+  const uint8_t* InstallationArea = nullptr;
+
+  // ---- Find state (find_state.h).
+  FindState find;
+
+  // ==== Text buffer primitives (text_buffer.cpp).
+  Pos LineStart(Pos p);
+  std::optional<Pos> NextLine(Pos p);   // nullopt: no LF before TextEnd
+  std::optional<Pos> PrevLine(Pos s);   // nullopt: s is the first line
+  bool LoadLine();                      // true: the line must be redrawn
+  void EnsureLineLoaded();
+  void StoreLine();
+  Pos LBToText(int cell, int* count = nullptr);
+  Pos CursorTextPos();
+  int LastNonBlank();  // -1 when the line is all blank
+  void OpenCell(int cell);
+  void CloseCell(int cell);
+  void Retab();
+  void ShiftText(Pos p, int n);  // may abandon the command (out of space)
+  Pos InsertLineBreak(Pos p);
+  void CheckSpace(Pos new_text_end);
+  void AdjustPointers(Pos p, int n);
+  void SetModified() { EditFlags |= kEditModified; }
+  // The workspace state after initialisation, and after EditorReset.
+  void ClearWorkspace();
+  void ResetPositions();
+
+  // ==== Window follow (window_follow.cpp).
+  void ScrollV();
+  void ScrollH();
+  void GotoText(Pos p);
+
+  // ==== Screen (screen.cpp).
+  void InitVideo();
+  void LayoutWindow();
+  void RestoreOutputWindow();
+  void SetCursor(int col, int row);
+  void PlaceCursor() { SetCursor(CursorCol, CursorRow); }
+  void SelectAttr(uint8_t sel);
+  Pos DrawTextRow(Pos p);
+  void RedrawLine();
+  void DrawFromCell(int cell);
+  void ClearRow();
+  void RedrawAll() { RedrawRow = 1; }
+  void UpdateScreen();
+  void UpdateAll();
+  void ScrollUpAtRow();
+  void ScrollDownAtRow();
+  void ScrollTextUp();
+  void StatusLine();
+  void PutChar(uint8_t ch);
+  void SayAt(int col, int row, const char* text);
+  void Say(const char* text);
+  void SayMsg(const char* text);
+  void SayPlain(const char* text);
+  void SayFlagged(const char* text);
+  void PrintNum(unsigned n);
+  void PrintNumField(unsigned n, int width);
+  void PrintStr(const char* text);
+  void PrintStrUp(const char* text);
+  void WriteAt(int x, int y, const std::string& text);  // EditorWriteAt's writer
+
+  // ==== Prompt line (prompt_line.cpp).
+  void BeginMessage();
+  void ClearPrompt();
+  bool AskYesNo();
+  void WaitEsc();
+  void InputString(PromptBuffer& buffer);
+  void CheckInterrupt(uint8_t key);
+  void Beep();
+  void Delay(unsigned units);
+  // BeginMessage, the text in the message attribute, ". Press <ESC>", then abandon.
+  [[noreturn]] void FailWithMessage(const char* text);
+
+  // ==== Command loop (command_loop.cpp).
+  int RunEditCall();  // the start of an edit call, the loop; returns the exit code
+  CommandRead ReadCommand();
+  bool PollKey();
+  uint8_t ReadKey();
+  bool KeyAvailable();
+  uint8_t GetKey();
+  [[noreturn]] void AbandonCommand();
+  [[noreturn]] void ExitSequence(int code);
+  bool IsDelimiter(uint8_t byte) const;  // in the list at DelimPtr, up to 41h
+  void UseWordDelimiters();
+  void UseBlankDelimiters();
+};
+
+}  // namespace engine

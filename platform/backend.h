@@ -1,0 +1,102 @@
+// The narrow interface between the emulated PC and what shows it: a real terminal or a
+// test script. Everything the BIOS, DOS and toolkit do is common code above this line;
+// a backend only shows the video page, delivers decoded input and supplies the facts
+// that differ between real use and tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One key as the BIOS keyboard buffer holds it.
+struct BiosKey {
+  uint8_t ascii = 0;
+  uint8_t scan = 0;
+  bool operator==(const BiosKey&) const = default;
+};
+
+// Mouse buttons as the toolkit reports them.
+enum class MouseButton : uint8_t { Left, Right };
+
+// A decoded input event.
+struct InputEvent {
+  enum class Kind : uint8_t {
+    Key,               // key holds the BIOS pair
+    Mouse,             // a button press at (column, row), 0-based screen cell
+    ScrollLockToggle,  // the emulated Scroll Lock key (F12 in a terminal)
+    Resize,            // the terminal changed size: everything is shown anew
+    Hangup,            // SIGHUP / SIGTERM / SIGQUIT: the program must end
+    PasteBegin,        // bracketed paste starts; the pasted text follows as Key events
+    PasteEnd,
+  };
+  Kind kind = Kind::Key;
+  BiosKey key{};
+  MouseButton button = MouseButton::Left;
+  uint8_t column = 0;
+  uint8_t row = 0;
+};
+
+struct DateTime {
+  uint16_t year = 2000;
+  uint8_t month = 1;  // 1-12
+  uint8_t day = 1;    // 1-31
+  uint8_t weekday = 6;  // 0 = Sunday
+  uint8_t hour = 0;
+  uint8_t minute = 0;
+  uint8_t second = 0;
+  uint8_t hundredths = 0;
+};
+
+// What the screen shows: the 80 x 25 page of character and attribute bytes and the
+// BIOS cursor. In the 40-column modes only the left 40 cells of each row are used.
+struct ScreenImage {
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+  const uint8_t* cells = nullptr;  // kRows * row_bytes bytes: character, attribute
+  int row_bytes = 160;             // 160, or 80 in the 40-column modes
+  int columns = 80;                // 80 or 40
+  uint8_t mode = 3;                // 3 colour, 7 monochrome (0-2 also possible)
+  uint8_t cursor_row = 0;
+  uint8_t cursor_column = 0;
+  uint8_t cursor_start = 6;        // scan lines; bit 5 of the start hides the cursor
+  uint8_t cursor_end = 7;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Shows the screen: only what changed since the last call needs to go out.
+  virtual void Present(const ScreenImage& screen) = 0;
+
+  // Waits for input for at most timeout_ms (0: only what is there already; negative:
+  // until input arrives) and appends the decoded events to out. Returns at once when
+  // events are already pending.
+  virtual void WaitInput(int timeout_ms, std::vector<InputEvent>& out) = 0;
+
+  virtual void Bell() = 0;
+
+  // Caps Lock (40h) and Num Lock (20h) as the real keyboard reports them, else 0.
+  virtual uint8_t HardwareLocks() = 0;
+
+  virtual DateTime Now() = 0;
+
+  // True when the display can show colour (BIOS mode 3), false for monochrome (mode 7).
+  virtual bool ColourDisplay() = 0;
+
+  // The size of the largest free memory block, in bytes.
+  virtual uint32_t LargestFreeBlock() = 0;
+
+  // The printer: whether it is ready, and the hand-over of one finished job.
+  // SubmitPrintJob returns false when the job could not be handed to the system.
+  virtual bool PrinterReady() = 0;
+  virtual bool SubmitPrintJob(const std::vector<uint8_t>& bytes) = 0;
+
+  // The program ends: leave the terminal as it was. When fatal, the lowest non-blank
+  // row of the screen is the reason, for standard error.
+  virtual void End(const ScreenImage& screen, bool fatal, int message_row) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,176 @@
+// The emulated PC that the programs run on: text video memory and the BIOS video
+// services, the I/O ports, the BIOS keyboard, the DOS services (date and time, current
+// directory, files), the printer device, the delay and the memory figure.
+//
+// This is the only door to the outside for the engine, the application and the
+// calendar: they never call the terminal, POSIX or the C library's I/O themselves.
+// The same code runs over the terminal backend and the headless one, so what tests see
+// is what users get.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+// Raised out of a key wait when the terminal went away (SIGHUP, SIGTERM, SIGQUIT).
+// Only main() catches it, after the program's own state had its chance (see
+// Pc::SetHangupHandler).
+struct Hangup {};
+
+// Shift-state bits of 0040:0017.
+constexpr uint8_t kScrollLock = 0x10;
+constexpr uint8_t kNumLock = 0x20;
+constexpr uint8_t kCapsLock = 0x40;
+
+// CRT status and CGA mode-control ports.
+constexpr uint16_t kCrtStatusPort = 0x3DA;
+constexpr uint16_t kCgaModePort = 0x3D8;
+
+// A DOS file handle; negative means none.
+using FileHandle = int;
+
+// Failures that tests can inject into the file layer (the headless backend's knobs).
+struct FileFaults {
+  bool fail_create = false;     // the next create (or replace) fails
+  bool fail_open = false;       // the next open for reading fails
+  long short_write_after = -1;  // >= 0: the file accepts only that many more bytes
+  bool fail_close = false;      // the next close (or replace commit) fails
+};
+
+class Pc {
+ public:
+  explicit Pc(Backend& backend);
+
+  Backend& backend() { return backend_; }
+
+  // ---- Video memory, written directly (segment B800h, or B000h in mode 7).
+  static constexpr int kPageBytes = 4000;
+  uint8_t* VideoMemory() { return video_; }
+  uint16_t VideoSegment() const { return mode_ == 7 ? 0xB000 : 0xB800; }
+  int RowBytes() const { return columns_ * 2; }
+  int Columns() const { return columns_; }
+  // Character and attribute at a 0-based cell, for tests and the toolkit.
+  uint8_t CharAt(int column, int row) const;
+  uint8_t AttrAt(int column, int row) const;
+  void PutCell(int column, int row, uint8_t ch, uint8_t attr);
+
+  // ---- BIOS video services (INT 10h).
+  uint8_t GetVideoMode();  // 3, or 7 when the display cannot show colour
+  void SetVideoMode(uint8_t mode);  // 0-3 and 7; clears the page like the BIOS
+  void SetCursorPosition(uint8_t row, uint8_t column);  // page 0
+  std::pair<uint8_t, uint8_t> CursorPosition() const;   // (row, column)
+  void SetCursorShape(uint8_t start, uint8_t end);      // start bit 5 hides it
+  std::pair<uint8_t, uint8_t> CursorShape() const;      // (start, end)
+  // Writes ch in attr count times from the cursor on; the cursor does not move.
+  void WriteCharAttr(uint8_t ch, uint8_t attr, int count = 1);
+  // Teletype output at the cursor in the current text attribute (07h): CR, LF, BS
+  // and BEL act, other bytes are written; the page scrolls at the bottom.
+  void Teletype(uint8_t ch);
+  // INT 10h 06h / 07h: scroll the rectangle up or down by lines (0 = clear it),
+  // filling with spaces in attr.
+  void ScrollUp(int lines, uint8_t attr, int top, int left, int bottom, int right);
+  void ScrollDown(int lines, uint8_t attr, int top, int left, int bottom, int right);
+  void Bell();
+
+  // ---- Ports.
+  uint8_t InPort(uint16_t port);  // 3DAh alternates 00h and 09h
+  void OutPort(uint16_t port, uint8_t value);
+  const std::vector<std::pair<uint16_t, uint8_t>>& PortWrites() const { return port_writes_; }
+
+  // ---- BIOS keyboard (INT 16h).
+  BiosKey ReadKey();  // waits; the key is removed
+  // Tests for a key without removing it. A run of empty tests with no other platform
+  // call in between ends in a sleep until input or the next second: so the programs'
+  // polling loops never spin.
+  bool KeyWaiting(BiosKey* key = nullptr);
+  uint8_t ShiftState();  // 0040:0017; reading it does not break a run of key tests
+  void SetShiftState(uint8_t value);
+  // Mouse presses that arrived since the last call, for the toolkit (oldest first).
+  bool TakeMouse(InputEvent* event);
+  // Puts a key back in front of the buffer (for the toolkit's look-ahead).
+  void PushFront(BiosKey key);
+  // True while a bracketed paste is being delivered; the keys it holds are in the buffer.
+  bool InPaste() const { return in_paste_; }
+  // Called (once) when a hang-up arrives, before Hangup is raised; may save work.
+  void SetHangupHandler(void (*handler)(void*), void* context);
+
+  // ---- DOS services (INT 21h).
+  DateTime Now();  // date (2Ah) and time (2Ch); does not break a run of key tests
+  std::string CurrentDirectory();  // absolute, no trailing "/" unless it is "/"
+  FileHandle Open(const std::string& path);    // read only; fails on a directory
+  FileHandle Create(const std::string& path);  // create or truncate
+  FileHandle CreateNew(const std::string& path);  // O_EXCL: fails when it exists
+  // Returns the count read or written, or -1 on an error.
+  long Read(FileHandle handle, void* data, long count);
+  long Write(FileHandle handle, const void* data, long count);
+  long FileSize(FileHandle handle);  // -1 on an error
+  bool Close(FileHandle handle);
+  bool IsRegularFile(FileHandle handle);
+  bool Exists(const std::string& path);  // opens for reading and closes
+  bool IsRegularPath(const std::string& path);
+  bool Delete(const std::string& path);  // only regular files
+  bool Rename(const std::string& from, const std::string& to);
+
+  // Whole-file replacement that leaves the old file intact after any failure: writes
+  // go to a new file in the same directory, Commit renames it over the target (keeping
+  // its permissions; a symlink's target is replaced). Where that cannot be done (several
+  // hard links, not a regular file, directory not writable) the file is written in
+  // place. Abort removes a new file that was not committed.
+  // Begin returns -1 when the file cannot be created.
+  FileHandle ReplaceBegin(const std::string& path);
+  bool ReplaceCommit(FileHandle handle);  // false: closing or renaming failed
+  void ReplaceAbort(FileHandle handle);
+
+  FileFaults& faults() { return faults_; }
+
+  // ---- Printer (LPT1 / the standard printer device, raw mode).
+  bool PrinterReady();  // BIOS INT 17h status: ready, selected, not out of paper
+  void PrinterWrite(uint8_t byte);  // collected into the current job
+  // DOS commit (INT 21h 68h): hands the job over; false when it was refused.
+  bool PrinterCommit();
+
+  // ---- Other.
+  void Delay(unsigned milliseconds);  // sleeps, never spins
+  uint32_t LargestFreeBlock();
+  // Sends what changed to the backend at once (the backend diffs).
+  void Flush();
+  // The program's end: flushes, commits any printer job and tells the backend.
+  void End(bool fatal, int message_row = 24);
+
+  ScreenImage Image() const;
+
+ private:
+  void Touch();  // any platform call that is not a key test: a run of tests ends
+  void Pump(int timeout_ms);  // takes input from the backend into the buffers
+  void MaybeDeferredFlush();
+
+  Backend& backend_;
+  uint8_t video_[kPageBytes];
+  uint8_t mode_ = 3;
+  int columns_ = 80;
+  uint8_t cursor_row_ = 0, cursor_column_ = 0;
+  uint8_t cursor_start_ = 6, cursor_end_ = 7;
+  uint8_t shift_state_ = 0;
+  uint8_t crt_status_ = 0;
+  std::vector<std::pair<uint16_t, uint8_t>> port_writes_;
+  std::deque<BiosKey> keys_;
+  std::deque<InputEvent> mouse_;
+  bool in_paste_ = false;
+  int empty_tests_ = 0;
+  long long last_flush_ms_ = 0;
+  bool dirty_ = false;
+  void (*hangup_handler_)(void*) = nullptr;
+  void* hangup_context_ = nullptr;
+  FileFaults faults_;
+  std::vector<uint8_t> print_job_;
+  struct Replacement;
+  std::vector<Replacement*> replacements_;
+};
+
+}  // namespace platform

@@ -1,25 +1,183 @@
-// Markers and block commands (placeholder bodies until written).
+// The four place markers and the marked block: setting and jumping to markers, marking
+// the block's ends or the word at the cursor, showing and hiding it, and copying, moving
+// and deleting it. The marks follow text changes through the text buffer's primitives.
+#include <cstring>
+
 #include "jotter/engine/commands.h"
 #include "jotter/engine/engine_state.h"
 
 namespace engine {
 
-void MoveToBlockTop(Engine&) {}
-void MoveToBlockBottom(Engine&) {}
-void JumpToMarker0(Engine&) {}
-void JumpToMarker1(Engine&) {}
-void JumpToMarker2(Engine&) {}
-void JumpToMarker3(Engine&) {}
-void MarkBlockBegin(Engine&) {}
-void MarkBlockEnd(Engine&) {}
-void MarkWord(Engine&) {}
-void HideBlock(Engine&) {}
-void SetMarker0(Engine&) {}
-void SetMarker1(Engine&) {}
-void SetMarker2(Engine&) {}
-void SetMarker3(Engine&) {}
-void CopyBlock(Engine&) {}
-void MoveBlock(Engine&) {}
-void DeleteBlock(Engine&) {}
+namespace {
+
+constexpr uint8_t kBeginInLine = 0x01;
+constexpr uint8_t kEndInLine = 0x02;
+
+bool BlockShown(const Engine& e) { return (e.ModeFlags & kModeBlockShown) != 0; }
+bool BlockValid(const Engine& e) { return e.BlockBegin < e.BlockEnd; }
+
+// The whole window, including the current line, which the pending-row pass skips.
+void RedrawWindow(Engine& e) {
+  e.RedrawAll();
+  if (e.LineLoaded) e.RedrawLine();
+}
+
+void SetMarker(Engine& e, int n) { e.Marker[n] = e.CursorTextPos(); }
+
+// The target is read after StoreLine, which may move it.
+void JumpToMarker(Engine& e, int n) {
+  e.StoreLine();
+  e.GotoText(e.Marker[n]);
+}
+
+// Sets one block mark on the cursor's cell; StoreLine later turns it into a position.
+void MarkAtCursor(Engine& e, bool end) {
+  const uint8_t flag = end ? kEndInLine : kBeginInLine;
+  if (end) {
+    e.LBBlockEnd = e.Cursor;
+    e.BlockEnd = e.CurLine;
+  } else {
+    e.LBBlockBegin = e.Cursor;
+    e.BlockBegin = e.CurLine;
+  }
+  const bool was_in_line = (e.LineBlockFlags & flag) != 0;
+  e.LineBlockFlags |= flag;
+  if (!BlockShown(e)) {
+    e.ModeFlags |= kModeBlockShown;
+    RedrawWindow(e);
+  } else if (!was_in_line) {
+    RedrawWindow(e);
+  } else {
+    e.RedrawLine();
+  }
+}
+
+// Copy and move insert at the cursor only when a shown, valid block lies wholly
+// before or after it (the cursor on either end counts as outside).
+bool PrepareBlockInsert(Engine& e) {
+  if (!BlockShown(e)) return false;
+  e.PrepareInsert();
+  if (!BlockValid(e)) return false;
+  return !(e.BlockBegin < e.InsertPos && e.InsertPos < e.BlockEnd);
+}
+
+// Opens a gap at InsertPos and copies the block into it; returns where the original
+// block now starts. Whichever side of the gap it lies on, it ends at BlockEnd.
+Pos InsertBlockCopy(Engine& e) {
+  e.SetModified();
+  const auto length = static_cast<uint16_t>(e.BlockEnd - e.BlockBegin);
+  e.ShiftText(e.InsertPos, length);
+  const auto source = static_cast<Pos>(e.BlockEnd - length);
+  std::memcpy(e.T() + e.InsertPos, e.T() + source, length);
+  e.BlockBegin = e.InsertPos;
+  e.BlockEnd = static_cast<Pos>(e.InsertPos + length);
+  return source;
+}
+
+// Line starts that a deletion left in mid-line go back to their line's start.
+void KeepLineStarts(Engine& e) {
+  e.TopLine = e.LineStart(e.TopLine);
+  e.PrevPos1.line = e.LineStart(e.PrevPos1.line);
+  e.PrevPos2.line = e.LineStart(e.PrevPos2.line);
+}
+
+}  // namespace
+
+void Engine::PrepareInsert() {
+  EnsureLineLoaded();
+  const int cursor = Cursor;
+  const int text_end_cell = LastNonBlank() + 1;
+  StoreLine();
+  if (cursor > text_end_cell) {
+    // The stored line ends at its CR: put blanks before it up to the cursor's cell.
+    int count = 0;
+    const Pos cr = LBToText(text_end_cell, &count);
+    const auto blanks = static_cast<uint16_t>(cursor - text_end_cell);
+    ShiftText(cr, blanks);
+    std::memset(T() + cr, ' ', blanks);
+  }
+  InsertPos = LBToText(cursor);
+}
+
+void MoveToBlockTop(Engine& e) {
+  e.StoreLine();
+  e.GotoText(e.BlockBegin);
+}
+
+void MoveToBlockBottom(Engine& e) {
+  e.StoreLine();
+  e.GotoText(e.BlockEnd);
+}
+
+void JumpToMarker0(Engine& e) { JumpToMarker(e, 0); }
+void JumpToMarker1(Engine& e) { JumpToMarker(e, 1); }
+void JumpToMarker2(Engine& e) { JumpToMarker(e, 2); }
+void JumpToMarker3(Engine& e) { JumpToMarker(e, 3); }
+
+void MarkBlockBegin(Engine& e) { MarkAtCursor(e, false); }
+void MarkBlockEnd(Engine& e) { MarkAtCursor(e, true); }
+
+void MarkWord(Engine& e) {
+  WordRight(e);
+  WordLeft(e);
+  e.EnsureLineLoaded();
+  int cell = e.Cursor;
+  while (cell < kLastCursorCell && !e.IsDelimiter(e.LB[cell])) ++cell;
+  e.Cursor = static_cast<uint16_t>(cell);
+  e.ScrollH();
+  MarkAtCursor(e, true);
+  WordLeft(e);
+  e.EnsureLineLoaded();
+  MarkAtCursor(e, false);
+}
+
+void HideBlock(Engine& e) {
+  e.ModeFlags ^= kModeBlockShown;
+  e.StatusValid = false;
+  RedrawWindow(e);
+}
+
+void SetMarker0(Engine& e) { SetMarker(e, 0); }
+void SetMarker1(Engine& e) { SetMarker(e, 1); }
+void SetMarker2(Engine& e) { SetMarker(e, 2); }
+void SetMarker3(Engine& e) { SetMarker(e, 3); }
+
+void CopyBlock(Engine& e) {
+  if (!PrepareBlockInsert(e)) return;
+  InsertBlockCopy(e);
+  e.ScrollV();
+  e.RedrawAll();
+  e.EnsureLineLoaded();
+  RedrawWindow(e);
+}
+
+void MoveBlock(Engine& e) {
+  if (!PrepareBlockInsert(e)) return;
+  if (e.BlockBegin <= e.TopLine && e.TopLine < e.BlockEnd) e.TopLine = e.BlockEnd;
+  const auto length = static_cast<int>(e.BlockEnd - e.BlockBegin);
+  const Pos old_block = InsertBlockCopy(e);
+  e.ShiftText(old_block, -length);
+  KeepLineStarts(e);
+  e.GotoText(e.BlockBegin);
+  RedrawWindow(e);
+}
+
+void DeleteBlock(Engine& e) {
+  e.StoreLine();
+  if (!BlockShown(e) || e.BlockEnd < e.BlockBegin) return;
+  e.SetModified();
+  e.CurLine = e.LineStart(e.BlockBegin);
+  if (e.BlockBegin < e.PrevPos1.line && e.PrevPos1.line < e.BlockEnd) {
+    e.PrevPos1.line = e.CurLine;
+  }
+  e.ScrollV();
+  const auto length = static_cast<int>(e.BlockEnd - e.BlockBegin);
+  if (length > 0) e.ShiftText(e.BlockBegin, -length);
+  e.BlockBegin = e.BlockEnd = e.CurLine;
+  KeepLineStarts(e);
+  e.RedrawAll();
+  e.EnsureLineLoaded();
+  RedrawWindow(e);
+}
 
 }  // namespace engine

@@ -169,6 +169,10 @@ class Engine {
   // ---- Find state (find_state.h).
   FindState find;
 
+  // ---- Blocks (blocks.cpp): where copy, move and read block insert.
+  Pos InsertPos = kTextStart;
+  void PrepareInsert();  // stores the line with its blanks up to the cursor
+
   // ==== Text buffer primitives (text_buffer.cpp).
   Pos LineStart(Pos p);
   std::optional<Pos> NextLine(Pos p);   // nullopt: no LF before TextEnd

@@ -1,0 +1,60 @@
+// The calendar program: start-up, key loop and the return to the saved screen.
+#include "calendar/calendar_main.h"
+
+#include "calendar/month_grid.h"
+#include "calendar/paging.h"
+#include "calendar/string_routines.h"
+#include "calendar/video_routines.h"
+#include "platform/toolkit/toolkit.h"
+
+namespace calendar {
+namespace {
+
+constexpr int ScreenSlot = 12;
+const std::string kLaunchSwitch = "/QV";
+
+// Code page 437 arrows: right, left, up, down.
+const std::string CalendarLegend =
+    " Months \x1A\x1B"
+    " Years \x18\x19"
+    " Esc-Quit ";
+
+constexpr int kLegendRow = 22;
+constexpr uint8_t kLegendForeground = 14;  // yellow
+constexpr uint8_t kLegendBackground = 4;   // red
+constexpr uint16_t kGridColumn = 26;
+constexpr uint16_t kGridRow = 6;
+
+void RunKeyLoop(platform::Pc& pc, ShownDate& shown, uint16_t today_day) {
+  VideoDateUnit unit(pc);
+  toolkit::ExtendedKeyReader reader;
+  const GridColours colours;
+  bool quit = false;
+  while (!quit) {
+    toolkit::HideCursor(pc);
+    DrawMonth(unit, shown.ShownMonth, shown.ShownYear, kGridColumn, kGridRow, colours, today_day);
+    uint8_t key = reader.Read(pc);
+    if (key == 0) key = reader.Read(pc);
+    quit = ApplyKey(shown, key);
+  }
+}
+
+}  // namespace
+
+int CalendarMain(platform::Pc& pc, const std::vector<std::string>& args) {
+  if (args.empty() || UpperCase(args[0]) != kLaunchSwitch) return 0;
+
+  toolkit::SaveScreen(pc, ScreenSlot);
+  const platform::DateTime today = pc.Now();
+  ShownDate shown{today.year, today.month};
+  toolkit::WriteCentred(pc, kLegendRow, 1, 80, kLegendForeground, kLegendBackground,
+                        CalendarLegend);
+  RunKeyLoop(pc, shown, today.day);
+
+  toolkit::NormalCursor(pc);
+  toolkit::RestoreScreen(pc, ScreenSlot);
+  toolkit::ReleaseScreen(pc, ScreenSlot);
+  return 0;
+}
+
+}  // namespace calendar

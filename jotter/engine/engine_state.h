@@ -188,12 +188,18 @@ class Engine {
   void Retab();
   void ShiftText(Pos p, int n);  // may abandon the command (out of space)
   Pos InsertLineBreak(Pos p);
-  void CheckSpace(Pos new_text_end);
+  void CheckSpace(int new_text_end);  // int: a planned end may lie past 65535
   void AdjustPointers(Pos p, int n);
   void SetModified() { EditFlags |= kEditModified; }
   // The workspace state after initialisation, and after EditorReset.
   void ClearWorkspace();
   void ResetPositions();
+  // Writes count bytes of the buffer from position from (and a ^Z behind them when
+  // asked) to path through the platform's safe replacement, so that a failure leaves
+  // the old file intact. 0 written, 1 create failed, 2 write failed or short, 3 commit
+  // (close or rename) failed.
+  int WriteFileSafely(const std::string& path, Pos from, uint16_t count,
+                      bool append_ctrl_z = false);
 
   // ==== Window follow (window_follow.cpp).
   void ScrollV();

@@ -1,11 +1,215 @@
-// Block file transfer and printing (placeholder bodies until written).
+// The block commands that reach outside the text: write the block to a file, read a
+// file in as the new block, and print the block (or the whole text). The text is never
+// changed by a write; a failed write leaves an existing file as it was.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 #include "jotter/engine/commands.h"
+#include "jotter/engine/editor.h"
 #include "jotter/engine/engine_state.h"
 
 namespace engine {
 
-void ReadBlock(Engine&) {}
-void WriteBlock(Engine&) {}
-void PrintBlock(Engine&) {}
+namespace {
+
+constexpr uint8_t kEndOfFile = kCtrlZ;
+constexpr const char* kPressEsc = ". Press <ESC>";
+constexpr const char* kAskYesNo = " (Y/N)? ";
+
+bool ShownValidBlock(const Engine& e) {
+  return (e.ModeFlags & kModeBlockShown) != 0 && e.BlockBegin < e.BlockEnd;
+}
+
+// The name typed at the prompt, up to its first control character.
+std::string TypedName(const Engine& e) {
+  std::string name = e.BlockFileBuf.str();
+  const auto stop =
+      std::find_if(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) < 0x20; });
+  name.erase(stop, name.end());
+  return name;
+}
+
+std::string BlockFilePath(Engine& e) {
+  const std::string extension = e.Config ? e.Config->default_extension : std::string();
+  return FullName(e.pc, TypedName(e), extension);
+}
+
+// A path that would not fit on the prompt line beside its texts keeps its tail, so the
+// message never wraps into the text rows.
+std::string FittedPath(const Engine& e, const std::string& path, size_t other_text) {
+  const size_t width = e.WinLastCol;  // one column stays free for the cursor
+  const size_t room = width > other_text ? width - other_text : 0;
+  if (path.size() <= room) return path;
+  if (room <= 3) return path.substr(path.size() - room);
+  return "..." + path.substr(path.size() - (room - 3));
+}
+
+// A message about a path on the cleared prompt line, then the wait for Esc.
+void PathMessage(Engine& e, const char* before, const std::string& path, const char* after) {
+  e.ClearPrompt();
+  e.SayMsg(before);
+  const size_t others = std::strlen(before) + std::strlen(after) + std::strlen(kPressEsc);
+  e.PrintStr(FittedPath(e, path, others).c_str());
+  e.SayMsg(after);
+  e.WaitEsc();
+}
+
+bool AskOverwrite(Engine& e, const std::string& path) {
+  e.ClearPrompt();
+  const char* before = "Overwrite old ";
+  e.Say(before);
+  e.PrintStr(FittedPath(e, path, std::strlen(before) + std::strlen(kAskYesNo)).c_str());
+  return e.AskYesNo();
+}
+
+// Closes a file on every way out of a command, abandoning and exiting included.
+class OpenFile {
+ public:
+  OpenFile(platform::Pc& pc, platform::FileHandle handle) : pc_(pc), handle_(handle) {}
+  ~OpenFile() { Close(); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  platform::FileHandle handle() const { return handle_; }
+  void Close() {
+    if (handle_ >= 0) pc_.Close(handle_);
+    handle_ = -1;
+  }
+
+ private:
+  platform::Pc& pc_;
+  platform::FileHandle handle_;
+};
+
+enum class WriteResult { kDone, kCreateFailed, kIncomplete };
+
+// The block and its end-of-file byte through the platform's safe replacement: after a
+// failure an existing file is as it was and a new one is gone. Devices get no ^Z.
+WriteResult WriteBlockFile(Engine& e, const std::string& path) {
+  platform::Pc& pc = e.pc;
+  const platform::FileHandle handle = pc.ReplaceBegin(path);
+  if (handle < 0) return WriteResult::kCreateFailed;
+  const long length = e.BlockEnd - e.BlockBegin;
+  if (pc.Write(handle, e.T() + e.BlockBegin, length) != length) {
+    pc.ReplaceAbort(handle);
+    return WriteResult::kIncomplete;
+  }
+  // A lost end-of-file byte still leaves the whole block in the file.
+  if (pc.IsRegularFile(handle)) pc.Write(handle, &kEndOfFile, 1);
+  return pc.ReplaceCommit(handle) ? WriteResult::kDone : WriteResult::kIncomplete;
+}
+
+// Reads until the room is full, the file ends or an error (-1).
+long ReadInto(platform::Pc& pc, platform::FileHandle handle, uint8_t* data, long room) {
+  long total = 0;
+  while (total < room) {
+    const long got = pc.Read(handle, data + total, room - total);
+    if (got < 0) return -1;
+    if (got == 0) break;
+    total += got;
+  }
+  return total;
+}
+
+platform::FileHandle OpenBlockFile(Engine& e, std::string& path) {
+  for (;;) {
+    e.BeginMessage();
+    e.Say("Read block from file");
+    e.InputString(e.BlockFileBuf);
+    path = BlockFilePath(e);
+    const platform::FileHandle handle = e.pc.Open(path);
+    if (handle >= 0) return handle;
+    PathMessage(e, "File ", path, " not found");
+  }
+}
+
+// Takes the key that stopped printing, with the scan code of an extended key.
+void DiscardKey(Engine& e) {
+  if (e.GetKey() == 0 && e.ScanPending) e.ReadKey();
+}
+
+}  // namespace
+
+void WriteBlock(Engine& e) {
+  e.StoreLine();
+  if (!ShownValidBlock(e)) return;
+  for (;;) {
+    e.BeginMessage();
+    e.Say("Write block to file");
+    e.InputString(e.BlockFileBuf);
+    if (TypedName(e).empty()) return;
+    const std::string path = BlockFilePath(e);
+    // An existing file that cannot be read is still asked about, never overwritten unasked.
+    if ((e.pc.Exists(path) || e.pc.IsRegularPath(path)) && !AskOverwrite(e, path)) continue;
+    e.ClearPrompt();
+    switch (WriteBlockFile(e, path)) {
+      case WriteResult::kDone:
+        return;
+      case WriteResult::kCreateFailed:
+        PathMessage(e, "Unable to create ", path, "");
+        continue;
+      case WriteResult::kIncomplete:
+        e.FailWithMessage("Disk full");
+    }
+  }
+}
+
+void ReadBlock(Engine& e) {
+  std::string path;
+  OpenFile file(e.pc, OpenBlockFile(e, path));
+  e.SetModified();
+  e.PrepareInsert();
+  const int room = static_cast<int>(e.TextLimit) - e.TextEnd - kSpaceWarningBytes;
+  if (room <= 0) {
+    file.Close();
+    e.FailWithMessage("ERROR: Out of space");
+  }
+  const Pos gap = e.InsertPos;
+  e.ShiftText(gap, room);
+  const long got = ReadInto(e.pc, file.handle(), e.T() + gap, room);
+  file.Close();
+  if (got < 0 || got == room) {
+    e.ShiftText(gap, -room);
+    if (got == room) e.FailWithMessage("ERROR: Out of space");
+    PathMessage(e, "Error reading file ", path, "");
+    return;
+  }
+  const uint8_t* bytes = e.T() + gap;
+  const auto length = static_cast<int>(std::find(bytes, bytes + got, kEndOfFile) - bytes);
+  // A NUL byte would become a tab filler cell in the line buffer and vanish.
+  if (std::memchr(bytes, 0, static_cast<size_t>(length)) != nullptr) {
+    e.ShiftText(gap, -room);
+    PathMessage(e, "File ", path, " holds NUL bytes");
+    return;
+  }
+  e.BlockBegin = gap;
+  e.BlockEnd = static_cast<Pos>(gap + length);
+  e.ModeFlags |= kModeBlockShown;
+  e.ShiftText(e.BlockEnd, length - room);
+  e.GotoText(e.BlockBegin);
+  e.RedrawAll();
+  e.RedrawLine();  // the pending-row pass skips the cursor's row
+}
+
+void PrintBlock(Engine& e) {
+  e.StoreLine();
+  e.BeginMessage();
+  e.Say("Printing");
+  Pos from = kTextStart;
+  Pos to = e.TextEnd;  // the whole text with its last CR, not the LF behind it
+  if (ShownValidBlock(e)) {
+    from = e.BlockBegin;
+    to = e.BlockEnd;
+  }
+  for (Pos p = from; p < to; ++p) {
+    e.pc.PrinterWrite(e.At(p));
+    if (e.KeyAvailable()) {
+      DiscardKey(e);
+      break;
+    }
+  }
+  // One job per command: it is handed over whole, or the user hears why not.
+  if (!e.pc.PrinterCommit()) e.FailWithMessage("Printing failed");
+}
 
 }  // namespace engine

@@ -43,6 +43,20 @@ bool Fits(const Engine& e, int cell, uint8_t ch, int count, bool insert) {
   return WidthAfter(e, cell, ch, count, insert) <= kLastTypingCell + 1;
 }
 
+// OpenCell drops cell 247. When a character stands there and the change fits, a TAB
+// behind the cell is bound to shrink: take one of its fillers first (Retab redoes them).
+void OpenCellKeepingText(Engine& e, int cell) {
+  if (e.LB[kLastTypingCell] != kSpace && e.LB[kLastTypingCell] != kFiller) {
+    for (int c = cell + 1; c < kLastTypingCell; ++c) {
+      if (e.LB[c] == kFiller) {
+        e.CloseCell(c);
+        break;
+      }
+    }
+  }
+  e.OpenCell(cell);
+}
+
 }  // namespace
 
 void TypeChar(Engine& e, uint8_t ch) {
@@ -53,24 +67,283 @@ void TypeChar(Engine& e, uint8_t ch) {
     e.Beep();
     return;
   }
-  if (insert) e.OpenCell(e.Cursor);
+  if (insert) OpenCellKeepingText(e, e.Cursor);
   e.LB[e.Cursor] = ch;
   e.Retab();
   ++e.Cursor;
   e.ScrollH();
 }
 
-void NewLine(Engine&) {}
-void ToggleInsert(Engine&) {}
-void InsertLine(Engine&) {}
-void DeleteLine(Engine&) {}
-void DeleteToLineEnd(Engine&) {}
-void DeleteWord(Engine&) {}
-void DeleteChar(Engine&) {}
-void DeleteCharLeft(Engine&) {}
-void Tab(Engine&) {}
-void ToggleIndent(Engine&) {}
-void ToggleTabMode(Engine&) {}
-void InsertControlChar(Engine&) {}
+namespace {
 
+int TextRows(const Engine& e) { return e.WinLastRow; }
+
+// The text rows from `row` down move down one row; `row` is left blank.
+void OpenRowAt(Engine& e, int row) {
+  if (!e.DisplayOn || row > TextRows(e)) return;
+  e.SetCursor(0, row);
+  e.SelectAttr(kAttrText);
+  e.ScrollDownAtRow();
+  if (e.RedrawRow >= row && e.RedrawRow <= TextRows(e)) ++e.RedrawRow;
+}
+
+// The text rows from `row` down move up one row and the bottom row is drawn anew.
+void CloseRowAt(Engine& e, int row) {
+  if (!e.DisplayOn || row > TextRows(e)) return;
+  e.SetCursor(0, row);
+  e.SelectAttr(kAttrText);
+  e.ScrollUpAtRow();
+  if (e.RedrawRow > row && e.RedrawRow <= TextRows(e)) --e.RedrawRow;
+  int moved = 0;
+  Pos line = e.TopLine;
+  for (; moved < TextRows(e) - 1; ++moved) {
+    auto next = e.NextLine(line);
+    if (!next) break;
+    line = *next;
+  }
+  e.SetCursor(0, TextRows(e));
+  e.SelectAttr(kAttrText);
+  if (moved == TextRows(e) - 1) {
+    e.DrawTextRow(line);
+  } else {
+    e.ClearRow();
+  }
+  e.PlaceCursor();
+}
+
+// Breaks the current line at the cursor (at its end when the cursor is right of it) and
+// opens a window row for the new line.
+void SplitLine(Engine& e, int row) {
+  e.StoreLine();
+  e.InsertLineBreak(e.CursorTextPos());
+  OpenRowAt(e, row);
+}
+
+// The line above expanded into cells as the line buffer would hold it.
+struct ExpandedLine {
+  std::array<uint8_t, kLineCells> cells;
+  int last_non_blank = -1;
+};
+
+ExpandedLine ExpandLine(Engine& e, Pos p) {
+  ExpandedLine out;
+  out.cells.fill(kSpace);
+  int cell = 0;
+  for (; p < e.TextEnd && cell <= kLastTypingCell; ++p) {
+    const uint8_t b = e.At(p);
+    if (b == kCR || b == kLF) break;
+    out.cells[cell++] = b;
+    if (b == kTab) {
+      while (cell % 8 != 0 && cell <= kLastTypingCell) out.cells[cell++] = kFiller;
+    }
+  }
+  for (int c = kLineCells - 1; c >= 0; --c) {
+    if (out.cells[c] != kSpace) {
+      out.last_non_blank = c;
+      break;
+    }
+  }
+  return out;
+}
+
+// The start of the next blank-separated word of the line above from `old`, or the end of
+// that line when no word follows. Right of its end there is nothing to align with and
+// the cursor stays.
+int AlignmentCell(Engine& e, const ExpandedLine& above, int old) {
+  if (above.last_non_blank < old) return old;
+  e.UseBlankDelimiters();
+  int c = old;
+  while (c < kLastCursorCell && !e.IsDelimiter(above.cells[c])) ++c;
+  while (c < kLastCursorCell && e.IsDelimiter(above.cells[c])) ++c;
+  e.UseWordDelimiters();
+  return c < kLastCursorCell ? c : above.last_non_blank + 1;
+}
+
+// Moves the cursor under the next word of the line above; in insert mode the text at the
+// cursor is pushed along with blanks.
+void AlignWithLineAbove(Engine& e, bool insert) {
+  auto above = e.PrevLine(e.CurLine);
+  if (!above) return;
+  const int old = e.Cursor;
+  const int target = AlignmentCell(e, ExpandLine(e, *above), old);
+  if (insert && target > old) {
+    const int count = target - old;
+    if (!Fits(e, old, kSpace, count, true)) {
+      e.Beep();
+      return;
+    }
+    for (int i = 0; i < count; ++i) {
+      OpenCellKeepingText(e, old);
+      e.LB[old] = kSpace;
+    }
+    e.Retab();
+  }
+  e.Cursor = static_cast<uint16_t>(target);
+  e.ScrollH();
+  e.RedrawLine();
+}
+
+// Appends the next line at the cursor: the blanks up to the cursor join the line.
+void JoinNextLine(Engine& e) {
+  if (!e.NextLine(e.CurLine)) {
+    e.StoreLine();
+    e.EnsureLineLoaded();
+    return;
+  }
+  e.PrepareInsert();  // InsertPos is now the CR that ends the line
+  e.ShiftText(e.InsertPos, -2);
+  CloseRowAt(e, e.CursorRow + 1);
+  e.EnsureLineLoaded();
+}
+
+// Shows a pending ^P where key prefixes are shown, unless a key is already waiting.
+void ShowPrefix(Engine& e) {
+  if (!e.DisplayOn || e.KeyAvailable()) return;
+  e.SetCursor(0, 0);
+  e.SelectAttr(kAttrText);
+  e.SayPlain("^P");
+  e.PrefixShown = 2;
+  e.PlaceCursor();
+}
+
+}  // namespace
+
+void NewLine(Engine& e) {
+  if (!InsertMode(e)) {
+    LineDown(e);
+    LineBegin(e);
+    return;
+  }
+  e.SetModified();
+  SplitLine(e, e.CursorRow + 1);
+  e.EnsureLineLoaded();
+  e.StoreLine();  // drops the blanks that now end the first part
+  e.CurLine = *e.NextLine(e.CurLine);
+  e.Cursor = 0;
+  e.ScrollH();
+  e.ScrollV();
+  e.EnsureLineLoaded();
+  if (e.ModeFlags & kModeIndent) {
+    const uint8_t first = e.At(*e.PrevLine(e.CurLine));
+    if (first == kSpace || first == kFiller) AlignWithLineAbove(e, true);
+  }
+}
+
+void InsertLine(Engine& e) {
+  e.SetModified();
+  SplitLine(e, e.CursorRow);
+  const int below = e.CursorRow + 1;
+  if (!e.DisplayOn || below > TextRows(e)) return;
+  e.SetCursor(0, below);
+  e.SelectAttr(kAttrText);
+  e.DrawTextRow(*e.NextLine(e.CurLine));
+  e.PlaceCursor();
+}
+
+void DeleteToLineEnd(Engine& e) {
+  e.SetModified();
+  if ((e.LineBlockFlags & 1) && e.LBBlockBegin > e.Cursor) e.LBBlockBegin = e.Cursor;
+  if ((e.LineBlockFlags & 2) && e.LBBlockEnd > e.Cursor) e.LBBlockEnd = e.Cursor;
+  for (int c = e.Cursor; c < kLineCells; ++c) e.LB[c] = kSpace;
+  e.Retab();
+}
+
+void DeleteLine(Engine& e) {
+  e.SetModified();
+  e.Cursor = 0;
+  e.ScrollH();
+  DeleteToLineEnd(e);
+  e.StoreLine();
+  if (e.NextLine(e.CurLine)) {
+    e.ShiftText(e.CurLine, -2);  // the empty line's CR LF
+    CloseRowAt(e, e.CursorRow);
+  }
+  e.EnsureLineLoaded();
+}
+
+void DeleteWord(Engine& e) {
+  e.SetModified();
+  if (e.LastNonBlank() < e.Cursor) {
+    JoinNextLine(e);
+    return;
+  }
+  const int c = e.Cursor;
+  // Each loop is bounded by the line's cells, whatever the delimiter list holds.
+  if (e.LB[c] == kSpace) {
+    for (int n = 0; n < kLineCells && e.LB[c] == kSpace && c <= e.LastNonBlank(); ++n) {
+      e.CloseCell(c);
+    }
+  } else if (e.IsDelimiter(e.LB[c])) {
+    e.CloseCell(c);
+  } else {
+    for (int n = 0; n < kLineCells && !e.IsDelimiter(e.LB[c]); ++n) e.CloseCell(c);
+  }
+  e.ScrollH();
+  e.Retab();
+}
+
+void DeleteChar(Engine& e) {
+  e.SetModified();
+  e.CloseCell(e.Cursor);
+  e.ScrollH();
+  e.Retab();
+}
+
+void DeleteCharLeft(Engine& e) {
+  e.SetModified();
+  int c = e.Cursor - 1;
+  if (c < 0) {
+    if (!e.PrevLine(e.CurLine)) return;
+    LineUp(e);
+    LineEnd(e);
+    DeleteWord(e);
+    return;
+  }
+  while (c > 0 && e.LB[c] == kFiller) {
+    e.CloseCell(c);
+    --c;
+  }
+  e.Cursor = static_cast<uint16_t>(c);
+  e.CloseCell(c);
+  e.ScrollH();
+  e.Retab();
+}
+
+void Tab(Engine& e) {
+  e.SetModified();
+  if (e.ModeFlags & kModeTabMode) {
+    TypeChar(e, kTab);
+    return;
+  }
+  AlignWithLineAbove(e, InsertMode(e));
+}
+
+void InsertControlChar(Engine& e) {
+  ShowPrefix(e);
+  const uint8_t k = e.GetKey();
+  if (k == kSpace) return;
+  if (k == 0) {
+    e.GetKey();  // an extended key: its scan code must not arrive as typing
+    return;
+  }
+  // A CR or LF inside a line would end it there at the next load.
+  if (k == kCtrlM || k == kCtrlJ) {
+    e.Beep();
+    return;
+  }
+  TypeChar(e, k);
+}
+
+namespace {
+
+void ToggleMode(Engine& e, uint16_t bit) {
+  e.ModeFlags ^= bit;
+  e.StatusValid = false;
+}
+
+}  // namespace
+
+void ToggleInsert(Engine& e) { ToggleMode(e, kModeInsert); }
+void ToggleIndent(Engine& e) { ToggleMode(e, kModeIndent); }
+void ToggleTabMode(Engine& e) { ToggleMode(e, kModeTabMode); }
 }  // namespace engine

@@ -154,6 +154,10 @@ class Engine {
   uint8_t OutLeft = 0, OutTop = 0, OutRight = 79, OutBottom = 23;
   uint8_t SavedOutLeft = 0, SavedOutTop = 0, SavedOutRight = 79, SavedOutBottom = 23;
   uint8_t CurRow = 0;  // the row ClearRow and row drawing write to (SetCursor)
+  // While the output window is the editor window, character output is clipped at its
+  // last column; OutOverflow counts the columns written past it (not shown).
+  bool OutClip = false;
+  uint8_t OutOverflow = 0;
 
   // ---- Prompt buffers, kept across edit calls.
   PromptBuffer FindBuf{30}, ReplaceBuf{30}, OptionsBuf{10}, BlockFileBuf{64};

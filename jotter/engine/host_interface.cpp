@@ -1,0 +1,306 @@
+// The host interface: the Editor* operations on the EditorControl record, the notes
+// file format (cut at a ^Z near the end on load, written back with one ^Z), FullName,
+// and the common entry that copies the record into the engine and back.
+#include <algorithm>
+#include <type_traits>
+
+#include "jotter/engine/editor.h"
+#include "jotter/engine/engine_state.h"
+#include "jotter/engine/installation_area.h"
+
+namespace engine {
+
+namespace {
+
+// Behind the text buffer: the end marker CR LF that an edit call writes behind the
+// longest loadable text needs one byte past BufferSize.
+constexpr size_t kSpareBytes = 16;
+// The workspace and the final CR of the text take this much of BufferSize.
+constexpr int kBufferOverhead = kTextStart + 1;
+// The last bytes of a file searched for the ^Z that ends it.
+constexpr long kCtrlZWindow = 512;
+
+constexpr std::array<uint8_t, 12> kDefaultAttributes = {
+    0x0F, 0x07, 0x07, 0x70,  // monochrome
+    0x0F, 0x07, 0x07, 0x70,  // black and white
+    0x1E, 0x07, 0x13, 0x4E,  // colour
+};
+
+// ---- The common entry.
+
+void CopyIn(const EditorControl& r, Engine& e) {
+  e.WinLeft = r.WinLeft;
+  e.WinTop = r.WinTop;
+  e.WinRight = r.WinRight;
+  e.WinBottom = r.WinBottom;
+  e.BufferSize = r.BufferSize;
+  e.ModeFlags = r.ModeFlags;
+  e.FileName = r.FileNamePtr;
+  e.StartCommands = r.StartCmdPtr;
+  e.ErrorList = r.ErrorListPtr;
+  e.ErrorText = r.ErrorTextProcPtr;
+  e.Idle = r.IdleHookPtr;
+  e.Config = r.ConfigPtr;
+  e.ExitKeys = r.ExitKeysPtr;
+  e.TextEnd = static_cast<Pos>(kTextStart + r.TextLength);
+  e.TextLimit = static_cast<Pos>(kTextStart + r.TextCapacity);
+  e.BlockBegin = static_cast<Pos>(kTextStart + r.BlockBegin);
+  e.BlockEnd = static_cast<Pos>(kTextStart + r.BlockEnd);
+  e.CursorOffset = r.CursorOffset;
+  e.EditFlags = r.EditFlags;
+}
+
+// Positions below the text start cannot arise from the engine; clamp rather than wrap.
+uint16_t ToOffset(Pos p) { return static_cast<uint16_t>(p > kTextStart ? p - kTextStart : 0); }
+
+void CopyOut(const Engine& e, EditorControl& r) {
+  r.WinLeft = e.WinLeft;
+  r.WinTop = e.WinTop;
+  r.WinRight = e.WinRight;
+  r.WinBottom = e.WinBottom;
+  r.BufferSize = e.BufferSize;
+  r.ModeFlags = e.ModeFlags;
+  r.FileNamePtr = e.FileName;
+  r.StartCmdPtr = e.StartCommands;
+  r.ErrorListPtr = e.ErrorList;
+  r.ErrorTextProcPtr = e.ErrorText;
+  r.IdleHookPtr = e.Idle;
+  r.ConfigPtr = e.Config;
+  r.ExitKeysPtr = e.ExitKeys;
+  r.TextLength = ToOffset(e.TextEnd);
+  r.TextCapacity = ToOffset(e.TextLimit);
+  r.BlockBegin = ToOffset(e.BlockBegin);
+  r.BlockEnd = ToOffset(e.BlockEnd);
+  r.CursorOffset = e.CursorOffset;
+  r.EditFlags = e.EditFlags;
+}
+
+// Runs op on the engine between the copy in and the copy back. An exception (a hang-up)
+// leaves the host's record as it was before the operation.
+template <class Op>
+auto Enter(EditorControl& r, Op op) {
+  Engine& e = *r.BufferBlock;
+  CopyIn(r, e);
+  if constexpr (std::is_void_v<decltype(op(e))>) {
+    op(e);
+    CopyOut(e, r);
+  } else {
+    auto result = op(e);
+    CopyOut(e, r);
+    return result;
+  }
+}
+
+// The engine's own initialisation, inside the common entry.
+void InitialiseEngine(Engine& e) {
+  e.config_record.installation_area = InstallationAreaAddress();
+  e.InstallationArea = e.config_record.installation_area;
+  // The editing limit: the highest TextEnd a change may leave.
+  e.TextLimit = static_cast<Pos>(std::max<int>(e.BufferSize - 1, kTextStart));
+  e.InitVideo();
+  e.ClearWorkspace();
+  const bool monochrome = e.VideoMode == 7;
+  const bool forty_columns = e.VideoMode == 0 || e.VideoMode == 1;
+  e.VideoSeg = monochrome ? 0xB000 : 0xB800;
+  e.SnowWait = !monochrome && e.screen_record.bytes[6] != 0;
+  e.RowBytes = forty_columns ? 80 : 160;
+}
+
+// ---- The notes file.
+
+// Reads count bytes, going on after short reads; false on an error or an early end.
+bool ReadFully(platform::Pc& pc, platform::FileHandle handle, uint8_t* data, long count) {
+  long total = 0;
+  while (total < count) {
+    const long got = pc.Read(handle, data + total, count - total);
+    if (got <= 0) return false;
+    total += got;
+  }
+  return true;
+}
+
+// The text length after the cut at the first ^Z of the file's last 512 bytes.
+long CutAtCtrlZ(const uint8_t* text, long size) {
+  for (long i = std::max(0L, size - kCtrlZWindow); i < size; ++i) {
+    if (text[i] == kCtrlZ) return i;
+  }
+  return size;
+}
+
+void EmptyText(EditorControl& r) {
+  r.TextLength = 0;
+  r.BufferBlock->At(kTextStart) = 0;
+}
+
+bool FileExists(platform::Pc& pc, const std::string& name) { return pc.Exists(name); }
+
+// Renames the file to its .BAK name, replacing an older backup. Failures are not
+// reported: the save that follows does not depend on them.
+void MakeBackup(platform::Pc& pc, const std::string& name) {
+  if (!FileExists(pc, name)) return;
+  const size_t mark = name.find_last_of("./");
+  std::string backup;
+  if (mark != std::string::npos && name[mark] == '.') {
+    backup = name.substr(0, mark + 1) + "BAK";
+  } else {
+    backup = name + ".BAK";
+  }
+  if (FileExists(pc, backup)) pc.Delete(backup);
+  pc.Rename(name, backup);
+}
+
+}  // namespace
+
+int Engine::WriteFileSafely(const std::string& path, Pos from, uint16_t count, bool append_ctrl_z) {
+  const platform::FileHandle handle = pc.ReplaceBegin(path);
+  if (handle < 0) return kSaveCreateFailed;
+  bool written = pc.Write(handle, T() + from, count) == count;
+  if (written && append_ctrl_z) {
+    const uint8_t ctrl_z = kCtrlZ;
+    written = pc.Write(handle, &ctrl_z, 1) == 1;
+  }
+  if (!written) {
+    pc.ReplaceAbort(handle);
+    return kSaveWriteFailed;
+  }
+  return pc.ReplaceCommit(handle) ? kSaveDone : kSaveCloseFailed;
+}
+
+int EditorInit(platform::Pc& pc, EditorControl& record, uint16_t buffer_size, uint8_t x1,
+               uint8_t y1, uint8_t x2, uint8_t y2, bool retrace, uint16_t mode_flags,
+               const std::string& default_extension, const uint8_t* exit_keys, IdleHook idle_hook) {
+  record.BufferSize = buffer_size;
+  if (buffer_size > pc.LargestFreeBlock()) return kInitNoMemory;
+
+  auto engine = std::make_shared<Engine>(pc);
+  Engine& e = *engine;
+  // At least the workspace and an empty text's end marker, whatever the host asked.
+  e.buffer.assign(std::max<size_t>(buffer_size, kBufferOverhead) + kSpareBytes, 0);
+  record.BufferBlock = engine;
+  record.TextSeg = 0;
+
+  record.WinLeft = static_cast<uint8_t>(x1 - 1);
+  record.WinTop = static_cast<uint8_t>(y1 - 1);
+  record.WinRight = static_cast<uint8_t>(x2 - 1);
+  record.WinBottom = static_cast<uint8_t>(y2 - 1);
+  record.ModeFlags = mode_flags;
+
+  e.file_name_area.clear();
+  e.start_command_area.fill(0);
+  e.empty_error_list.fill(0);
+  record.FileNamePtr = &e.file_name_area;
+  record.StartCmdPtr = &e.start_command_area;
+  record.ErrorListPtr = e.empty_error_list.data();
+  record.ErrorTextProcPtr = nullptr;
+
+  e.host_idle_hook = std::move(idle_hook);
+  record.IdleHookPtr = e.host_idle_hook ? &e.host_idle_hook : nullptr;
+
+  auto& screen = e.screen_record.bytes;
+  screen = {};
+  screen[0] = 1;
+  screen[3] = 79;
+  screen[4] = 24;
+  screen[5] = 0xFF;
+  screen[6] = retrace ? 0xFF : 0x00;
+  std::copy(kDefaultAttributes.begin(), kDefaultAttributes.end(), screen.begin() + 7);
+  e.config_record.values = {4, 0, 0x41, 5};
+  e.config_record.screen = &e.screen_record;
+  e.config_record.installation_area = nullptr;
+  e.config_record.default_extension = default_extension;
+  record.ConfigPtr = &e.config_record;
+  record.ExitKeysPtr = exit_keys;
+
+  record.TextPtr = e.T() + kTextStart;
+  record.TextCapacity = static_cast<uint16_t>(std::max(buffer_size - kBufferOverhead, 0));
+  record.TextLength = record.CursorOffset = record.BlockBegin = record.BlockEnd = 0;
+  record.EditFlags = 0;
+
+  Enter(record, InitialiseEngine);
+  return kInitDone;
+}
+
+int EditorLoadFile(EditorControl& record, const std::string& file_name) {
+  Engine& e = *record.BufferBlock;
+  platform::Pc& pc = e.pc;
+  *record.FileNamePtr = FullName(pc, file_name, record.ConfigPtr->default_extension);
+
+  const platform::FileHandle handle = pc.Open(*record.FileNamePtr);
+  if (handle < 0) {
+    EmptyText(record);
+    return kLoadOpenFailed;
+  }
+  const long size = pc.FileSize(handle);
+  if (size > record.TextCapacity) {
+    pc.Close(handle);
+    return kLoadTooLarge;
+  }
+  uint8_t* text = e.T() + kTextStart;
+  // A file that cannot be read whole is treated like one that cannot be opened.
+  if (size < 0 || !ReadFully(pc, handle, text, size)) {
+    pc.Close(handle);
+    EmptyText(record);
+    return kLoadOpenFailed;
+  }
+  pc.Close(handle);
+  record.TextLength = static_cast<uint16_t>(CutAtCtrlZ(text, size));
+  text[record.TextLength] = 0;
+  return kLoadDone;
+}
+
+void EditorReset(EditorControl& record) {
+  Enter(record, [](Engine& e) {
+    e.EditFlags = 0;
+    e.ResetPositions();
+  });
+}
+
+int EditorRun(EditorControl& record, const std::string& start_commands) {
+  // The area's own zero bytes end the commands; its last byte always stays zero.
+  auto& area = *record.StartCmdPtr;
+  const size_t count = std::min(start_commands.size(), area.size() - 1);
+  std::copy_n(start_commands.begin(), count, area.begin());
+  return Enter(record, [](Engine& e) {
+    try {
+      return e.RunEditCall();
+    } catch (const ExitSignal& exit) {
+      return exit.code;
+    }
+  });
+}
+
+bool EditorModified(const EditorControl& record) { return (record.EditFlags & kEditModified) != 0; }
+
+std::string EditorFileName(const EditorControl& record) {
+  return record.FileNamePtr != nullptr ? *record.FileNamePtr : std::string();
+}
+
+int EditorSaveFile(EditorControl& record, bool make_backup) {
+  Engine& e = *record.BufferBlock;
+  const std::string name = EditorFileName(record);
+  if (make_backup) MakeBackup(e.pc, name);
+  // The text and the byte behind it (the ^Z the last edit call left there).
+  const int result =
+      e.WriteFileSafely(name, kTextStart, static_cast<uint16_t>(record.TextLength + 1));
+  if (result == kSaveDone) record.EditFlags = 0;
+  return result;
+}
+
+void EditorWriteAt(EditorControl& record, int x, int y, const std::string& text) {
+  if (record.BufferBlock) record.BufferBlock->WriteAt(x, y, text);
+}
+
+std::string FullName(platform::Pc& pc, const std::string& name,
+                     const std::string& default_extension) {
+  // A path ends at a NUL, as the system's calls read it.
+  std::string result = name.substr(0, name.find('\0'));
+  if (result.empty() || result[0] != '/') {
+    const std::string directory = pc.CurrentDirectory();
+    result = directory + (directory == "/" ? "" : "/") + result;
+  }
+  const size_t last_slash = result.rfind('/');
+  if (result.find('.', last_slash + 1) == std::string::npos) result += default_extension;
+  return result;
+}
+
+}  // namespace engine

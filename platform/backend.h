@@ -40,8 +40,8 @@ struct InputEvent {
 
 struct DateTime {
   uint16_t year = 2000;
-  uint8_t month = 1;  // 1-12
-  uint8_t day = 1;    // 1-31
+  uint8_t month = 1;    // 1-12
+  uint8_t day = 1;      // 1-31
   uint8_t weekday = 6;  // 0 = Sunday
   uint8_t hour = 0;
   uint8_t minute = 0;
@@ -60,7 +60,7 @@ struct ScreenImage {
   uint8_t mode = 3;                // 3 colour, 7 monochrome (0-2 also possible)
   uint8_t cursor_row = 0;
   uint8_t cursor_column = 0;
-  uint8_t cursor_start = 6;        // scan lines; bit 5 of the start hides the cursor
+  uint8_t cursor_start = 6;  // scan lines; bit 5 of the start hides the cursor
   uint8_t cursor_end = 7;
 };
 
@@ -93,6 +93,15 @@ class Backend {
   // SubmitPrintJob returns false when the job could not be handed to the system.
   virtual bool PrinterReady() = 0;
   virtual bool SubmitPrintJob(const std::vector<uint8_t>& bytes) = 0;
+
+  // A steady clock in milliseconds, for the flush interval; a test backend may fake it.
+  virtual long long MonotonicMs();
+
+  // Sleeps for the delay service (a test backend may only count the time).
+  virtual void Sleep(unsigned milliseconds);
+
+  // Whether mouse presses should be reported; off unless the toolkit asks.
+  virtual void WantMouse(bool /*on*/) {}
 
   // The program ends: leave the terminal as it was. When fatal, the lowest non-blank
   // row of the screen is the reason, for standard error.

@@ -8,8 +8,12 @@
 // is what users get.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,9 +47,25 @@ struct FileFaults {
   bool fail_close = false;      // the next close (or replace commit) fails
 };
 
+// A whole saved screen: the page and the cursor (the toolkit's screen slots).
+struct SavedScreen {
+  std::array<uint8_t, 4000> cells{};
+  uint8_t cursor_row = 0, cursor_column = 0;
+  uint8_t cursor_start = 6, cursor_end = 7;
+};
+
 class Pc {
  public:
+  // The number of empty key tests in a row after which a test sleeps until input.
+  static constexpr int kIdleTests = 1000;
+  // Continuous work shows the screen at most this often.
+  static constexpr int kFlushIntervalMs = 16;
+
+  // The display kind (mode 3 or 7) is taken from the backend here: set it first.
   explicit Pc(Backend& backend);
+  ~Pc();  // closes the files still open; removes replacement files not committed
+  Pc(const Pc&) = delete;
+  Pc& operator=(const Pc&) = delete;
 
   Backend& backend() { return backend_; }
 
@@ -61,7 +81,7 @@ class Pc {
   void PutCell(int column, int row, uint8_t ch, uint8_t attr);
 
   // ---- BIOS video services (INT 10h).
-  uint8_t GetVideoMode();  // 3, or 7 when the display cannot show colour
+  uint8_t GetVideoMode();           // 3, or 7 when the display cannot show colour
   void SetVideoMode(uint8_t mode);  // 0-3 and 7; clears the page like the BIOS
   void SetCursorPosition(uint8_t row, uint8_t column);  // page 0
   std::pair<uint8_t, uint8_t> CursorPosition() const;   // (row, column)
@@ -92,25 +112,29 @@ class Pc {
   uint8_t ShiftState();  // 0040:0017; reading it does not break a run of key tests
   void SetShiftState(uint8_t value);
   // Mouse presses that arrived since the last call, for the toolkit (oldest first).
+  // Does not break a run of key tests, so a loop over both still sleeps.
   bool TakeMouse(InputEvent* event);
+  // Asks the backend to report mouse presses (only while the toolkit wants them).
+  void WantMouse(bool on);
   // Puts a key back in front of the buffer (for the toolkit's look-ahead).
   void PushFront(BiosKey key);
   // True while a bracketed paste is being delivered; the keys it holds are in the buffer.
   bool InPaste() const { return in_paste_; }
   // Called (once) when a hang-up arrives, before Hangup is raised; may save work.
+  // After a hang-up every key test and read raises Hangup again.
   void SetHangupHandler(void (*handler)(void*), void* context);
 
   // ---- DOS services (INT 21h).
-  DateTime Now();  // date (2Ah) and time (2Ch); does not break a run of key tests
+  DateTime Now();                  // date (2Ah) and time (2Ch); does not break a run of key tests
   std::string CurrentDirectory();  // absolute, no trailing "/" unless it is "/"
-  FileHandle Open(const std::string& path);    // read only; fails on a directory
-  FileHandle Create(const std::string& path);  // create or truncate
+  FileHandle Open(const std::string& path);       // read only; fails on a directory
+  FileHandle Create(const std::string& path);     // create or truncate
   FileHandle CreateNew(const std::string& path);  // O_EXCL: fails when it exists
   // Returns the count read or written, or -1 on an error.
   long Read(FileHandle handle, void* data, long count);
   long Write(FileHandle handle, const void* data, long count);
   long FileSize(FileHandle handle);  // -1 on an error
-  bool Close(FileHandle handle);
+  bool Close(FileHandle handle);     // a replacement handle is committed
   bool IsRegularFile(FileHandle handle);
   bool Exists(const std::string& path);  // opens for reading and closes
   bool IsRegularPath(const std::string& path);
@@ -124,13 +148,16 @@ class Pc {
   // place. Abort removes a new file that was not committed.
   // Begin returns -1 when the file cannot be created.
   FileHandle ReplaceBegin(const std::string& path);
-  bool ReplaceCommit(FileHandle handle);  // false: closing or renaming failed
+  // false: a write was short or failed, or closing or renaming failed.
+  bool ReplaceCommit(FileHandle handle);
   void ReplaceAbort(FileHandle handle);
 
   FileFaults& faults() { return faults_; }
 
   // ---- Printer (LPT1 / the standard printer device, raw mode).
-  bool PrinterReady();  // BIOS INT 17h status: ready, selected, not out of paper
+  // BIOS INT 17h status: ready, selected, not out of paper. After a refused job it
+  // answers not ready once.
+  bool PrinterReady();
   void PrinterWrite(uint8_t byte);  // collected into the current job
   // DOS commit (INT 21h 68h): hands the job over; false when it was refused.
   bool PrinterCommit();
@@ -145,10 +172,31 @@ class Pc {
 
   ScreenImage Image() const;
 
+  // The toolkit's numbered screen slots, kept per PC.
+  std::map<int, SavedScreen>& ScreenSlots() { return slots_; }
+
  private:
-  void Touch();  // any platform call that is not a key test: a run of tests ends
+  // A whole-file replacement under way.
+  struct Replacement {
+    FileHandle handle = -1;
+    std::string target;   // the file to replace, symlinks followed
+    std::string temp;     // the new file beside it; empty when written in place
+    bool failed = false;  // a write was short or failed: never commit it
+  };
+
+  void Touch();               // any platform call that is not a key test: a run of tests ends
   void Pump(int timeout_ms);  // takes input from the backend into the buffers
   void MaybeDeferredFlush();
+  void PresentNow();
+  void BeginWait();  // the program waits for a key: show the screen, hand over the print job
+  void RaiseHangup();
+  void TakeKeyFromBuffer();
+  int MillisecondsToNextSecond();
+  void ResetCursorShape();
+  void ScrollRect(int lines, uint8_t attr, int top, int left, int bottom, int right, bool up);
+  Replacement* FindReplacement(FileHandle handle);
+  bool FinishReplacement(FileHandle handle, bool commit);
+  bool OwnsHandle(FileHandle handle) const { return open_files_.count(handle) != 0; }
 
   Backend& backend_;
   uint8_t video_[kPageBytes];
@@ -162,15 +210,22 @@ class Pc {
   std::deque<BiosKey> keys_;
   std::deque<InputEvent> mouse_;
   bool in_paste_ = false;
+  bool paste_open_ = false;
+  size_t paste_keys_ = 0;     // keys at the back of the buffer that came in a paste
+  bool mode_chosen_ = false;  // the program set a mode: the display kind no longer decides
+  bool cursor_shape_set_ = false;
   int empty_tests_ = 0;
-  long long last_flush_ms_ = 0;
-  bool dirty_ = false;
+  long long last_flush_ms_ = -kFlushIntervalMs;
+  bool dirty_ = false;  // a flush was asked for within the interval
+  bool hung_up_ = false;
+  bool printer_fault_ = false;
   void (*hangup_handler_)(void*) = nullptr;
   void* hangup_context_ = nullptr;
   FileFaults faults_;
   std::vector<uint8_t> print_job_;
-  struct Replacement;
-  std::vector<Replacement*> replacements_;
+  std::set<FileHandle> open_files_;
+  std::vector<std::unique_ptr<Replacement>> replacements_;
+  std::map<int, SavedScreen> slots_;
 };
 
 }  // namespace platform

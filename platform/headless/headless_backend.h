@@ -23,7 +23,13 @@ struct ScriptExhausted : std::runtime_error {
 // The BIOS pair of a named key: "a", "^K", "Enter", "Esc", "Tab", "Backspace", "F1".."F10",
 // "Left", "Right", "Up", "Down", "Home", "End", "PgUp", "PgDn", "Ins", "Del",
 // "Ctrl-Left", "Ctrl-Right", "Ctrl-Home", "Ctrl-End", "Ctrl-PgUp", "Ctrl-PgDn",
-// "Alt-E", "Alt-X" (any Alt-letter). Throws std::invalid_argument for an unknown name.
+// "Alt-E", "Alt-X" (any Alt-letter). Also "Space", "Shift-Tab", "Ctrl-Enter",
+// "Ctrl-Break" (00/00), "F11", "F12", "Shift-F1".., "Ctrl-F1".., "Alt-F1".., "Alt-1"..
+// "Alt-0", "Ctrl-Up", "Ctrl-Down" and "^@" .. "^_". Throws std::invalid_argument for an
+// unknown name.
+// The key that types one byte: its US-keyboard scan code; Enter for CR and LF; a byte
+// of 80h and above with scan code 0, as typed on the numeric pad.
+BiosKey KeyForByte(uint8_t byte);
 BiosKey NamedKey(const std::string& name);
 
 class HeadlessBackend : public Backend {
@@ -37,14 +43,16 @@ class HeadlessBackend : public Backend {
   // is that character; see NamedKey.
   void Keys(const std::string& names);
   void Mouse(MouseButton button, int column, int row);  // 0-based cell
-  void ScrollLockKey();  // the emulated Scroll Lock key
+  void ScrollLockKey();                                 // the emulated Scroll Lock key
   void Hangup();
+  // Text delivered as one bracketed paste (all its keys at once).
+  void Paste(const std::string& text);
   // The next script item is delivered only once the program waits for a key (a run
   // of empty key tests), so everything before it has been drawn.
   void WaitIdle();
   size_t PendingScript() const { return script_.size(); }
 
-  // ---- Facts the test sets.
+  // ---- Facts the test sets (the display kind before the Pc is made).
   void SetNow(const DateTime& now) { now_ = now; }
   // Each time the program waits for a key with an empty script... the clock advances
   // by this many seconds instead of failing, up to the given number of waits.
@@ -63,6 +71,11 @@ class HeadlessBackend : public Backend {
   bool Ended() const { return ended_; }
   bool EndedFatal() const { return ended_fatal_; }
   int IdleWaits() const { return idle_waits_; }
+  // Backend calls that asked for input without waiting (the first test of a run).
+  int Polls() const { return polls_; }
+  // Time spent in the delay service; the headless clock only counts it.
+  long long SleptMs() const { return slept_ms_; }
+  bool MouseWanted() const { return mouse_wanted_; }
 
   // ---- Backend.
   void Present(const ScreenImage& screen) override;
@@ -75,12 +88,19 @@ class HeadlessBackend : public Backend {
   bool PrinterReady() override { return printer_ready_; }
   bool SubmitPrintJob(const std::vector<uint8_t>& bytes) override;
   void End(const ScreenImage& screen, bool fatal, int message_row) override;
+  // A fake steady clock: it moves only with Sleep, so runs are repeatable.
+  long long MonotonicMs() override { return monotonic_ms_; }
+  void Sleep(unsigned milliseconds) override;
+  void WantMouse(bool on) override { mouse_wanted_ = on; }
 
  private:
   struct Item {
     enum class Kind { Event, WaitIdle } kind = Kind::Event;
     InputEvent event;
   };
+  void PushEvent(const InputEvent& event);
+  void Deliver(std::vector<InputEvent>& out);
+  void IdleWithEmptyScript();
   std::deque<Item> script_;
   DateTime now_{2026, 12, 23, 3, 14, 30, 0, 0};
   int advance_seconds_ = 0, advance_times_ = 0;
@@ -90,15 +110,19 @@ class HeadlessBackend : public Backend {
   bool printer_ready_ = true;
   bool jobs_fail_ = false;
   std::vector<uint8_t> printed_;
-  int jobs_ = 0, bells_ = 0, presents_ = 0, idle_waits_ = 0;
+  int jobs_ = 0, bells_ = 0, presents_ = 0, idle_waits_ = 0, polls_ = 0;
+  long long monotonic_ms_ = 0, slept_ms_ = 0;
+  bool mouse_wanted_ = false;
   bool ended_ = false, ended_fatal_ = false;
   ScreenImage last_screen_{};
 };
 
 // Screen inspection over the emulated PC (0-based cells).
 std::string RowText(const Pc& pc, int row);  // all 80 (or 40) characters
-std::string RectText(const Pc& pc, int left, int top, int right, int bottom);  // rows joined by '\n'
+std::string RectText(const Pc& pc, int left, int top, int right,
+                     int bottom);  // rows joined by '\n'
 uint8_t AttrAt(const Pc& pc, int column, int row);
 std::string ScreenDump(const Pc& pc, bool with_attributes = false);
+std::string ScreenDump(const ScreenImage& screen, bool with_attributes = false);
 
 }  // namespace platform

@@ -25,8 +25,8 @@ void NormalCursor(platform::Pc& pc);
 uint8_t Colour(uint8_t foreground, uint8_t background);  // background * 16 + foreground
 
 // Writes text at (column, row) in the colour pair; nothing past the screen's edge.
-void WriteString(platform::Pc& pc, int column, int row, uint8_t foreground,
-                 uint8_t background, const std::string& text);
+void WriteString(platform::Pc& pc, int column, int row, uint8_t foreground, uint8_t background,
+                 const std::string& text);
 // Writes text centred between two columns of a row.
 void WriteCentred(platform::Pc& pc, int row, int left, int right, uint8_t foreground,
                   uint8_t background, const std::string& text);

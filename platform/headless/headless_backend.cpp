@@ -1,0 +1,154 @@
+// The headless backend: a script of input items delivered as a program asks for input,
+// one key at a time like a fast typist, and facts set by the test. A program that
+// waits for a key with nothing left to give fails the test instead of hanging.
+#include "platform/headless/headless_backend.h"
+
+#include <chrono>
+#include <sstream>
+
+namespace platform {
+
+HeadlessBackend::HeadlessBackend() = default;
+
+void HeadlessBackend::PushEvent(const InputEvent& event) {
+  Item item;
+  item.event = event;
+  script_.push_back(item);
+}
+
+void HeadlessBackend::Push(BiosKey key) {
+  InputEvent event;
+  event.key = key;
+  PushEvent(event);
+}
+
+void HeadlessBackend::Type(const std::string& text) {
+  for (char c : text) Push(KeyForByte(static_cast<uint8_t>(c)));
+}
+
+void HeadlessBackend::Keys(const std::string& names) {
+  std::istringstream words(names);
+  std::string name;
+  while (words >> name) Push(NamedKey(name));
+}
+
+void HeadlessBackend::Mouse(MouseButton button, int column, int row) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::Mouse;
+  event.button = button;
+  event.column = static_cast<uint8_t>(column);
+  event.row = static_cast<uint8_t>(row);
+  PushEvent(event);
+}
+
+void HeadlessBackend::ScrollLockKey() {
+  InputEvent event;
+  event.kind = InputEvent::Kind::ScrollLockToggle;
+  PushEvent(event);
+}
+
+void HeadlessBackend::Hangup() {
+  InputEvent event;
+  event.kind = InputEvent::Kind::Hangup;
+  PushEvent(event);
+}
+
+void HeadlessBackend::Paste(const std::string& text) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::PasteBegin;
+  PushEvent(event);
+  Type(text);
+  event.kind = InputEvent::Kind::PasteEnd;
+  PushEvent(event);
+}
+
+void HeadlessBackend::WaitIdle() {
+  Item item;
+  item.kind = Item::Kind::WaitIdle;
+  script_.push_back(item);
+}
+
+void HeadlessBackend::AdvanceClockWhenIdle(int seconds, int times) {
+  advance_seconds_ = seconds;
+  advance_times_ = times;
+}
+
+// Up to and including one key or mouse press (a paste comes whole), never past a
+// WaitIdle mark.
+void HeadlessBackend::Deliver(std::vector<InputEvent>& out) {
+  bool in_paste = false;
+  while (!script_.empty() && script_.front().kind == Item::Kind::Event) {
+    InputEvent event = script_.front().event;
+    script_.pop_front();
+    out.push_back(event);
+    if (event.kind == InputEvent::Kind::PasteBegin) in_paste = true;
+    if (event.kind == InputEvent::Kind::PasteEnd) in_paste = false;
+    bool press = event.kind == InputEvent::Kind::Key || event.kind == InputEvent::Kind::Mouse;
+    if ((press || event.kind == InputEvent::Kind::PasteEnd) && !in_paste) return;
+  }
+}
+
+void HeadlessBackend::IdleWithEmptyScript() {
+  if (advance_times_ <= 0) {
+    throw ScriptExhausted("the program waits for a key and the script is used up\n" +
+                          ScreenDump(last_screen_));
+  }
+  --advance_times_;
+  using namespace std::chrono;
+  sys_days day = year_month_day{year{now_.year}, month{now_.month}, std::chrono::day{now_.day}};
+  long long total = now_.hour * 3600LL + now_.minute * 60LL + now_.second + advance_seconds_;
+  long long days = total >= 0 ? total / 86400 : -((-total + 86399) / 86400);
+  total -= days * 86400;
+  day += std::chrono::days{days};
+  year_month_day date{day};
+  now_.year = static_cast<uint16_t>(static_cast<int>(date.year()));
+  now_.month = static_cast<uint8_t>(static_cast<unsigned>(date.month()));
+  now_.day = static_cast<uint8_t>(static_cast<unsigned>(date.day()));
+  now_.weekday = static_cast<uint8_t>(weekday{day}.c_encoding());
+  now_.hour = static_cast<uint8_t>(total / 3600);
+  now_.minute = static_cast<uint8_t>(total / 60 % 60);
+  now_.second = static_cast<uint8_t>(total % 60);
+  now_.hundredths = 0;
+}
+
+void HeadlessBackend::WaitInput(int timeout_ms, std::vector<InputEvent>& out) {
+  if (timeout_ms == 0) {
+    ++polls_;
+    Deliver(out);
+    return;
+  }
+  ++idle_waits_;
+  if (!script_.empty() && script_.front().kind == Item::Kind::WaitIdle) {
+    script_.pop_front();
+  }
+  if (script_.empty()) {
+    IdleWithEmptyScript();
+    return;
+  }
+  Deliver(out);
+}
+
+void HeadlessBackend::Present(const ScreenImage& screen) {
+  ++presents_;
+  last_screen_ = screen;
+}
+
+bool HeadlessBackend::SubmitPrintJob(const std::vector<uint8_t>& bytes) {
+  if (jobs_fail_) return false;
+  printed_.insert(printed_.end(), bytes.begin(), bytes.end());
+  ++jobs_;
+  return true;
+}
+
+void HeadlessBackend::Sleep(unsigned milliseconds) {
+  monotonic_ms_ += milliseconds;
+  slept_ms_ += milliseconds;
+}
+
+void HeadlessBackend::End(const ScreenImage& screen, bool fatal, int /*message_row*/) {
+  last_screen_ = screen;
+  ended_ = true;
+  ended_fatal_ = fatal;
+}
+
+}  // namespace platform

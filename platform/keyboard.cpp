@@ -1,0 +1,131 @@
+// The BIOS keyboard: the key buffer, the shift state with its lock toggles, mouse
+// presses for the toolkit, pastes and hang-ups. Key tests never spin: a long run of
+// empty tests ends in a sleep until input or the next second of the clock.
+#include "platform/pc.h"
+
+namespace platform {
+
+namespace {
+constexpr uint8_t kHardwareLocks = kCapsLock | kNumLock;
+}  // namespace
+
+void Pc::Pump(int timeout_ms) {
+  std::vector<InputEvent> events;
+  backend_.WaitInput(timeout_ms, events);
+  bool hangup = false;
+  for (const InputEvent& event : events) {
+    switch (event.kind) {
+      case InputEvent::Kind::Key:
+        keys_.push_back(event.key);
+        if (paste_open_) ++paste_keys_;
+        break;
+      case InputEvent::Kind::Mouse:
+        mouse_.push_back(event);
+        break;
+      case InputEvent::Kind::ScrollLockToggle:
+        shift_state_ ^= kScrollLock;
+        break;
+      case InputEvent::Kind::Resize:
+        break;  // the backend shows everything anew by itself
+      case InputEvent::Kind::Hangup:
+        hangup = true;
+        break;
+      case InputEvent::Kind::PasteBegin:
+        paste_open_ = true;
+        break;
+      case InputEvent::Kind::PasteEnd:
+        paste_open_ = false;
+        break;
+    }
+  }
+  in_paste_ = paste_open_ || paste_keys_ > 0;
+  if (hangup) RaiseHangup();
+}
+
+// The handler gets one chance to save the user's work; every later wait for a key
+// fails at once, since nobody is there to type.
+void Pc::RaiseHangup() {
+  if (!hung_up_) {
+    hung_up_ = true;
+    if (hangup_handler_ != nullptr) hangup_handler_(hangup_context_);
+  }
+  throw platform::Hangup{};
+}
+
+void Pc::SetHangupHandler(void (*handler)(void*), void* context) {
+  hangup_handler_ = handler;
+  hangup_context_ = context;
+}
+
+int Pc::MillisecondsToNextSecond() {
+  int ms = (100 - backend_.Now().hundredths) * 10;
+  return ms > 0 ? ms : 1;
+}
+
+bool Pc::KeyWaiting(BiosKey* key) {
+  if (hung_up_) RaiseHangup();
+  if (keys_.empty()) {
+    if (empty_tests_ == 0) {
+      if (dirty_) MaybeDeferredFlush();
+      Pump(0);
+    } else if (empty_tests_ == kIdleTests - 1) {
+      // The program waits for a key: show it everything, then sleep.
+      BeginWait();
+      empty_tests_ = 0;
+      Pump(MillisecondsToNextSecond());
+      if (keys_.empty()) return false;
+    }
+  }
+  if (keys_.empty()) {
+    ++empty_tests_;
+    return false;
+  }
+  empty_tests_ = 0;
+  if (key != nullptr) *key = keys_.front();
+  return true;
+}
+
+void Pc::TakeKeyFromBuffer() {
+  if (keys_.size() <= paste_keys_) --paste_keys_;
+  keys_.pop_front();
+  in_paste_ = paste_open_ || paste_keys_ > 0;
+}
+
+BiosKey Pc::ReadKey() {
+  if (hung_up_) RaiseHangup();
+  Touch();
+  if (keys_.empty()) Pump(0);
+  while (keys_.empty()) {
+    BeginWait();
+    Pump(-1);
+  }
+  BiosKey key = keys_.front();
+  TakeKeyFromBuffer();
+  return key;
+}
+
+uint8_t Pc::ShiftState() {
+  return static_cast<uint8_t>((shift_state_ & ~kHardwareLocks) |
+                              (backend_.HardwareLocks() & kHardwareLocks));
+}
+
+void Pc::SetShiftState(uint8_t value) {
+  Touch();
+  shift_state_ = value;
+}
+
+bool Pc::TakeMouse(InputEvent* event) {
+  if (mouse_.empty()) return false;
+  if (event != nullptr) *event = mouse_.front();
+  mouse_.pop_front();
+  return true;
+}
+
+void Pc::WantMouse(bool on) { backend_.WantMouse(on); }
+
+void Pc::PushFront(BiosKey key) {
+  Touch();
+  keys_.push_front(key);
+}
+
+}  // namespace platform

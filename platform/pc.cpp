@@ -1,0 +1,82 @@
+// The PC as a whole: its start-up state, showing the screen to the backend (at most
+// every 16 ms during work, always before a wait), the delay, the memory figure and the
+// program's end.
+#include "platform/pc.h"
+
+#include <cstring>
+
+namespace platform {
+
+Pc::Pc(Backend& backend) : backend_(backend) {
+  mode_ = backend_.ColourDisplay() ? 3 : 7;
+  for (int i = 0; i < kPageBytes; i += 2) {
+    video_[i] = ' ';
+    video_[i + 1] = 0x07;
+  }
+  ResetCursorShape();
+}
+
+void Pc::ResetCursorShape() {
+  cursor_start_ = mode_ == 7 ? 12 : 6;
+  cursor_end_ = mode_ == 7 ? 13 : 7;
+}
+
+ScreenImage Pc::Image() const {
+  ScreenImage image;
+  image.cells = video_;
+  image.row_bytes = RowBytes();
+  image.columns = columns_;
+  image.mode = mode_;
+  image.cursor_row = cursor_row_;
+  image.cursor_column = cursor_column_;
+  image.cursor_start = cursor_start_;
+  image.cursor_end = cursor_end_;
+  return image;
+}
+
+void Pc::PresentNow() {
+  backend_.Present(Image());
+  last_flush_ms_ = backend_.MonotonicMs();
+  dirty_ = false;
+}
+
+void Pc::Flush() {
+  if (backend_.MonotonicMs() - last_flush_ms_ >= kFlushIntervalMs) {
+    PresentNow();
+  } else {
+    dirty_ = true;
+  }
+}
+
+// Continuous work shows its progress, but never more often than the flush interval.
+void Pc::MaybeDeferredFlush() {
+  if (backend_.MonotonicMs() - last_flush_ms_ >= kFlushIntervalMs) PresentNow();
+}
+
+void Pc::Touch() {
+  empty_tests_ = 0;
+  MaybeDeferredFlush();
+}
+
+void Pc::BeginWait() {
+  if (!print_job_.empty()) PrinterCommit();
+  PresentNow();
+}
+
+void Pc::Delay(unsigned milliseconds) {
+  Touch();
+  backend_.Sleep(milliseconds);
+}
+
+uint32_t Pc::LargestFreeBlock() {
+  Touch();
+  return backend_.LargestFreeBlock();
+}
+
+void Pc::End(bool fatal, int message_row) {
+  if (!print_job_.empty()) PrinterCommit();
+  PresentNow();
+  backend_.End(Image(), fatal, message_row);
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+// The printer of a Linux machine: a file named by QV_PRINTER, or else the system print
+// spooler (lp, or lpr) started without a shell. For the terminal backend.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// QV_PRINTER set: the file can be opened for appending. Otherwise: lp or lpr exists and
+// "lpstat -d" names a default destination.
+bool SpoolerReady();
+
+// Appends the job to the QV_PRINTER file, or hands it to lp (lpr) on its standard
+// input. False when the job could not be handed over whole.
+bool SpoolJob(const std::vector<uint8_t>& bytes);
+
+}  // namespace platform

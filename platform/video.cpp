@@ -1,0 +1,149 @@
+// Text video memory and the BIOS video services: modes, cursor, character writes,
+// teletype output and rectangle scrolls. Cells outside the page are never touched.
+#include <algorithm>
+
+#include "platform/pc.h"
+
+namespace platform {
+
+namespace {
+constexpr uint8_t kTextAttribute = 0x07;
+constexpr int kRows = ScreenImage::kRows;
+}  // namespace
+
+uint8_t Pc::CharAt(int column, int row) const {
+  if (column < 0 || column >= columns_ || row < 0 || row >= kRows) return 0;
+  return video_[row * RowBytes() + column * 2];
+}
+
+uint8_t Pc::AttrAt(int column, int row) const {
+  if (column < 0 || column >= columns_ || row < 0 || row >= kRows) return 0;
+  return video_[row * RowBytes() + column * 2 + 1];
+}
+
+void Pc::PutCell(int column, int row, uint8_t ch, uint8_t attr) {
+  if (column < 0 || column >= columns_ || row < 0 || row >= kRows) return;
+  video_[row * RowBytes() + column * 2] = ch;
+  video_[row * RowBytes() + column * 2 + 1] = attr;
+}
+
+// Until the program chooses a mode itself, the display kind decides: a backend may
+// learn it only once it is running.
+uint8_t Pc::GetVideoMode() {
+  Touch();
+  if (!mode_chosen_) {
+    uint8_t shown = backend_.ColourDisplay() ? 3 : 7;
+    if (shown != mode_) {
+      mode_ = shown;
+      if (!cursor_shape_set_) ResetCursorShape();
+    }
+  }
+  return mode_;
+}
+
+void Pc::SetVideoMode(uint8_t mode) {
+  Touch();
+  if (mode > 3 && mode != 7) return;
+  mode_ = mode;
+  mode_chosen_ = true;
+  columns_ = mode <= 1 ? 40 : 80;
+  for (int i = 0; i < kPageBytes; i += 2) {
+    video_[i] = ' ';
+    video_[i + 1] = kTextAttribute;
+  }
+  cursor_row_ = cursor_column_ = 0;
+  ResetCursorShape();
+}
+
+void Pc::SetCursorPosition(uint8_t row, uint8_t column) {
+  Touch();
+  cursor_row_ = row;
+  cursor_column_ = column;
+}
+
+std::pair<uint8_t, uint8_t> Pc::CursorPosition() const { return {cursor_row_, cursor_column_}; }
+
+void Pc::SetCursorShape(uint8_t start, uint8_t end) {
+  Touch();
+  cursor_start_ = start;
+  cursor_end_ = end;
+  cursor_shape_set_ = true;
+}
+
+std::pair<uint8_t, uint8_t> Pc::CursorShape() const { return {cursor_start_, cursor_end_}; }
+
+void Pc::WriteCharAttr(uint8_t ch, uint8_t attr, int count) {
+  Touch();
+  int cell = cursor_row_ * columns_ + cursor_column_;
+  int end = std::min(cell + std::max(count, 0), kRows * columns_);
+  for (; cell < end; ++cell) PutCell(cell % columns_, cell / columns_, ch, attr);
+}
+
+void Pc::Teletype(uint8_t ch) {
+  Touch();
+  switch (ch) {
+    case 0x07:
+      backend_.Bell();
+      return;
+    case '\r':
+      cursor_column_ = 0;
+      return;
+    case '\b':
+      if (cursor_column_ > 0) --cursor_column_;
+      return;
+    case '\n':
+      break;
+    default:
+      PutCell(cursor_column_, cursor_row_, ch, kTextAttribute);
+      if (++cursor_column_ < columns_) return;
+      cursor_column_ = 0;
+      break;
+  }
+  if (cursor_row_ + 1 < kRows) {
+    ++cursor_row_;
+  } else {
+    ScrollRect(1, kTextAttribute, 0, 0, kRows - 1, columns_ - 1, true);
+    cursor_row_ = kRows - 1;
+  }
+}
+
+void Pc::ScrollUp(int lines, uint8_t attr, int top, int left, int bottom, int right) {
+  Touch();
+  ScrollRect(lines, attr, top, left, bottom, right, true);
+}
+
+void Pc::ScrollDown(int lines, uint8_t attr, int top, int left, int bottom, int right) {
+  Touch();
+  ScrollRect(lines, attr, top, left, bottom, right, false);
+}
+
+// The rectangle is clipped to the page; lines of 0, or more than the rectangle holds,
+// clear it.
+void Pc::ScrollRect(int lines, uint8_t attr, int top, int left, int bottom, int right, bool up) {
+  top = std::max(top, 0);
+  left = std::max(left, 0);
+  bottom = std::min(bottom, kRows - 1);
+  right = std::min(right, columns_ - 1);
+  if (top > bottom || left > right) return;
+  int height = bottom - top + 1;
+  if (lines <= 0 || lines > height) lines = height;
+  for (int i = 0; i < height; ++i) {
+    int row = up ? top + i : bottom - i;
+    int from = up ? row + lines : row - lines;
+    bool inside = up ? from <= bottom : from >= top;
+    for (int column = left; column <= right; ++column) {
+      if (inside) {
+        PutCell(column, row, CharAt(column, from), AttrAt(column, from));
+      } else {
+        PutCell(column, row, ' ', attr);
+      }
+    }
+  }
+}
+
+void Pc::Bell() {
+  Touch();
+  backend_.Bell();
+}
+
+}  // namespace platform

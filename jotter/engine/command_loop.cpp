@@ -1,0 +1,254 @@
+// The command loop of an edit call: reading keys from the start commands and the
+// keyboard (calling the host's idle hook on every poll), matching key sequences against
+// the exit keys and the installation area's tables, running commands, and the exits.
+#include <algorithm>
+#include <cstring>
+
+#include "jotter/engine/commands.h"
+#include "jotter/engine/engine_state.h"
+#include "jotter/engine/installation_area.h"
+
+namespace engine {
+
+namespace {
+
+constexpr uint8_t kLockBits = platform::kScrollLock | platform::kNumLock | platform::kCapsLock;
+constexpr uint8_t kCtrlBreak = 0x03;
+constexpr int kMaxKeys = 3;
+
+enum class Match { None, Exact, Prefix };
+
+uint8_t Fold(uint8_t key) {
+  if (key >= 'a' && key <= 'z') key -= 0x20;
+  if (key >= 'A' && key <= 'Z') key -= 0x40;
+  return key;
+}
+
+// Whether one table entry agrees with the sequence; later keys fold unless they follow
+// the extended prefix 00h.
+bool Agrees(const uint8_t* entry, const std::array<uint8_t, 4>& seq) {
+  const int m = seq[0];
+  if (entry[0] < m || entry[1] != seq[1]) return false;
+  for (int j = 2; j <= m; ++j) {
+    const uint8_t key = entry[j - 1] != 0x00 ? Fold(seq[j]) : seq[j];
+    if (entry[j] != key) return false;
+  }
+  return true;
+}
+
+// Matches a table; `limit` bounds the walk (0: the table's own terminator only).
+Match MatchTable(const uint8_t* table, size_t limit, const std::array<uint8_t, 4>& seq,
+                 int* index) {
+  if (!table) return Match::None;
+  size_t at = 0;
+  for (int i = 0; table[at] != 0; ++i) {
+    const size_t size = 1 + size_t(table[at]);
+    if (limit != 0 && at + size > limit) break;
+    if (Agrees(table + at, seq)) {
+      *index = i;
+      return table[at] == seq[0] ? Match::Exact : Match::Prefix;
+    }
+    at += size;
+  }
+  return Match::None;
+}
+
+// The pending prefix at the start of the prompt line.
+void ShowPrefix(Engine& e) {
+  e.PrefixShown = 0;
+  e.SetCursor(0, 0);
+  e.SelectAttr(kAttrText);
+  for (int i = 1; i <= e.KeySeq[0]; ++i) {
+    const uint8_t k = e.KeySeq[i];
+    e.PrefixShown += 2;
+    if (!e.DisplayOn) continue;
+    if (k >= 0x20) {
+      e.PutChar(k);
+    } else {
+      e.PutChar('^');
+      e.PutChar(k + 0x40);
+    }
+  }
+}
+
+// Moves the cursor off a tab filler; false when it could not move.
+bool SkipFiller(Engine& e) {
+  if (e.Cursor >= kLineCells || e.LB[e.Cursor] != kFiller) return false;
+  const uint16_t before = e.Cursor;
+  CharRight(e);
+  return e.Cursor != before;
+}
+
+void EraseShownPrefix(Engine& e) {
+  e.SetCursor(0, 0);
+  e.SelectAttr(kAttrText);
+  for (int i = 0; i < e.PrefixShown; ++i) e.PutChar(' ');
+  e.PrefixShown = 0;
+}
+
+// One turn of the loop, from the filler skip to the command.
+void LoopStep(Engine& e) {
+  if (e.LineLoaded && SkipFiller(e)) return;
+  e.EnsureLineLoaded();
+  if (SkipFiller(e)) return;
+  e.UpdateScreen();
+  if (e.MessageShown) {
+    e.MessageShown = false;
+    while (!e.KeyAvailable()) {
+    }
+  }
+  if (e.PrefixShown > 0) EraseShownPrefix(e);
+  e.StatusLine();
+  const CommandRead read = e.ReadCommand();
+  if (read.kind == CommandRead::Kind::Character) {
+    TypeChar(e, read.character);
+  } else if (read.kind == CommandRead::Kind::Command) {
+    e.PrevPos2 = e.PrevPos1;
+    e.PrevPos1 = CursorPlace{e.CurLine, e.Cursor};
+    RoutineOfCommand(e.InstallationArea, read.command)(e);
+  }
+}
+
+void StartEditCall(Engine& e) {
+  if (!e.InstallationArea) e.InstallationArea = InstallationAreaAddress();
+  e.T()[e.TextEnd] = kCR;
+  e.T()[e.TextEnd + 1] = kLF;
+  ++e.TextEnd;
+  e.UseWordDelimiters();
+  e.LayoutWindow();
+  if (e.ModeFlags & kModeResume) return;
+  e.StatusValid = false;
+  e.RedrawAll();
+  // An offset beyond the text (or one that would wrap the position) means its end.
+  const int target = std::min<int>(kTextStart + e.CursorOffset, e.TextEnd - 1);
+  e.GotoText(static_cast<Pos>(target));
+  if (e.ModeFlags & kModeStartAtError) NextError(e);
+}
+
+}  // namespace
+
+int Engine::RunEditCall() {
+  try {
+    try {
+      StartEditCall(*this);
+    } catch (const AbandonSignal&) {
+      // A start at an error that could not be shown still enters the loop.
+    }
+    for (;;) {
+      try {
+        LoopStep(*this);
+      } catch (const AbandonSignal&) {
+      }
+    }
+  } catch (const ExitSignal& exit) {
+    return exit.code;
+  }
+}
+
+CommandRead Engine::ReadCommand() {
+  const uint8_t first = GetKey();
+  if (first >= 0x20 && first < 0x7F) return {CommandRead::Kind::Character, first, 0};
+  KeySeq = {1, first, 0, 0};
+  for (;;) {
+    int index = 0;
+    Match match = MatchTable(ExitKeys, 0, KeySeq, &index);
+    if (match == Match::Exact) ExitSequence(index);
+    if (match == Match::None) {
+      const uint8_t* area = InstallationArea ? InstallationArea : InstallationAreaAddress();
+      match = MatchTable(area + kPrimaryKeysOffset, kKeyTableBytes, KeySeq, &index);
+      if (match == Match::None) {
+        match = MatchTable(area + kSecondaryKeysOffset, kKeyTableBytes, KeySeq, &index);
+      }
+      if (match == Match::Exact) return {CommandRead::Kind::Command, 0, index};
+    }
+    if (match == Match::None || KeySeq[0] >= kMaxKeys) {
+      if (KeySeq[1] >= 0x20) return {CommandRead::Kind::Character, KeySeq[1], 0};
+      return {CommandRead::Kind::Nothing, 0, 0};
+    }
+    const bool shown = !KeyAvailable();
+    if (shown) ShowPrefix(*this);
+    KeySeq[++KeySeq[0]] = GetKey();
+    if (shown && !KeyAvailable()) ShowPrefix(*this);
+  }
+}
+
+bool Engine::PollKey() {
+  const uint8_t flags = pc.ShiftState() & kLockBits;
+  const uint16_t changed = flags != LockState ? 1 : 0;
+  if (changed) LockState = flags;
+  if (Idle && *Idle) (*Idle)(changed, flags);
+  return ScanPending || pc.KeyWaiting();
+}
+
+uint8_t Engine::ReadKey() {
+  if (Idle && *Idle) {
+    while (!PollKey()) {
+    }
+  }
+  if (ScanPending) {
+    ScanPending = false;
+    return PendingScan;
+  }
+  const platform::BiosKey key = pc.ReadKey();
+  if (key.ascii != 0) return key.ascii;
+  if (key.scan == 0) return kCtrlBreak;
+  ScanPending = true;
+  PendingScan = key.scan;
+  return 0;
+}
+
+bool Engine::KeyAvailable() {
+  if (StartCommands && (*StartCommands)[0] != 0) return true;
+  return PollKey();
+}
+
+uint8_t Engine::GetKey() {
+  if (StartCommands && (*StartCommands)[0] != 0) {
+    auto& area = *StartCommands;
+    const uint8_t k = area[0];
+    std::memmove(area.data(), area.data() + 1, area.size() - 1);
+    area.back() = 0;
+    return k;
+  }
+  return ReadKey();
+}
+
+void Engine::AbandonCommand() { throw AbandonSignal{}; }
+
+void Engine::ExitSequence(int code) {
+  DisplayOn = 0xFF;  // an exit key typed in a prompt finds screen output off
+  UpdateAll();
+  StatusLine();
+  StoreLine();
+  RestoreOutputWindow();
+  SetCursor(0, OutBottom - OutTop);
+  SelectAttr(kAttrText);
+  --TextEnd;
+  T()[TextEnd] = kCtrlZ;
+  CursorOffset = static_cast<uint16_t>(CursorTextPos() - kTextStart);
+  throw ExitSignal{code};
+}
+
+bool Engine::IsDelimiter(uint8_t byte) const {
+  if (!DelimPtr) return false;
+  for (int i = 0; i < kWordDelimitersBytes && DelimPtr[i] != kDelimiterListEnd; ++i) {
+    if (DelimPtr[i] == byte) return true;
+  }
+  return false;
+}
+
+void Engine::UseWordDelimiters() {
+  const uint8_t* area = InstallationArea ? InstallationArea : InstallationAreaAddress();
+  DelimPtr = area + kWordDelimitersOffset;
+}
+
+void Engine::UseBlankDelimiters() {
+  const uint8_t* area = InstallationArea ? InstallationArea : InstallationAreaAddress();
+  DelimPtr = area + kBlankDelimitersOffset;
+}
+
+void NoOperation(Engine&) {}
+
+void SaveAndExit(Engine& e) { e.ExitSequence(kExitSaveAndExit); }
+
+}  // namespace engine

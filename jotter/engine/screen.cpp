@@ -1,0 +1,527 @@
+// The engine's screen: video set-up, the window layout, text rows built in RowImage and
+// copied straight into video memory, the pending-row bookkeeping, the row scrolls, the
+// status line and the character output on the prompt line. Nothing here changes the text.
+#include <algorithm>
+#include <cstring>
+
+#include "jotter/engine/engine_state.h"
+
+namespace engine {
+
+namespace {
+
+constexpr uint8_t kScreenModeAuto = 0xFF;
+constexpr int kScreenRecordBottom = 4;
+constexpr int kScreenRecordMode = 5;
+constexpr int kScreenRecordRetrace = 6;
+constexpr int kMonoSet = 7, kBlackWhiteSet = 11, kColourSet = 15;
+constexpr int kScreenRows = platform::ScreenImage::kRows;
+constexpr uint8_t kRetraceBit = 0x01;
+
+// Status line columns and the window widths (last column) from which items appear.
+constexpr int kStatusLineCol = 6, kStatusLineNoCol = 11, kStatusColCol = 16;
+constexpr int kStatusColNoCol = 20, kStatusInsertCol = 24, kStatusIndentCol = 31;
+constexpr int kStatusTabCol = 38, kStatusNameCol = 42;
+constexpr int kIndentFromWidth = 36, kTabFromWidth = 40, kNameFromWidth = 55;
+// Lines counted between two looks at the keyboard while numbering the cursor line.
+constexpr int kLinesPerKeyCheck = 256;
+
+const ScreenRecord& Screen(const Engine& e) {
+  return e.Config && e.Config->screen ? *e.Config->screen : e.screen_record;
+}
+
+int PageBytes(const Engine& e) { return e.RowBytes * kScreenRows; }
+
+// Copies cells to video memory at a byte offset, clipped to the page; with SnowWait
+// each cell goes out during a horizontal retrace.
+void WriteCells(Engine& e, int offset, const uint8_t* cells, int count) {
+  if (offset < 0) {
+    const int skip = (-offset + 1) / 2;
+    cells += 2 * skip;
+    count -= skip;
+    offset += 2 * skip;
+  }
+  count = std::min(count, (PageBytes(e) - offset) / 2);
+  if (count <= 0) return;
+  uint8_t* video = e.pc.VideoMemory() + offset;
+  if (!e.SnowWait) {
+    std::memcpy(video, cells, 2 * static_cast<size_t>(count));
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    while (e.pc.InPort(platform::kCrtStatusPort) & kRetraceBit) {
+    }
+    while (!(e.pc.InPort(platform::kCrtStatusPort) & kRetraceBit)) {
+    }
+    video[2 * i] = cells[2 * i];
+    video[2 * i + 1] = cells[2 * i + 1];
+  }
+}
+
+// Columns of a window row that lie on the screen.
+int VisibleColumns(const Engine& e) {
+  return std::clamp(std::min(e.WinLastCol + 1, e.pc.Columns() - e.WinLeft), 0, 80);
+}
+
+// Copies RowImage cells [from, to) to the current row at window column `from`.
+void PutRowImage(Engine& e, int from, int to) {
+  if (!e.DisplayOn) return;
+  to = std::min(to, VisibleColumns(e));
+  if (from >= to) return;
+  WriteCells(e, e.WinVideoOff + e.RowBytes * e.CurRow + 2 * from, &e.RowImage[2 * from], to - from);
+}
+
+void SetCell(Engine& e, int column, uint8_t ch, uint8_t attr) {
+  e.RowImage[2 * column] = ch;
+  e.RowImage[2 * column + 1] = attr;
+}
+
+// The selection for a character inside or outside the block.
+uint8_t BlockSel(const Engine& e, bool inside) {
+  return (e.ModeFlags & kModeBlockShown) && inside ? kAttrBlock : kAttrText;
+}
+
+// A byte as a row shows it: control characters as letters in a contrasting attribute,
+// FFh as 01h.
+void PutShown(Engine& e, int column, uint8_t b) {
+  if (b < 0x20) {
+    const uint8_t status = e.AttributeSet[kAttrStatus];
+    SetCell(e, column, b + 0x40, e.CurAttr == status ? e.AttributeSet[kAttrText] : status);
+  } else {
+    SetCell(e, column, b == 0xFF ? 0x01 : b, e.CurAttr);
+  }
+}
+
+void FillRow(Engine& e, int from, int last) {
+  for (int column = from; column <= last; ++column) SetCell(e, column, ' ', e.CurAttr);
+}
+
+// The position after the LF that ends the line holding p, or past TextEnd when none.
+Pos SkipToNextLine(Engine& e, Pos p) {
+  if (p >= e.TextEnd) return static_cast<Pos>(e.TextEnd + 1);
+  const void* lf = std::memchr(e.T() + p, kLF, e.TextEnd + 1 - p);
+  return lf ? static_cast<Pos>(static_cast<const uint8_t*>(lf) - e.T() + 1)
+            : static_cast<Pos>(e.TextEnd + 1);
+}
+
+// Draws the LineBuffer cells from `first` at window column `column` to the right edge.
+void DrawCells(Engine& e, int first, int column) {
+  const int last = e.WinLastCol;
+  const int end = std::max(e.LastNonBlank() + 1, e.Cursor + 1);
+  auto inside = [&e](int cell) { return cell >= e.LBBlockBegin && cell < e.LBBlockEnd; };
+  int cell = first;
+  for (; column <= last && cell < end && cell < kLineCells; ++cell, ++column) {
+    e.SelectAttr(BlockSel(e, inside(cell)));
+    const uint8_t b = e.LB[cell];
+    if (b == kFiller || b == kTab) {
+      SetCell(e, column, ' ', e.CurAttr);
+    } else {
+      PutShown(e, column, b);
+    }
+  }
+  e.SelectAttr(BlockSel(e, inside(cell)));
+  FillRow(e, column, last);
+}
+
+// Writes a text with PutChar in the status attribute when it starts inside the window.
+void StatusItem(Engine& e, int column, const char* text) {
+  if (column > e.WinLastCol) return;
+  e.SayAt(column, 0, text);
+}
+
+void StatusNumber(Engine& e, int column, unsigned n, int width) {
+  if (column > e.WinLastCol) return;
+  e.SetCursor(column, 0);
+  e.SelectAttr(kAttrStatus);
+  e.PrintNumField(n, width);
+}
+
+// The file name item: the last component of the full name, control bytes as '?'.
+void StatusFileName(Engine& e) {
+  if (!e.FileName || e.FileName->empty()) return;
+  const std::string& full = *e.FileName;
+  const size_t slash = full.find_last_of('/');
+  std::string name = slash == std::string::npos ? full : full.substr(slash + 1);
+  for (char& c : name) {
+    if (static_cast<uint8_t>(c) < 0x20) c = '?';
+  }
+  StatusItem(e, kStatusNameCol, name.c_str());
+}
+
+void StatusFixedItems(Engine& e) {
+  e.SetCursor(0, 0);
+  e.SelectAttr(kAttrStatus);
+  e.ClearRow();
+  if (e.WinLastCol >= kNameFromWidth) StatusFileName(e);
+  StatusItem(e, kStatusLineCol, "Line ");
+  StatusItem(e, kStatusColCol, "Col ");
+  if (e.ModeFlags & kModeInsert) StatusItem(e, kStatusInsertCol, "Insert");
+  if ((e.ModeFlags & kModeIndent) && e.WinLastCol >= kIndentFromWidth) {
+    StatusItem(e, kStatusIndentCol, "Indent");
+  }
+  if ((e.ModeFlags & kModeTabMode) && e.WinLastCol >= kTabFromWidth) {
+    StatusItem(e, kStatusTabCol, "Tab");
+  }
+}
+
+// Counts the LFs before CurLine; false when a key arrived in the middle.
+bool CountLines(Engine& e, unsigned* count) {
+  unsigned lines = 0;
+  const uint8_t* p = e.T() + kTextStart;
+  const uint8_t* end = e.T() + std::max<Pos>(e.CurLine, kTextStart);
+  while (p < end) {
+    const void* lf = std::memchr(p, kLF, end - p);
+    if (!lf) break;
+    p = static_cast<const uint8_t*>(lf) + 1;
+    if (++lines % kLinesPerKeyCheck == 0 && e.KeyAvailable()) return false;
+  }
+  *count = lines;
+  return true;
+}
+
+}  // namespace
+
+void Engine::InitVideo() {
+  const auto& screen = Screen(*this).bytes;
+  const uint8_t bios = pc.GetVideoMode();
+  uint8_t mode = screen[kScreenRecordMode] == kScreenModeAuto ? bios : screen[kScreenRecordMode];
+  if (mode >= 4 && mode != 7) mode = 3;
+  int set = kColourSet;
+  if (mode == 7) {
+    set = kMonoSet;
+  } else if (mode == 0 || mode == 2) {
+    set = kBlackWhiteSet;
+  }
+  if (mode != bios) pc.SetVideoMode(mode);
+  VideoMode = mode;
+  VideoSeg = mode == 7 ? 0xB000 : 0xB800;
+  RowBytes = mode <= 1 ? 80 : 160;
+  SnowWait = mode != 7 && screen[kScreenRecordRetrace] != 0;
+  std::copy_n(screen.begin() + set, 4, AttributeSet.begin());
+  OutLeft = OutTop = 0;
+  OutRight = static_cast<uint8_t>(RowBytes / 2 - 1);
+  OutBottom = static_cast<uint8_t>(std::max(screen[kScreenRecordBottom] - 1, 0));
+  CurAttrSel = kAttrText;
+  CurAttr = AttributeSet[kAttrText];
+}
+
+void Engine::LayoutWindow() {
+  SavedOutLeft = OutLeft;
+  SavedOutTop = OutTop;
+  SavedOutRight = OutRight;
+  SavedOutBottom = OutBottom;
+  OutLeft = WinLeft;
+  OutTop = WinTop;
+  OutRight = WinRight;
+  OutBottom = WinBottom;
+  OutClip = true;
+  OutOverflow = 0;
+  WinLastCol = static_cast<uint8_t>(std::min<int>(uint8_t(WinRight - WinLeft), RowBytes / 2 - 1));
+  WinLastRow = static_cast<uint8_t>(WinBottom - WinTop);
+  WinVideoOff = static_cast<uint16_t>(RowBytes * WinTop + 2 * WinLeft);
+}
+
+void Engine::RestoreOutputWindow() {
+  OutLeft = SavedOutLeft;
+  OutTop = SavedOutTop;
+  OutRight = SavedOutRight;
+  OutBottom = SavedOutBottom;
+  OutClip = false;
+  OutOverflow = 0;
+}
+
+void Engine::SetCursor(int col, int row) {
+  if (!DisplayOn) return;
+  const int x = std::clamp(OutLeft + col, 0, pc.Columns() - 1);
+  const int y = std::clamp(OutTop + row, 0, kScreenRows - 1);
+  pc.SetCursorPosition(static_cast<uint8_t>(y), static_cast<uint8_t>(x));
+  CurRow = static_cast<uint8_t>(row);
+  OutOverflow = 0;
+}
+
+void Engine::SelectAttr(uint8_t sel) {
+  if (sel == CurAttrSel || sel > kAttrMessage) return;
+  CurAttrSel = sel;
+  CurAttr = AttributeSet[sel];
+}
+
+Pos Engine::DrawTextRow(Pos p) {
+  const int last = WinLastCol;
+  const bool shown = (ModeFlags & kModeBlockShown) != 0;
+  auto inside = [&](Pos q) { return shown && q >= BlockBegin && q < BlockEnd; };
+  const uint8_t* t = T();
+  int col = 0;  // display column counted from the line's start
+  // Pass over the columns scrolled off to the left.
+  while (p <= TextEnd && col < HScroll) {
+    const uint8_t b = t[p];
+    if (b == kLF) break;
+    if (b == kCR) {
+      while (p <= TextEnd && t[p] == kCR) ++p;
+      continue;
+    }
+    const int next = b == kTab ? (col / 8 + 1) * 8 : col + 1;
+    if (b == kTab && next > HScroll) break;  // this TAB reaches into view
+    col = next;
+    ++p;
+  }
+  int column = 0;  // window column
+  bool line_ended = false;
+  for (; column <= last; ++p) {
+    if (p > TextEnd) {
+      line_ended = true;
+      break;
+    }
+    const uint8_t b = t[p];
+    if (b == kCR || b == kLF) {
+      line_ended = true;
+      break;
+    }
+    SelectAttr(BlockSel(*this, inside(p)));
+    if (b == kTab) {
+      const int next = (col / 8 + 1) * 8;
+      for (; col < next && column <= last; ++col) {
+        if (col >= HScroll) SetCell(*this, column++, ' ', CurAttr);
+      }
+      if (col < next) break;  // the row filled up inside the TAB
+      continue;
+    }
+    PutShown(*this, column++, b);
+    ++col;
+  }
+  if (line_ended) {
+    SelectAttr(BlockSel(*this, inside(p)));
+    FillRow(*this, column, last);
+  }
+  PutRowImage(*this, 0, last + 1);
+  return SkipToNextLine(*this, p);
+}
+
+void Engine::RedrawLine() {
+  SetCursor(0, CursorRow);
+  DrawCells(*this, HScroll, 0);
+  PutRowImage(*this, 0, WinLastCol + 1);
+}
+
+void Engine::DrawFromCell(int cell) {
+  const uint8_t saved = CurRow;
+  CurRow = CursorRow;
+  DrawCells(*this, cell, CursorCol);
+  PutRowImage(*this, CursorCol, WinLastCol + 1);
+  CurRow = saved;
+}
+
+void Engine::ClearRow() {
+  FillRow(*this, 0, WinLastCol);
+  PutRowImage(*this, 0, WinLastCol + 1);
+}
+
+namespace {
+
+// The pending rows from RedrawRow on; stops before a row when a key waits if asked to.
+void DrawPendingRows(Engine& e, bool give_way) {
+  e.PlaceCursor();
+  if (e.RedrawRow <= e.WinLastRow) {
+    bool have_line = true;
+    Pos p = e.TopLine;
+    for (int row = 1; row < e.RedrawRow && have_line; ++row) {
+      p = SkipToNextLine(e, p);
+      have_line = p < e.TextEnd;
+    }
+    for (int row = e.RedrawRow; row <= e.WinLastRow; ++row) {
+      if (give_way && e.KeyAvailable()) break;
+      e.RedrawRow = static_cast<uint8_t>(row + 1);
+      have_line = have_line && p < e.TextEnd;
+      if (row == e.CursorRow) {
+        if (have_line) p = SkipToNextLine(e, p);
+        continue;
+      }
+      e.CurRow = static_cast<uint8_t>(row);
+      if (have_line) {
+        p = e.DrawTextRow(p);
+      } else {
+        e.SelectAttr(kAttrText);
+        FillRow(e, 0, e.WinLastCol);
+        PutRowImage(e, 0, e.WinLastCol + 1);
+      }
+    }
+  }
+  e.PlaceCursor();
+}
+
+}  // namespace
+
+void Engine::UpdateScreen() { DrawPendingRows(*this, true); }
+
+void Engine::UpdateAll() { DrawPendingRows(*this, false); }
+
+void Engine::ScrollUpAtRow() {
+  const int top = OutTop + CurRow;
+  const int bottom = std::min<int>(OutBottom, kScreenRows - 1);
+  const int right = std::min(OutRight, uint8_t(pc.Columns() - 1));
+  if (top > bottom || OutLeft > right) return;
+  pc.ScrollUp(1, CurAttr, top, OutLeft, bottom, right);
+}
+
+void Engine::ScrollDownAtRow() {
+  const int top = OutTop + CurRow;
+  const int bottom = std::min<int>(OutBottom, kScreenRows - 1);
+  const int right = std::min(OutRight, uint8_t(pc.Columns() - 1));
+  if (top > bottom || OutLeft > right) return;
+  pc.ScrollDown(1, CurAttr, top, OutLeft, bottom, right);
+}
+
+void Engine::ScrollTextUp() {
+  SetCursor(0, 1);
+  SelectAttr(kAttrText);
+  ScrollUpAtRow();
+}
+
+void Engine::StatusLine() {
+  if (KeyAvailable()) return;
+  if (!StatusValid) {
+    StatusValid = true;
+    LineNoCache = 0;
+    ColCache = 0;
+    StatusFixedItems(*this);
+  }
+  const unsigned column = HScroll + CursorCol + 1;
+  if (column != ColCache) {
+    ColCache = static_cast<uint16_t>(column);
+    StatusNumber(*this, kStatusColNoCol, column, 3);
+  }
+  unsigned lines = 0;
+  if (CurLine != LineNoCache && !KeyAvailable() && CountLines(*this, &lines)) {
+    StatusNumber(*this, kStatusLineNoCol, lines + 1, 5);
+    LineNoCache = CurLine;
+  }
+  PlaceCursor();
+}
+
+void Engine::PutChar(uint8_t ch) {
+  auto [y, x] = pc.CursorPosition();
+  int col = x, row = y;
+  auto line_feed = [&] {
+    if (row < OutBottom) {
+      ++row;
+      return;
+    }
+    const int right = std::min(OutRight, uint8_t(pc.Columns() - 1));
+    pc.ScrollUp(1, CurAttr, OutTop, OutLeft, std::min<int>(OutBottom, kScreenRows - 1), right);
+  };
+  switch (ch) {
+    case kCR:
+      col = OutLeft;
+      OutOverflow = 0;
+      break;
+    case kLF:
+      line_feed();
+      break;
+    case 0x08:
+      if (OutOverflow > 0) {
+        --OutOverflow;
+      } else if (col > OutLeft) {
+        --col;
+      }
+      break;
+    case 0x07:
+      pc.Bell();
+      break;
+    default: {
+      if (OutClip) {
+        // Inside the editor window nothing is written past its last column.
+        const int edge = OutLeft + WinLastCol;
+        if (OutOverflow > 0 || col > edge) {
+          if (OutOverflow < 0xFF) ++OutOverflow;
+          return;
+        }
+        pc.WriteCharAttr(ch, CurAttr);
+        if (col < edge) {
+          ++col;
+        } else {
+          OutOverflow = 1;
+        }
+        break;
+      }
+      pc.WriteCharAttr(ch, CurAttr);
+      if (++col > OutRight || col >= pc.Columns()) {
+        col = OutLeft;
+        line_feed();
+      }
+    }
+  }
+  pc.SetCursorPosition(static_cast<uint8_t>(row), static_cast<uint8_t>(col));
+}
+
+void Engine::SayAt(int col, int row, const char* text) {
+  SetCursor(col, row);
+  Say(text);
+}
+
+void Engine::Say(const char* text) {
+  SelectAttr(kAttrStatus);
+  PrintStr(text);
+}
+
+void Engine::SayMsg(const char* text) {
+  SelectAttr(kAttrMessage);
+  PrintStr(text);
+}
+
+void Engine::SayPlain(const char* text) { PrintStr(text); }
+
+void Engine::SayFlagged(const char* text) {
+  for (const char* c = text; *c; ++c) {
+    const auto b = static_cast<uint8_t>(*c);
+    SelectAttr(b & 0x80 ? kAttrText : kAttrStatus);
+    PutChar(b & 0x7F);
+  }
+}
+
+void Engine::PrintNum(unsigned n) {
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (count > 0) PutChar(static_cast<uint8_t>(digits[--count]));
+}
+
+void Engine::PrintNumField(unsigned n, int width) {
+  if (!DisplayOn) return;
+  int digits = 1;
+  for (unsigned rest = n / 10; rest > 0; rest /= 10) ++digits;
+  PrintNum(n);
+  for (; digits < width; ++digits) PutChar(' ');
+}
+
+void Engine::PrintStr(const char* text) {
+  for (const char* c = text; *c; ++c) PutChar(static_cast<uint8_t>(*c));
+}
+
+void Engine::PrintStrUp(const char* text) {
+  for (const char* c = text; *c; ++c) {
+    const auto b = static_cast<uint8_t>(*c);
+    PutChar(b >= 'a' && b <= 'z' ? b - 0x20 : b);
+  }
+}
+
+void Engine::WriteAt(int x, int y, const std::string& text) {
+  constexpr uint8_t kAttrEscape = 0xFF;
+  uint8_t attr = AttributeSet[kAttrText];
+  int offset = RowBytes * (y - 1) + 2 * (x - 1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<uint8_t>(text[i]);
+    if (b == kAttrEscape) {
+      // An attribute number outside 1 to 4 leaves the attribute as it is.
+      const auto number = i + 1 < text.size() ? static_cast<uint8_t>(text[++i]) : 0;
+      if (number >= 1 && number <= 4) attr = AttributeSet[number - 1];
+      continue;
+    }
+    const uint8_t cell[2] = {b, attr};
+    if (offset >= 0) WriteCells(*this, offset, cell, 1);
+    offset += 2;
+  }
+}
+
+}  // namespace engine

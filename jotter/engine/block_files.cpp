@@ -38,7 +38,8 @@ std::string BlockFilePath(Engine& e) {
 // A path that would not fit on the prompt line beside its texts keeps its tail, so the
 // message never wraps into the text rows.
 std::string FittedPath(const Engine& e, const std::string& path, size_t other_text) {
-  const size_t width = e.WinLastCol;  // one column stays free for the cursor
+  // Two columns stay free: one for a question's answer, one for the cursor.
+  const size_t width = e.WinLastCol > 0 ? e.WinLastCol - 1u : 0u;
   const size_t room = width > other_text ? width - other_text : 0;
   if (path.size() <= room) return path;
   if (room <= 3) return path.substr(path.size() - room);
@@ -81,22 +82,17 @@ class OpenFile {
   platform::FileHandle handle_;
 };
 
-enum class WriteResult { kDone, kCreateFailed, kIncomplete };
+// Results of the shared safe writer (Engine::WriteFileSafely).
+constexpr int kWriteDone = 0;
+constexpr int kWriteCreateFailed = 1;
 
-// The block and its end-of-file byte through the platform's safe replacement: after a
-// failure an existing file is as it was and a new one is gone. Devices get no ^Z.
-WriteResult WriteBlockFile(Engine& e, const std::string& path) {
-  platform::Pc& pc = e.pc;
-  const platform::FileHandle handle = pc.ReplaceBegin(path);
-  if (handle < 0) return WriteResult::kCreateFailed;
-  const long length = e.BlockEnd - e.BlockBegin;
-  if (pc.Write(handle, e.T() + e.BlockBegin, length) != length) {
-    pc.ReplaceAbort(handle);
-    return WriteResult::kIncomplete;
-  }
-  // A lost end-of-file byte still leaves the whole block in the file.
-  if (pc.IsRegularFile(handle)) pc.Write(handle, &kEndOfFile, 1);
-  return pc.ReplaceCommit(handle) ? WriteResult::kDone : WriteResult::kIncomplete;
+// The block and its end-of-file byte through the safe replacement: after a failure an
+// existing file is as it was and a new one is gone. A device (an existing path that is
+// not a regular file) gets no ^Z.
+int WriteBlockFile(Engine& e, const std::string& path) {
+  const bool regular = e.pc.IsRegularPath(path) || !e.pc.Exists(path);
+  return e.WriteFileSafely(path, e.BlockBegin, static_cast<uint16_t>(e.BlockEnd - e.BlockBegin),
+                           regular);
 }
 
 // Reads until the room is full, the file ends or an error (-1).
@@ -142,15 +138,10 @@ void WriteBlock(Engine& e) {
     // An existing file that cannot be read is still asked about, never overwritten unasked.
     if ((e.pc.Exists(path) || e.pc.IsRegularPath(path)) && !AskOverwrite(e, path)) continue;
     e.ClearPrompt();
-    switch (WriteBlockFile(e, path)) {
-      case WriteResult::kDone:
-        return;
-      case WriteResult::kCreateFailed:
-        PathMessage(e, "Unable to create ", path, "");
-        continue;
-      case WriteResult::kIncomplete:
-        e.FailWithMessage("Disk full");
-    }
+    const int result = WriteBlockFile(e, path);
+    if (result == kWriteDone) return;
+    if (result != kWriteCreateFailed) e.FailWithMessage("Disk full");
+    PathMessage(e, "Unable to create ", path, "");
   }
 }
 

@@ -1,0 +1,16 @@
+// The F1 help: a small menu of three topics, each showing a page of editor commands.
+#pragma once
+
+#include "platform/pc.h"
+
+namespace app {
+
+// Runs the menu until the user leaves it; the menu stays open after a page closes, so
+// another topic can be chosen at once.
+void ShowHelpMenu(platform::Pc& pc);
+
+// Shows one page (codes 2 movement, 3 editing, 4 block) until Esc, Enter or a mouse
+// button; any other code shows nothing.
+void ShowHelpPage(platform::Pc& pc, int code);
+
+}  // namespace app

@@ -1,0 +1,36 @@
+// The jotter program: start-up, the edit loop around the engine and the shutdown that
+// puts the screen back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "jotter/app/status_line.h"
+#include "jotter/engine/editor.h"
+#include "platform/pc.h"
+
+namespace app {
+
+// The keys that end an edit call; the exit code is the position in this table.
+// F1, F2, F3, ^K S, F5, F9, F10.
+extern const uint8_t ExitKeyTable[];
+
+// What lives for the whole run.
+struct Jotter {
+  explicit Jotter(platform::Pc& pc_) : pc(pc_) {}
+  platform::Pc& pc;
+  engine::EditorControl record;
+  std::string NotesFileName;
+  ClockState clock;
+};
+
+// Acts on the exit code of an edit call; true when the program is to end. A failed save
+// does not return (FatalEnd).
+bool HandleExitCode(Jotter& jotter, int exit_code);
+
+// The whole program; args come without the program name. Returns the exit code: 0, or 1
+// after a fatal message. Without the launch switch it returns 0 having touched nothing.
+int JotterMain(platform::Pc& pc, const std::vector<std::string>& args);
+
+}  // namespace app

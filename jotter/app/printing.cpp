@@ -1,0 +1,77 @@
+// The F3 print job: the notes file read from disk as DOS text (lines cut at 255
+// characters, ^Z ends the file), each line followed by CR LF, then a form feed.
+#include "jotter/app/printing.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/toolkit/toolkit.h"
+#include "platform/toolkit/window.h"
+
+namespace app {
+namespace {
+
+constexpr size_t kMaxLine = 255;
+constexpr uint8_t kBoxForeground = 14, kBoxBackground = 4;
+constexpr int kBoxLeft = 29, kBoxTop = 21;
+constexpr int kBoxTextRow = 22;
+
+void ShowBox(platform::Pc& pc, const std::string& text, bool at_printer_place) {
+  toolkit::HideCursor(pc);
+  if (at_printer_place) {
+    toolkit::MessageBox(pc, kBoxLeft, kBoxTop, text, kBoxForeground, kBoxBackground);
+  } else {
+    toolkit::MessageBoxCentred(pc, kBoxTextRow, text, kBoxForeground, kBoxBackground);
+  }
+  toolkit::NormalCursor(pc);
+}
+
+// The whole file, or false when it cannot be opened or read.
+bool ReadFile(platform::Pc& pc, const std::string& path, std::vector<uint8_t>& bytes) {
+  const platform::FileHandle handle = pc.Open(path);
+  if (handle < 0) return false;
+  uint8_t chunk[4096];
+  long got;
+  while ((got = pc.Read(handle, chunk, sizeof chunk)) > 0)
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  pc.Close(handle);
+  return got == 0;
+}
+
+void PrintBytes(platform::Pc& pc, const std::string& text) {
+  for (char c : text) pc.PrinterWrite(static_cast<uint8_t>(c));
+}
+
+// Lines end in CR LF, LF or a lone CR; a last line without an end is printed too.
+void PrintLines(platform::Pc& pc, const std::vector<uint8_t>& bytes) {
+  size_t i = 0;
+  while (i < bytes.size() && bytes[i] != 0x1A) {
+    std::string line;
+    while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != 0x1A) {
+      if (line.size() < kMaxLine) line += static_cast<char>(bytes[i]);
+      ++i;
+    }
+    if (i < bytes.size() && bytes[i] == '\r') ++i;
+    if (i < bytes.size() && bytes[i] == '\n') ++i;
+    PrintBytes(pc, line + "\r\n");
+  }
+}
+
+}  // namespace
+
+void PrintNotes(platform::Pc& pc, const std::string& path) {
+  if (!toolkit::PrinterReady(pc)) {
+    ShowBox(pc, " Printer not ready.. ", true);
+    return;
+  }
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(pc, path, bytes)) {
+    ShowBox(pc, " Cannot print: unable to read " + path + " ", false);
+    return;
+  }
+  PrintLines(pc, bytes);
+  PrintBytes(pc, "\f\r\n");
+  if (!pc.PrinterCommit()) ShowBox(pc, " The printer did not accept the notes ", false);
+}
+
+}  // namespace app

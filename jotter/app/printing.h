@@ -1,0 +1,15 @@
+// Printing the notes file from disk, line by line, with a closing form feed.
+#pragma once
+
+#include <string>
+
+#include "platform/pc.h"
+
+namespace app {
+
+// Prints the file at path. A printer that is not ready, a file that cannot be read and a
+// job the printer refuses are each explained in a box that waits for a key; editing goes
+// on in every case.
+void PrintNotes(platform::Pc& pc, const std::string& path);
+
+}  // namespace app

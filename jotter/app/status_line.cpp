@@ -1,0 +1,73 @@
+// The legend, clock and lock indicators of row 25, and the engine's idle hook.
+#include "jotter/app/status_line.h"
+
+#include "platform/toolkit/toolkit.h"
+
+namespace app {
+namespace {
+
+constexpr int kStatusRow = 25;
+constexpr int kClockColumn = 65;
+constexpr int kLocksColumn = 72;
+constexpr uint8_t kForeground = 0, kBackground = 7;
+constexpr char kKeyLegend[] = " F1-Help F2-Save F3-Print F5-Resize F9-Abandon F10-Save & Exit  ";
+
+long SecondOfDay(const platform::DateTime& now) {
+  return now.hour * 3600L + now.minute * 60L + now.second;
+}
+
+std::string TwoDigits(int value) {
+  return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
+         static_cast<char>('0' + value % 10);
+}
+
+}  // namespace
+
+void ClockState::Reset(const platform::DateTime& now) {
+  ClockInterval = 2500;
+  ClockCounter = 2500;
+  LastClockText.clear();
+  last_read_second = SecondOfDay(now);
+}
+
+bool ClockState::Due(const platform::DateTime& now) {
+  if (ClockCounter > ClockInterval || SecondOfDay(now) != last_read_second) {
+    ClockCounter = 0;
+    last_read_second = SecondOfDay(now);
+    return true;
+  }
+  ++ClockCounter;
+  return false;
+}
+
+void DrawKeyLegend(platform::Pc& pc, ClockState& clock) {
+  toolkit::WriteString(pc, 1, kStatusRow, kForeground, kBackground, kKeyLegend);
+  clock.Reset(pc.Now());
+}
+
+void DrawLockIndicators(platform::Pc& pc, uint16_t flags) {
+  std::string text = flags & platform::kCapsLock ? "CL" : "  ";
+  text += flags & platform::kNumLock ? " NL" : "   ";
+  text += flags & platform::kScrollLock ? " SL " : "    ";
+  toolkit::WriteString(pc, kLocksColumn, kStatusRow, kForeground, kBackground, text);
+}
+
+std::string ClockText(const platform::DateTime& now) {
+  return " " + TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + " ";
+}
+
+std::string ClockText(platform::Pc& pc) { return ClockText(pc.Now()); }
+
+void HostIdle(platform::Pc& pc, ClockState& clock, uint16_t changed, uint16_t flags) {
+  const platform::DateTime now = pc.Now();
+  if (clock.Due(now)) {
+    const std::string text = ClockText(now);
+    if (text != clock.LastClockText) {
+      toolkit::WriteString(pc, kClockColumn, kStatusRow, kForeground, kBackground, text);
+      clock.LastClockText = text;
+    }
+  }
+  if (changed == 1) DrawLockIndicators(pc, flags);
+}
+
+}  // namespace app

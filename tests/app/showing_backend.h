@@ -1,0 +1,41 @@
+// The headless backend that also keeps the last screen it was shown. A program that
+// waits for a key shows its screen first, so after the script runs out this is what the
+// user saw at that moment, even once windows have been unwound.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_backend.h"
+
+namespace app_test {
+
+class ShowingBackend : public platform::HeadlessBackend {
+ public:
+  void Present(const platform::ScreenImage& screen) override {
+    row_bytes_ = screen.row_bytes;
+    shown_.assign(screen.cells, screen.cells + platform::ScreenImage::kRows * screen.row_bytes);
+    HeadlessBackend::Present(screen);
+  }
+  // 0-based row and column, as the platform's inspection helpers take them.
+  std::string ShownRow(int row) const {
+    std::string text;
+    for (int column = 0; column < row_bytes_ / 2; ++column)
+      text += static_cast<char>(Cell(column, row)[0]);
+    return text;
+  }
+  uint8_t ShownAttr(int column, int row) const { return Cell(column, row)[1]; }
+  bool AnythingShown() const { return !shown_.empty(); }
+
+ private:
+  const uint8_t* Cell(int column, int row) const {
+    static const uint8_t blank[2] = {' ', 0x07};
+    if (shown_.empty()) return blank;
+    return &shown_[static_cast<size_t>(row * row_bytes_ + column * 2)];
+  }
+  std::vector<uint8_t> shown_;
+  int row_bytes_ = 160;
+};
+
+}  // namespace app_test

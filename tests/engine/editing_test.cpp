@@ -231,3 +231,54 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+// How the window should look with the text's lines from `text` on.
+std::string ExpectedWindow(const std::string& text, int rows) {
+  std::string out;
+  size_t at = 0;
+  for (int row = 1; row <= rows; ++row) {
+    std::string line;
+    if (at != std::string::npos && at <= text.size()) {
+      const size_t end = text.find("\r\n", at);
+      line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      at = end == std::string::npos ? std::string::npos : end + 2;
+    }
+    if (row > 1) out += '\n';
+    out += line;
+  }
+  return out;
+}
+
+struct ScreenCase {
+  const char* start;
+  const char* keys;
+};
+
+class RowScrollTest : public EngineTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+// The commands that break or join lines move the rows below with a row scroll; the
+// window must end up showing the text as it is.
+TEST_P(RowScrollTest, WindowShowsTheText) {
+  const ScreenCase& c = GetParam();
+  EditIn(host, c.start, c.keys, kInsertIndent);
+  const std::string from_top = host.Text().substr(host.E().TopLine - engine::kTextStart);
+  EXPECT_EQ(host.WindowText(), ExpectedWindow(from_top, 10)) << "keys: " << c.keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, RowScrollTest,
+    ::testing::Values(ScreenCase{"a\r\nb|c\r\nd\r\ne", "Enter"},
+                      ScreenCase{"a\r\nb|c\r\nd\r\ne", "^N"},
+                      ScreenCase{"a\r\nb|c\r\nd\r\ne", "^Y"},
+                      ScreenCase{"a\r\nbc|\r\nd\r\ne", "^T"},
+                      ScreenCase{"a\r\nbc\r\n|d\r\ne", "Backspace"},
+                      ScreenCase{"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n1|1\r\n12",
+                                 "Ctrl-PgUp Down Down ^Y ^Y Down ^T"},
+                      ScreenCase{"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n|9\r\n10\r\n11",
+                                 "Ctrl-PgUp Down Down Down Down Down Down Down Down Enter"}));
+
+}  // namespace
+}  // namespace engine_test

@@ -1,0 +1,102 @@
+// The printer device and the spooler: one job per commit, wait or end; a refused job
+// is a fault; QV_PRINTER names a file the jobs are appended to.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/headless/headless_backend.h"
+#include "platform/pc.h"
+#include "platform/print_spooler.h"
+
+namespace platform {
+namespace {
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  HeadlessBackend backend;
+  Pc pc{backend};
+
+  void Print(const std::string& text) {
+    for (char c : text) pc.PrinterWrite(static_cast<uint8_t>(c));
+  }
+  std::string Printed() {
+    return std::string(backend.PrinterOutput().begin(), backend.PrinterOutput().end());
+  }
+};
+
+TEST_F(PrinterTest, CommitHandsOverOneJob) {
+  Print("line\r\n\f");
+  EXPECT_EQ(backend.PrintJobs(), 0);
+  EXPECT_TRUE(pc.PrinterCommit());
+  EXPECT_EQ(backend.PrintJobs(), 1);
+  EXPECT_EQ(Printed(), "line\r\n\f");
+  EXPECT_TRUE(pc.PrinterCommit());  // nothing new: no empty job
+  EXPECT_EQ(backend.PrintJobs(), 1);
+}
+
+TEST_F(PrinterTest, WaitingForAKeyOrEndingCommitsTheJob) {
+  Print("ab");
+  backend.Type("x");
+  backend.WaitIdle();
+  backend.Type("y");
+  pc.ReadKey();
+  EXPECT_EQ(backend.PrintJobs(), 0);  // the key was there: no wait
+  pc.ReadKey();
+  EXPECT_EQ(backend.PrintJobs(), 1);
+  Print("c");
+  pc.End(false);
+  EXPECT_EQ(backend.PrintJobs(), 2);
+  EXPECT_EQ(Printed(), "abc");
+}
+
+TEST_F(PrinterTest, RefusedJobIsAnErrorAndTheNextReadyTestSaysNotReady) {
+  EXPECT_TRUE(pc.PrinterReady());
+  backend.SetPrintJobsFail(true);
+  Print("x");
+  EXPECT_FALSE(pc.PrinterCommit());
+  EXPECT_FALSE(pc.PrinterReady());
+  EXPECT_TRUE(pc.PrinterReady());
+  backend.SetPrinterReady(false);
+  EXPECT_FALSE(pc.PrinterReady());
+}
+
+class SpoolerTest : public ::testing::Test {
+ protected:
+  std::string file;
+  void SetUp() override {
+    char name[] = "/tmp/qv_printer_XXXXXX";
+    int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::filesystem::remove(name);
+    file = name;
+    setenv("QV_PRINTER", file.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("QV_PRINTER");
+    std::filesystem::remove(file);
+  }
+};
+
+TEST_F(SpoolerTest, PrinterFileIsReadyWhenItCanBeAppendedToAndJobsAppend) {
+  EXPECT_TRUE(SpoolerReady());
+  EXPECT_TRUE(SpoolJob({'a', 0, '\f'}));
+  EXPECT_TRUE(SpoolJob({'b'}));
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), std::string("a\0\fb", 4));
+}
+
+TEST_F(SpoolerTest, UnwritablePrinterFileIsNotReady) {
+  setenv("QV_PRINTER", "/nonexistent-dir/printer", 1);
+  EXPECT_FALSE(SpoolerReady());
+  EXPECT_FALSE(SpoolJob({'a'}));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,5 +1,6 @@
 // DOS files over POSIX in a scratch directory: injected faults, what may be opened or
 // deleted, and the whole-file replacement that keeps the old file after a failure.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -181,6 +182,19 @@ TEST_F(FilesTest, HardLinkedFileIsWrittenInPlaceSoBothNamesSeeIt) {
   ASSERT_TRUE(Replace(Path("notes"), "new"));
   EXPECT_EQ(ReadFile(Path("other")), "new");
   EXPECT_EQ(fs::hard_link_count(dir / "notes"), 2u);
+}
+
+TEST_F(FilesTest, NonRegularFileIsWrittenInPlaceAndStaysWhatItWas) {
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+  int reader = open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_TRUE(Replace(Path("pipe"), "new"));
+  char buffer[8] = {};
+  EXPECT_EQ(read(reader, buffer, sizeof buffer), 3);
+  EXPECT_EQ(std::string(buffer), "new");
+  close(reader);
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+  EXPECT_EQ(EntriesInDir(), 1u);
 }
 
 TEST_F(FilesTest, ReadOnlyDirectoryFallsBackToWritingInPlace) {

@@ -154,6 +154,10 @@ TEST(BlockDisplay, ShownBlockUsesBlockAttributeAndHideRemovesIt) {
   EXPECT_EQ(host.WindowAttr(0, 1), block_attr);
   EXPECT_EQ(host.WindowAttr(1, 1), block_attr);
   EXPECT_EQ(host.WindowAttr(2, 1), text_attr);
+  host.Run("^K H");  // hiding and showing redraw the cursor's own line too
+  EXPECT_EQ(host.WindowAttr(0, 1), text_attr);
+  host.Run("^K H");
+  EXPECT_EQ(host.WindowAttr(0, 1), block_attr);
 }
 
 }  // namespace

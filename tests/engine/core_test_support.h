@@ -1,0 +1,83 @@
+// Helpers for the host interface, text buffer and window follow tests: an engine put
+// into the state of a running edit call so that primitives can be called directly, line
+// positions of a text, and a log of what the prompt line showed while keys were awaited.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/engine/engine_fixture.h"
+
+namespace engine_test {
+
+// The prompt line each time it changed while the engine waited for a key. Install
+// before Init (it is the idle hook).
+class PromptLog {
+ public:
+  explicit PromptLog(EngineHost& host) : host_(host) {
+    host.idle_hook = [this](uint16_t, uint16_t) {
+      if (!host_.record.BufferBlock) return;
+      std::string line = host_.WindowRow(0);
+      line.erase(line.find_last_not_of(' ') + 1);
+      if (lines_.empty() || lines_.back() != line) lines_.push_back(line);
+    };
+  }
+  bool Saw(const std::string& text) const {
+    for (const auto& line : lines_) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  std::string All() const {
+    std::string out;
+    for (const auto& line : lines_) out += "[" + line + "]\n";
+    return out;
+  }
+
+ private:
+  EngineHost& host_;
+  std::vector<std::string> lines_;
+};
+
+// Text lines "L01\r\n" ... of the given count.
+inline std::string CountedLines(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) {
+    text += (i < 10 ? "L0" : "L") + std::to_string(i) + "\r\n";
+  }
+  return text;
+}
+
+// Loads the text, runs one edit call (which lays the window out) and leaves the engine
+// as an edit call holds it: the text followed by CR LF, TextEnd on that LF, no line
+// loaded, cursor on the first line.
+inline engine::Engine& DirectEngine(EngineHost& host, const std::string& text) {
+  host.Load(text);
+  host.Run();
+  engine::Engine& e = host.E();
+  e.At(e.TextEnd) = engine::kCR;
+  e.At(e.TextEnd + 1) = engine::kLF;
+  e.TextEnd = static_cast<engine::Pos>(e.TextEnd + 1);
+  e.LineLoaded = false;
+  e.MessageShown = false;
+  e.CurLine = e.TopLine = engine::kTextStart;
+  e.Cursor = 0;
+  e.HScroll = 0;
+  return e;
+}
+
+// The position of the start of line `index` (0-based) of a text.
+inline engine::Pos LinePos(const std::string& text, int index) {
+  size_t at = 0;
+  for (int i = 0; i < index; ++i) at = text.find('\n', at) + 1;
+  return static_cast<engine::Pos>(engine::kTextStart + at);
+}
+
+// The line buffer's cells from 0 to `count` - 1, fillers as '~'.
+inline std::string Cells(const engine::Engine& e, int count) {
+  std::string out;
+  for (int c = 0; c < count; ++c) out += e.LB[c] == engine::kFiller ? '~' : char(e.LB[c]);
+  return out;
+}
+
+}  // namespace engine_test

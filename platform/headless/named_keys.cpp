@@ -11,6 +11,13 @@ namespace platform {
 
 namespace {
 
+// Built by append: operator+ with a char trips a false -Wrestrict in optimised builds.
+std::string Prefixed(const char* prefix, char c) {
+  std::string name(prefix);
+  name.append(1, c);
+  return name;
+}
+
 // Scan code of the key that types each printable ASCII character, shifted or not.
 uint8_t PrintableScan(char c) {
   static const std::map<char, uint8_t> kScans = [] {
@@ -78,11 +85,11 @@ const std::map<std::string, BiosKey>& NamedKeys() {
       keys["Alt-" + std::to_string((i + 1) % 10)] = {0, static_cast<uint8_t>(0x78 + i)};
     }
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
-      keys[std::string("Alt-") + letter] = {0, PrintableScan(letter)};
-      keys[std::string("^") + letter] = ControlKey(static_cast<uint8_t>(letter - 0x40));
+      keys[Prefixed("Alt-", letter)] = {0, PrintableScan(letter)};
+      keys[Prefixed("^", letter)] = ControlKey(static_cast<uint8_t>(letter - 0x40));
     }
     for (char c : std::string("@[\\]^_")) {
-      keys[std::string("^") + c] = ControlKey(static_cast<uint8_t>(c - 0x40));
+      keys[Prefixed("^", c)] = ControlKey(static_cast<uint8_t>(c - 0x40));
     }
     keys["^M"] = keys["Enter"];
     keys["^I"] = keys["Tab"];
@@ -110,10 +117,10 @@ BiosKey NamedKey(const std::string& name) {
   // Alt and Ctrl letters are accepted in either case.
   if (name.size() == 5 && name.rfind("Alt-", 0) == 0 &&
       std::isalpha(static_cast<unsigned char>(name[4]))) {
-    return NamedKey("Alt-" + std::string(1, static_cast<char>(std::toupper(name[4]))));
+    return NamedKey(Prefixed("Alt-", static_cast<char>(std::toupper(name[4]))));
   }
   if (name.size() == 2 && name[0] == '^' && std::islower(static_cast<unsigned char>(name[1]))) {
-    return NamedKey("^" + std::string(1, static_cast<char>(std::toupper(name[1]))));
+    return NamedKey(Prefixed("^", static_cast<char>(std::toupper(name[1]))));
   }
   throw std::invalid_argument("unknown key name: " + name);
 }

@@ -64,12 +64,10 @@ struct Program {
   }
   std::string Title() const {
     const std::string text = Text(27, 7, 27);
-    return text.substr(text.find_first_not_of(' '), text.find_last_not_of(' ') -
-                                                         text.find_first_not_of(' ') + 1);
+    return text.substr(text.find_first_not_of(' '),
+                       text.find_last_not_of(' ') - text.find_first_not_of(' ') + 1);
   }
-  bool ScreenAsBefore() const {
-    return std::memcmp(before, pc->VideoMemory(), sizeof before) == 0;
-  }
+  bool ScreenAsBefore() const { return std::memcmp(before, pc->VideoMemory(), sizeof before) == 0; }
 
   CountingBackend backend;
   std::unique_ptr<Pc> pc;
@@ -98,9 +96,9 @@ TEST(CalendarMain, ShowsTodaysMonthInTheBoxWithTheLegendBelow) {
   EXPECT_EQ(program.Text(26, 6, 29), "\xC9" + std::string(27, '\xCD') + "\xBB");
   EXPECT_EQ(program.Text(26, 21, 29).front(), '\xC8');
   EXPECT_EQ(program.Text(54, 21, 1), "\xBC");
-  EXPECT_EQ(program.Text(26, 22, 29),
-            " Months \x1A\x1B Years \x18\x19 Esc-Quit ");
-  for (int column = 26; column <= 54; ++column) EXPECT_EQ(AttrAt(*program.pc, column - 1, 21), 0x4E);
+  EXPECT_EQ(program.Text(26, 22, 29), " Months \x1A\x1B Years \x18\x19 Esc-Quit ");
+  for (int column = 26; column <= 54; ++column)
+    EXPECT_EQ(AttrAt(*program.pc, column - 1, 21), 0x4E);
   EXPECT_EQ(AttrAt(*program.pc, 25, 5), 0x70);  // frame
   EXPECT_EQ(AttrAt(*program.pc, 26, 7), 0x71);  // weekday header
   // 23 December 2026 is a Wednesday in the fourth week: it blinks.
@@ -117,7 +115,8 @@ TEST(CalendarMain, ShowsTodaysMonthInTheBoxWithTheLegendBelow) {
     for (int column = 1; column <= 80; ++column) {
       const bool grid = column >= 26 && column <= 54 && row >= 6 && row <= 22;
       if (grid) continue;
-      ASSERT_EQ(program.Text(column, row, 1), untouched.Text(column, row, 1)) << column << "," << row;
+      ASSERT_EQ(program.Text(column, row, 1), untouched.Text(column, row, 1))
+          << column << "," << row;
       ASSERT_EQ(AttrAt(*program.pc, column - 1, row - 1), 0x1E);
     }
   }
@@ -176,7 +175,7 @@ TEST(CalendarMain, KeysStopAtTheFirstAndLastYear) {
 }
 
 TEST(CalendarMain, EscPutsBackTheScreenAndTheCursor) {
-  for (const std::string& arg : {"/QV", "/qv"}) {
+  for (const char* arg : {"/QV", "/qv"}) {
     Program program;
     program.backend.Keys("Left Up Esc");
     EXPECT_EQ(CalendarMain(*program.pc, {arg, "ignored"}), 0);

@@ -68,13 +68,15 @@ struct Grid {
   }
   std::string Cell(int k) const {
     std::string text;
-    for (int i = 0; i < 3; ++i) text += static_cast<char>(pc->CharAt(kX + 4 * (k % 7) + i, kY + 3 + 2 * (k / 7)));
+    for (int i = 0; i < 3; ++i)
+      text += static_cast<char>(pc->CharAt(kX + 4 * (k % 7) + i, kY + 3 + 2 * (k / 7)));
     return text;
   }
   uint8_t CellAttr(int k) const { return pc->AttrAt(kX + 4 * (k % 7), kY + 3 + 2 * (k / 7)); }
   std::string Title() const {
     std::string text;
-    for (int column = kX + 1; column <= kX + 27; ++column) text += static_cast<char>(pc->CharAt(column - 1, kY));
+    for (int column = kX + 1; column <= kX + 27; ++column)
+      text += static_cast<char>(pc->CharAt(column - 1, kY));
     return text;
   }
 

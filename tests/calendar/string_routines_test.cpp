@@ -30,8 +30,8 @@ TEST(CentreText, PadsWithTheOddPadOnTheRightAndCutsLongTexts) {
 
 TEST(TrimChar, RemovesTheCharacterAtBothEndsOnly) {
   const std::pair<std::string, std::string> cases[] = {
-      {"May       ", "May"},    {"  a b  ", "a b"}, {"", ""},
-      {"     ", ""},            {"x", "x"},         {" September", "September"},
+      {"May       ", "May"}, {"  a b  ", "a b"}, {"", ""},
+      {"     ", ""},         {"x", "x"},         {" September", "September"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(TrimChar(text, ' '), expected) << text;
   EXPECT_EQ(TrimChar("--a-b--", '-'), "a-b");

@@ -45,9 +45,12 @@ struct StyleCase {
 
 TEST(DrawBox, DrawsTheBorderOfEachStyleAndLeavesTheInsideAlone) {
   const StyleCase cases[] = {
-      {1, 0xC4, 0xB3, 0xDA, 0xBF, 0xC0, 0xD9}, {2, 0xCD, 0xBA, 0xC9, 0xBB, 0xC8, 0xBC},
-      {3, 0xC4, 0xBA, 0xD6, 0xB7, 0xD3, 0xBD}, {4, 0xCD, 0xB3, 0xD5, 0xB8, 0xD4, 0xBE},
-      {5, 5, 5, 5, 5, 5, 5},                   {0xB1, 0xB1, 0xB1, 0xB1, 0xB1, 0xB1, 0xB1},
+      {1, 0xC4, 0xB3, 0xDA, 0xBF, 0xC0, 0xD9},
+      {2, 0xCD, 0xBA, 0xC9, 0xBB, 0xC8, 0xBC},
+      {3, 0xC4, 0xBA, 0xD6, 0xB7, 0xD3, 0xBD},
+      {4, 0xCD, 0xB3, 0xD5, 0xB8, 0xD4, 0xBE},
+      {5, 5, 5, 5, 5, 5, 5},
+      {0xB1, 0xB1, 0xB1, 0xB1, 0xB1, 0xB1, 0xB1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("style " + std::to_string(c.style));
@@ -93,8 +96,8 @@ TEST(DrawBox, WritesTheModePortOnlyOnAColourAdapter) {
     f.unit->SnowGuard = c.snow_guard;
     f.unit->DrawBox(2, 2, 10, 5, 1, 0x07);
     f.unit->PutString('H', "text", 3, 3, 0x07);
-    EXPECT_EQ(f.pc->PortWrites(), c.expected) << "colour " << c.colour << " guard "
-                                              << int{c.snow_guard};
+    EXPECT_EQ(f.pc->PortWrites(), c.expected)
+        << "colour " << c.colour << " guard " << int{c.snow_guard};
     EXPECT_EQ(f.At(2, 2), '\xDA');
   }
 }

@@ -39,7 +39,7 @@ void QueueKeys(EngineHost& host, const std::string& keys) {
 std::string EditIn(EngineHost& host, const std::string& start, const std::string& keys,
                    uint16_t modes) {
   host.LoadMarked(start);
-  host.record.ModeFlags = modes;
+  host.record.ModeFlags = modes | (host.record.ModeFlags & engine::kModeBlockShown);
   QueueKeys(host, keys);
   host.Run();
   return host.Marked();
@@ -77,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase{"abc|def", "^N", kInsert, "abc|\r\ndef"},
                       EditCase{"abc|def", "^N \"x\"", kInsert, "abcx|\r\ndef"},
                       EditCase{"ab|cd\r\nef", "^Q Y", kInsert, "ab|\r\nef"},
+                      EditCase{"a[b|cd]e", "^Q Y", kInsert, "a[b]|"},
                       EditCase{"a\r\n|bc\r\nd", "^Y", kInsert, "a\r\n|d"},
                       EditCase{"a\r\nb|c", "^Y", kInsert, "a\r\n|"}));
 

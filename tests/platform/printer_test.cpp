@@ -98,5 +98,55 @@ TEST_F(SpoolerTest, UnwritablePrinterFileIsNotReady) {
   EXPECT_FALSE(SpoolJob({'a'}));
 }
 
+// A stand-in spooler on PATH: lpstat reports a default destination as told, lp keeps
+// its standard input in a file and exits as told.
+class SystemSpoolerTest : public ::testing::Test {
+ protected:
+  std::filesystem::path dir;
+  std::string old_path;
+
+  void SetUp() override {
+    char name[] = "/tmp/qv_spool_XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir = name;
+    old_path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    unsetenv("QV_PRINTER");
+    setenv("PATH", dir.string().c_str(), 1);  // only the stand-ins
+  }
+  void TearDown() override {
+    setenv("PATH", old_path.c_str(), 1);
+    std::filesystem::remove_all(dir);
+  }
+  void Script(const std::string& name, const std::string& body) {
+    std::ofstream(dir / name) << "#!/bin/sh\n" << body << "\n";
+    std::filesystem::permissions(dir / name, std::filesystem::perms::owner_all);
+  }
+  std::string Job() {
+    std::ifstream in(dir / "job", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+};
+
+TEST_F(SystemSpoolerTest, ReadyOnlyWithACommandAndADefaultDestination) {
+  Script("lpstat", "echo 'system default destination: office'");
+  EXPECT_FALSE(SpoolerReady());  // no lp or lpr yet
+  Script("lp", "/bin/cat > '" + (dir / "job").string() + "'");
+  EXPECT_TRUE(SpoolerReady());
+  Script("lpstat", "echo 'no system default destination'");
+  EXPECT_FALSE(SpoolerReady());
+}
+
+TEST_F(SystemSpoolerTest, JobGoesWholeToTheSpoolersInputAndItsRefusalIsReported) {
+  std::vector<uint8_t> job(1 << 20, 'x');  // more than a socket buffer holds
+  job.push_back('\f');
+  Script("lp", "echo chatter; echo noise >&2; /bin/cat > '" + (dir / "job").string() + "'");
+  EXPECT_TRUE(SpoolJob(job));
+  EXPECT_EQ(Job(), std::string(job.begin(), job.end()));
+  Script("lp", "exit 1");  // quits without reading: must not kill us with SIGPIPE
+  EXPECT_FALSE(SpoolJob(job));
+}
+
 }  // namespace
 }  // namespace platform

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,17 @@ class ShowingBackend : public platform::HeadlessBackend {
     row_bytes_ = screen.row_bytes;
     shown_.assign(screen.cells, screen.cells + platform::ScreenImage::kRows * screen.row_bytes);
     HeadlessBackend::Present(screen);
+  }
+  // Runs once, the first time the program asks for input: after start-up has loaded the
+  // file, so a fault set here hits the save and not the load.
+  void OnFirstInput(std::function<void()> action) { on_first_input_ = std::move(action); }
+  void WaitInput(int timeout_ms, std::vector<platform::InputEvent>& out) override {
+    if (on_first_input_) {
+      auto action = std::move(on_first_input_);
+      on_first_input_ = nullptr;
+      action();
+    }
+    HeadlessBackend::WaitInput(timeout_ms, out);
   }
   // 0-based row and column, as the platform's inspection helpers take them.
   std::string ShownRow(int row) const {
@@ -34,6 +46,7 @@ class ShowingBackend : public platform::HeadlessBackend {
     if (shown_.empty()) return blank;
     return &shown_[static_cast<size_t>(row * row_bytes_ + column * 2)];
   }
+  std::function<void()> on_first_input_;
   std::vector<uint8_t> shown_;
   int row_bytes_ = 160;
 };

@@ -1,0 +1,73 @@
+// F3: the notes file from disk to the printer, and the boxes that explain why nothing
+// was printed.
+#include <gtest/gtest.h>
+
+#include "tests/app/app_fixture.h"
+
+namespace app_test {
+namespace {
+
+using PrintTest = AppTest;
+
+TEST_F(PrintTest, LineByLineWithAClosingFormFeed) {
+  WriteFile("n.qvn", "one\r\n\r\ntwo\r\n" + std::string(300, 'a') +
+                         "\r\nlast\x1A"
+                         "after");
+  backend.Keys("F3 F9");
+  EXPECT_EQ(Run({"/QV", "n.qvn"}), 0);
+  EXPECT_EQ(Printed(), "one\r\n\r\ntwo\r\n" + std::string(255, 'a') + "\r\nlast\r\n\f\r\n");
+  EXPECT_EQ(backend.PrintJobs(), 1);
+}
+
+TEST_F(PrintTest, AChangedTextIsSavedFirstUnderItsFullName) {
+  // The typed name has no extension: the engine saves notes.QVN, which is what prints.
+  WriteFile("notes", "not this\r\n");
+  backend.Keys("x F3 F9");
+  EXPECT_EQ(Run({"/QV", "notes"}), 0);
+  EXPECT_EQ(ReadFile("notes.QVN"), "x\x1A");
+  EXPECT_EQ(Printed(), "x\r\n\f\r\n");
+}
+
+TEST_F(PrintTest, PrinterNotReadyShowsTheBoxUntilAKey) {
+  backend.SetPrinterReady(false);
+  backend.Keys("F3");
+  RunUntilWaiting({"/QV"});
+  EXPECT_EQ(ShownCells(21, 29, 51), "\xDA" + std::string(21, '\xC4') + "\xBF");
+  EXPECT_EQ(ShownCells(22, 29, 51), "\xB3 Printer not ready.. \xB3");
+  EXPECT_EQ(ShownCells(23, 29, 51), "\xC0" + std::string(21, '\xC4') + "\xD9");
+  EXPECT_EQ(ShownAttr(30, 22), 0x4E);
+  EXPECT_EQ(ShownAttr(29, 21), 0x4E);
+
+  // The key that closes the box is consumed, not typed.
+  WriteFile("n.qvn", "abc\r\n");
+  backend.Keys("F3 x F10");
+  EXPECT_EQ(Run({"/QV", "n.qvn"}), 0);
+  EXPECT_EQ(ReadFile("n.qvn"), "abc\r\n");
+  EXPECT_EQ(Printed(), "");
+}
+
+TEST_F(PrintTest, FailuresAreExplainedAndEditingGoesOn) {
+  struct Case {
+    const char* what;
+    bool jobs_fail;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"never saved", false, " Cannot print: unable to read " + Path("new.qvn") + " "},
+      {"job refused", true, " The printer did not accept the notes "},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(Path("new.qvn"));
+    backend.SetPrintJobsFail(c.jobs_fail);
+    if (c.jobs_fail) WriteFile("new.qvn", "abc\r\n");
+    backend.Keys("F3");
+    RunUntilWaiting({"/QV", "new.qvn"});
+    EXPECT_NE(Shown(22).find(c.text), std::string::npos) << c.what << ": " << Shown(22);
+    backend.Keys("F3 Esc y F10");
+    EXPECT_EQ(Run({"/QV", "new.qvn"}), 0) << c.what;
+    EXPECT_EQ(ReadFile("new.qvn").substr(0, 1), "y") << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace app_test

@@ -1,0 +1,25 @@
+// The PC character set: code page 437 byte <-> Unicode, one table for both directions,
+// and the UTF-8 encoding the terminal speaks.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform::terminal {
+
+// The Unicode code point of a CP437 byte; 00h is U+0000 (shown as a blank).
+char32_t Cp437ToUnicode(uint8_t byte);
+
+// The CP437 byte of a code point, if the code page has it.
+std::optional<uint8_t> UnicodeToCp437(char32_t code_point);
+
+// The glyph a terminal shows for a CP437 byte: its UTF-8 form, 00h as a space.
+void AppendGlyph(std::string& out, uint8_t byte);
+
+void AppendUtf8(std::string& out, char32_t code_point);
+
+// A line of CP437 bytes as UTF-8 text (00h as a space).
+std::string Cp437ToUtf8(const std::string& bytes);
+
+}  // namespace platform::terminal

@@ -1,0 +1,342 @@
+// The diffing renderer. The shadow is the renderer's model of the terminal: every byte
+// it emits is applied to the shadow exactly as the terminal applies it, so the shadow
+// equals the screen after each Render.
+#include "platform/terminal/screen_renderer.h"
+
+#include <algorithm>
+
+#include "platform/terminal/cp437.h"
+
+namespace platform::terminal {
+
+namespace {
+
+constexpr uint8_t kCursorHidden = 0x20;
+constexpr int kMaxBackspaces = 4;  // further left, a parameterised move is shorter
+constexpr int kMaxRewrite = 8;     // rewriting cells as a move to the right
+constexpr int kUnderlineCursor = 3, kBlockCursor = 1;  // blinking, as on the PC
+
+std::string Repeat(const std::string& s, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += s;
+  return out;
+}
+
+void KeepShorter(std::string& best, const std::string& candidate, bool valid = true) {
+  if (valid && candidate.size() < best.size()) best = candidate;
+}
+
+std::string Csi(int n, char final) { return "\x1b[" + std::to_string(n) + final; }
+
+}  // namespace
+
+TerminalCaps AnsiCaps() {
+  TerminalCaps caps;
+  caps.move_to = [](int row, int column) {
+    return "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+  };
+  caps.move_to_column = [](int column) { return Csi(column + 1, 'G'); };
+  caps.move_right = [](int n) { return n == 1 ? std::string("\x1b[C") : Csi(n, 'C'); };
+  caps.move_left = [](int n) { return n == 1 ? std::string("\b") : Csi(n, 'D'); };
+  caps.insert_character = "\x1b[@";
+  caps.insert_characters = [](int n) { return Csi(n, '@'); };
+  caps.enter_insert_mode = "\x1b[4h";
+  caps.exit_insert_mode = "\x1b[4l";
+  caps.delete_character = "\x1b[P";
+  caps.delete_characters = [](int n) { return Csi(n, 'P'); };
+  caps.save_cursor =
+      "\x1b"
+      "7";
+  caps.restore_cursor =
+      "\x1b"
+      "8";
+  caps.clear_screen = "\x1b[H\x1b[2J";
+  caps.hide_cursor = "\x1b[?25l";
+  caps.show_cursor = "\x1b[?25h";
+  caps.cursor_style = [](int style) { return Csi(style, ' ') + 'q'; };
+  caps.colours = 16;
+  return caps;
+}
+
+ScreenRenderer::ScreenRenderer(TerminalCaps caps) : caps_(std::move(caps)) { LayOut(); }
+
+void ScreenRenderer::Resize(int rows, int columns) {
+  terminal_rows_ = std::max(1, rows);
+  terminal_columns_ = std::max(1, columns);
+  LayOut();
+}
+
+void ScreenRenderer::LayOut() {
+  grid_columns_ = std::min(terminal_columns_, ScreenImage::kColumns);
+  bool too_small = terminal_rows_ < ScreenImage::kRows || terminal_columns_ < ScreenImage::kColumns;
+  if (too_small) {
+    notice_row_ = terminal_rows_ > ScreenImage::kRows ? ScreenImage::kRows : terminal_rows_ - 1;
+    screen_rows_ = std::min(ScreenImage::kRows, notice_row_);
+    grid_rows_ = notice_row_ + 1;
+  } else {
+    notice_row_ = -1;
+    screen_rows_ = grid_rows_ = ScreenImage::kRows;
+  }
+  shadow_.assign(static_cast<size_t>(grid_rows_ * grid_columns_), TermCell{});
+  needs_clear_ = true;
+}
+
+std::vector<TermCell> ScreenRenderer::Target(const ScreenImage& image) const {
+  std::vector<TermCell> target(shadow_.size(), TermCell{});
+  for (int row = 0; row < screen_rows_; ++row) {
+    for (int column = 0; column < std::min(grid_columns_, image.columns); ++column) {
+      const uint8_t* cell = image.cells + row * image.row_bytes + column * 2;
+      CellStyle style = StyleFor(cell[1], image.mode, caps_.colours);
+      TermCell& out = target[static_cast<size_t>(row * grid_columns_ + column)];
+      out.pen = style.pen;
+      out.glyph = (style.invisible || cell[0] == 0) ? U' ' : Cp437ToUnicode(cell[0]);
+    }
+  }
+  if (notice_row_ >= 0) {
+    std::string notice = kSizeNotice;
+    Pen reverse;
+    reverse.reverse = true;
+    for (int column = 0; column < grid_columns_ && column < static_cast<int>(notice.size());
+         ++column) {
+      TermCell& out = target[static_cast<size_t>(notice_row_ * grid_columns_ + column)];
+      out.glyph = static_cast<unsigned char>(notice[column]);
+      out.pen = reverse;
+    }
+  }
+  return target;
+}
+
+std::string ScreenRenderer::Render(const ScreenImage& image) {
+  std::string out;
+  if (needs_clear_) {
+    out += SgrChange(Pen{}, Pen{}, false);
+    out += caps_.clear_screen;
+    std::fill(shadow_.begin(), shadow_.end(), TermCell{});
+    model_ = Model{0, 0, Pen{}, true};
+    needs_clear_ = false;
+  }
+  std::vector<TermCell> target = Target(image);
+  auto want_row = [&](int row) {
+    auto begin = target.begin() + row * grid_columns_;
+    return Row(begin, begin + grid_columns_);
+  };
+  auto row_differs = [&](int row) {
+    return !std::equal(target.begin() + row * grid_columns_,
+                       target.begin() + (row + 1) * grid_columns_,
+                       shadow_.begin() + row * grid_columns_);
+  };
+
+  const int cursor_row = image.cursor_row, cursor_column = image.cursor_column;
+  bool in_view = (image.cursor_start & kCursorHidden) == 0 && cursor_row < screen_rows_ &&
+                 cursor_column < std::min(grid_columns_, image.columns);
+
+  // The cursor's row first: where a typed character lands, the cursor usually stands
+  // right behind it, so the other rows can be done between a save and a restore.
+  if (in_view) RenderRow(cursor_row, want_row(cursor_row), out);
+  bool others = false;
+  for (int row = 0; row < grid_rows_; ++row) {
+    if (!(in_view && row == cursor_row) && row_differs(row)) others = true;
+  }
+  bool saved = in_view && others && !caps_.save_cursor.empty() && model_.row == cursor_row &&
+               model_.column == cursor_column;
+  Model at_save = model_;
+  if (saved) out += caps_.save_cursor;
+  for (int row = 0; row < grid_rows_; ++row) {
+    if (!(in_view && row == cursor_row)) RenderRow(row, want_row(row), out);
+  }
+  if (saved) {
+    out += caps_.restore_cursor;
+    model_ = at_save;
+  } else if (in_view) {
+    Row have(shadow_.begin() + cursor_row * grid_columns_,
+             shadow_.begin() + (cursor_row + 1) * grid_columns_);
+    out += MoveTo(model_, have, cursor_row, cursor_column);
+    model_.row = cursor_row;
+    model_.column = cursor_column;
+  }
+  RenderCursor(image, in_view, out);
+  return out;
+}
+
+void ScreenRenderer::RenderCursor(const ScreenImage& image, bool in_view, std::string& out) {
+  if (cursor_visible_ != static_cast<int>(in_view)) {
+    out += in_view ? caps_.show_cursor : caps_.hide_cursor;
+    cursor_visible_ = in_view;
+  }
+  if (!in_view || !caps_.cursor_style) return;
+  // A shape that starts in the lower half of the character cell is an underline.
+  int cell_lines = image.mode == 7 ? 14 : 8;
+  int style = image.cursor_start * 2 >= cell_lines ? kUnderlineCursor : kBlockCursor;
+  if (style != cursor_style_) {
+    out += caps_.cursor_style(style);
+    cursor_style_ = style;
+  }
+}
+
+void ScreenRenderer::RenderRow(int row, const Row& want, std::string& out) {
+  auto begin = shadow_.begin() + row * grid_columns_;
+  Row have(begin, begin + grid_columns_);
+  int first = 0;
+  while (first < grid_columns_ && have[first] == want[first]) ++first;
+  if (first == grid_columns_) return;
+  int last = grid_columns_ - 1;
+  while (have[last] == want[last]) --last;
+
+  Row best_row = have;
+  Model best_model = model_;
+  std::string best = PlainPlan(row, want, best_row, best_model, first, last);
+  for (int shift = 1; shift <= kMaxShift && shift < last - first + 1; ++shift) {
+    Row trial_row = have;
+    Model trial_model = model_;
+    std::string trial;
+    if (ShiftPlan(row, want, trial_row, trial_model, first, last, shift, trial) &&
+        trial.size() < best.size()) {
+      best = std::move(trial);
+      best_row = std::move(trial_row);
+      best_model = trial_model;
+    }
+  }
+  out += best;
+  std::copy(best_row.begin(), best_row.end(), begin);
+  model_ = best_model;
+}
+
+std::string ScreenRenderer::PlainPlan(int row, const Row& want, Row& have, Model& model, int from,
+                                      int to) const {
+  std::string out;
+  for (int column = from; column <= to; ++column) {
+    if (!(have[column] == want[column])) WriteCell(row, column, want[column], have, model, out);
+  }
+  return out;
+}
+
+// A shift of cells first..last by `shift` cells, right (new cells at the left end) or
+// left (new cells at the right end). Insert and delete act up to the terminal's right
+// margin, so each is paired with its opposite at the other end of the range: what lies
+// beyond it, inside our grid or outside it, ends up where it was.
+bool ScreenRenderer::ShiftPlan(int row, const Row& want, Row& have, Model& model, int first,
+                               int last, int shift, std::string& out) const {
+  bool right = true, left = true;
+  for (int i = first; i + shift <= last; ++i) {
+    right = right && want[i + shift] == have[i];
+    left = left && want[i] == have[i + shift];
+  }
+  if (!right && !left) return false;
+  bool can_delete = !caps_.delete_character.empty() || caps_.delete_characters;
+  bool can_insert = !caps_.insert_character.empty() || caps_.insert_characters ||
+                    !caps_.enter_insert_mode.empty();
+  bool at_margin = last == terminal_columns_ - 1;  // nothing beyond needs keeping
+  // Cells pulled in at the right end by a delete: outside our grid the terminal is blank.
+  TermCell pulled_in;
+  pulled_in.unknown = terminal_columns_ == grid_columns_;
+
+  auto delete_at = [&](int column) {
+    out += MoveTo(model, have, row, column);
+    model.row = row;
+    model.column = column;
+    out += DeleteCells(shift);
+    have.erase(have.begin() + column, have.begin() + column + shift);
+    have.insert(have.end(), static_cast<size_t>(shift), pulled_in);
+  };
+  // Inserts and writes the wanted cells column..column+shift-1.
+  auto insert_at = [&](int column) {
+    out += MoveTo(model, have, row, column);
+    model.row = row;
+    model.column = column;
+    bool insert_mode = caps_.insert_character.empty() && !caps_.insert_characters;
+    if (!insert_mode) {
+      out += InsertBlanks(shift);
+      TermCell blank;
+      blank.unknown = true;
+      have.insert(have.begin() + column, static_cast<size_t>(shift), blank);
+      have.resize(static_cast<size_t>(grid_columns_));
+      for (int i = 0; i < shift; ++i) {
+        WriteCell(row, column + i, want[column + i], have, model, out);
+      }
+      return;
+    }
+    out += caps_.enter_insert_mode;
+    for (int i = 0; i < shift; ++i) {
+      have.insert(have.begin() + column + i, TermCell{U' ', Pen{}, true});
+      have.pop_back();
+      WriteCell(row, column + i, want[column + i], have, model, out);
+    }
+    out += caps_.exit_insert_mode;
+  };
+
+  if (right) {
+    if ((!at_margin && !can_delete) || !can_insert) return false;
+    if (!at_margin) delete_at(last - shift + 1);
+    insert_at(first);
+  } else {
+    if (!can_delete || (!at_margin && !can_insert)) return false;
+    delete_at(first);
+    if (!at_margin) insert_at(last - shift + 1);
+  }
+  out += PlainPlan(row, want, have, model, first, last);
+  return true;
+}
+
+std::string ScreenRenderer::InsertBlanks(int count) const {
+  std::string best;
+  if (caps_.insert_characters) best = caps_.insert_characters(count);
+  if (!caps_.insert_character.empty()) {
+    KeepShorter(best, Repeat(caps_.insert_character, count), !best.empty());
+    if (best.empty()) best = Repeat(caps_.insert_character, count);
+  }
+  return best;
+}
+
+std::string ScreenRenderer::DeleteCells(int count) const {
+  std::string best;
+  if (caps_.delete_characters) best = caps_.delete_characters(count);
+  if (!caps_.delete_character.empty()) {
+    KeepShorter(best, Repeat(caps_.delete_character, count), !best.empty());
+    if (best.empty()) best = Repeat(caps_.delete_character, count);
+  }
+  return best;
+}
+
+std::string ScreenRenderer::MoveTo(const Model& model, const Row& have, int row, int column) const {
+  if (model.row == row && model.column == column) return "";
+  std::string best = caps_.move_to(row, column);
+  if (model.row != row) return best;
+  int from = model.column;
+  if (column == 0) KeepShorter(best, "\r");
+  if (caps_.move_to_column) KeepShorter(best, caps_.move_to_column(column));
+  if (column < from) {
+    if (from - column <= kMaxBackspaces) KeepShorter(best, std::string(from - column, '\b'));
+    if (caps_.move_left) KeepShorter(best, caps_.move_left(from - column));
+    return best;
+  }
+  if (caps_.move_right) KeepShorter(best, caps_.move_right(column - from));
+  // Sending the cells in between again moves as well, when they are in the pen at hand.
+  if (column - from <= kMaxRewrite && model.pen_known) {
+    std::string rewrite;
+    bool ok = true;
+    for (int i = from; i < column && ok; ++i) {
+      ok = !have[i].unknown && have[i].pen == model.pen;
+      if (ok) AppendUtf8(rewrite, have[i].glyph);
+    }
+    KeepShorter(best, rewrite, ok);
+  }
+  return best;
+}
+
+void ScreenRenderer::WriteCell(int row, int column, const TermCell& cell, Row& have, Model& model,
+                               std::string& out) const {
+  have[column] = cell;
+  bool last_cell = row == terminal_rows_ - 1 && column == terminal_columns_ - 1;
+  if (last_cell && !caps_.last_cell_safe) return;  // it would scroll the screen
+  out += MoveTo(model, have, row, column);
+  out += SgrChange(model.pen, cell.pen, model.pen_known);
+  model.pen = cell.pen;
+  model.pen_known = true;
+  AppendUtf8(out, cell.glyph);
+  model.row = row;
+  model.column = column + 1;
+  // At the right margin the cursor waits to wrap: where it is next is not certain.
+  if (model.column >= terminal_columns_) model.row = -1;
+}
+
+}  // namespace platform::terminal

@@ -1,0 +1,252 @@
+// The terminal's life cycle and output: lazy start, raw mode, the alternate screen,
+// the screen drawn through the renderer, and everything put back at the end.
+#include "platform/terminal/terminal_backend.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <linux/kd.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
+
+#include "platform/print_spooler.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/terminal_caps.h"
+#include "platform/terminal/terminfo.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kMetaSendsEscapeOn = "\x1b[?1036h";
+constexpr const char* kMetaSendsEscapeOff = "\x1b[?1036l";
+constexpr const char* kBracketedPasteOn = "\x1b[?2004h";
+constexpr const char* kBracketedPasteOff = "\x1b[?2004l";
+constexpr const char* kDefaultCursorStyle = "\x1b[0 q";
+constexpr uint8_t kBlankAttribute = 0x07;
+constexpr long long kLockReadIntervalMs = 50;
+
+bool NoColorRequested() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && *value != '\0';
+}
+
+// Glyphs need a UTF-8 locale; a user whose locale has another codeset still gets them.
+void ChooseLocale() {
+  std::setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+bool Pristine(const ScreenImage& screen) {
+  for (int i = 0; i < ScreenImage::kRows * screen.row_bytes; i += 2) {
+    if (screen.cells[i] != ' ' || screen.cells[i + 1] != kBlankAttribute) return false;
+  }
+  return screen.cursor_row == 0 && screen.cursor_column == 0;
+}
+
+}  // namespace
+
+TerminalBackend::TerminalBackend() = default;
+
+TerminalBackend::~TerminalBackend() { Restore(); }
+
+void TerminalBackend::ChooseTerminal() {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return;
+  own_fd_ = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (own_fd_ < 0) throw std::runtime_error("This program needs a terminal.");
+  in_fd_ = out_fd_ = own_fd_;
+}
+
+void TerminalBackend::LoadCapabilities() {
+  terminal::LoadTerminfo(isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO);
+}
+
+void TerminalBackend::EnterRawMode() {
+  if (tcgetattr(in_fd_, &saved_termios_) != 0) {
+    throw std::runtime_error("This program needs a terminal.");
+  }
+  termios_saved_ = true;
+  termios raw = saved_termios_;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                        IXON | IXOFF);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(in_fd_, TCSADRAIN, &raw);
+}
+
+void TerminalBackend::Start() {
+  if (started_) return;
+  ChooseTerminal();
+  started_ = true;
+  ChooseLocale();
+  LoadCapabilities();
+  int colours = NoColorRequested() ? 0 : terminal::TerminfoColours();
+  terminal::TerminalCaps caps = terminal::CapsFromTerminfo(colours);
+  renderer_ = std::make_unique<terminal::ScreenRenderer>(caps);
+  terminal::AddTerminfoKeys(decoder_);
+  EnterRawMode();
+  InstallSignals();
+
+  std::string enter = terminal::TerminfoString("smcup");
+  std::string leave = terminal::TerminfoString("sgr0");
+  if (leave.empty()) leave = "\x1b[m";
+  if (caps.cursor_style) {
+    std::string reset = terminal::TerminfoString("Se");
+    leave += reset.empty() ? kDefaultCursorStyle : reset;
+  }
+  leave += caps.show_cursor;
+  leave += kBracketedPasteOff;
+  leave += kMetaSendsEscapeOff;
+  std::string exit_alternate = terminal::TerminfoString("rmcup");
+  // Without an alternate screen (the Linux console) the screen is cleared instead.
+  leave += (enter.empty() || exit_alternate.empty()) ? caps.clear_screen : exit_alternate;
+  leave_sequence_ = leave;
+
+  Write(enter + kMetaSendsEscapeOn + kBracketedPasteOn + MouseModes(mouse_wanted_));
+  Resize();
+}
+
+void TerminalBackend::Resize() {
+  winsize size{};
+  int rows = ScreenImage::kRows, columns = ScreenImage::kColumns;
+  if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rows = size.ws_row;
+    columns = size.ws_col;
+  }
+  renderer_->Resize(rows, columns);
+  if (have_image_) Write(renderer_->Render(last_image_));
+}
+
+void TerminalBackend::Present(const ScreenImage& screen) {
+  std::copy(screen.cells, screen.cells + ScreenImage::kRows * screen.row_bytes,
+            last_cells_.begin());
+  last_image_ = screen;
+  last_image_.cells = last_cells_.data();
+  have_image_ = true;
+  if (!started_) {
+    if (Pristine(last_image_)) return;  // nothing to show yet
+    Start();
+  }
+  if (!restored_) Write(renderer_->Render(last_image_));
+}
+
+std::string TerminalBackend::MouseModes(bool on) const {
+  // Button presses in the SGR form; terminals without it send the X10 form.
+  return on ? "\x1b[?1000h\x1b[?1006h" : "\x1b[?1006l\x1b[?1000l";
+}
+
+void TerminalBackend::WantMouse(bool on) {
+  if (on == mouse_wanted_) return;
+  mouse_wanted_ = on;
+  if (started_ && !restored_) Write(MouseModes(on));
+}
+
+void TerminalBackend::Bell() {
+  Start();
+  if (!restored_) Write("\a");
+}
+
+void TerminalBackend::Write(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(out_fd_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd wait{out_fd_, POLLOUT, 0};
+      poll(&wait, 1, -1);
+    } else if (!(n < 0 && errno == EINTR)) {
+      hung_up_ = true;  // the terminal is gone
+      return;
+    }
+  }
+}
+
+uint8_t TerminalBackend::HardwareLocks() {
+  if (locks_unsupported_) return 0;
+  long long now = MonotonicMs();
+  if (locks_read_ms_ >= 0 && now - locks_read_ms_ < kLockReadIntervalMs) return locks_;
+  char flags = 0;
+  if (ioctl(in_fd_, KDGKBLED, &flags) != 0) {
+    locks_unsupported_ = true;  // not a Linux console
+    return 0;
+  }
+  locks_read_ms_ = now;
+  locks_ =
+      static_cast<uint8_t>(((flags & K_CAPSLOCK) ? 0x40 : 0) | ((flags & K_NUMLOCK) ? 0x20 : 0));
+  return locks_;
+}
+
+DateTime TerminalBackend::Now() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  DateTime t;
+  t.year = static_cast<uint16_t>(local.tm_year + 1900);
+  t.month = static_cast<uint8_t>(local.tm_mon + 1);
+  t.day = static_cast<uint8_t>(local.tm_mday);
+  t.weekday = static_cast<uint8_t>(local.tm_wday);
+  t.hour = static_cast<uint8_t>(local.tm_hour);
+  t.minute = static_cast<uint8_t>(local.tm_min);
+  t.second = static_cast<uint8_t>(std::min(local.tm_sec, 59));
+  t.hundredths = static_cast<uint8_t>(now.tv_nsec / 10000000);
+  return t;
+}
+
+bool TerminalBackend::ColourDisplay() {
+  if (NoColorRequested()) return false;
+  LoadCapabilities();
+  return terminal::TerminfoColours() >= 8;
+}
+
+bool TerminalBackend::PrinterReady() { return SpoolerReady(); }
+
+bool TerminalBackend::SubmitPrintJob(const std::vector<uint8_t>& bytes) { return SpoolJob(bytes); }
+
+void TerminalBackend::Restore() {
+  if (!started_ || restored_) return;
+  restored_ = true;
+  if (mouse_wanted_) Write(MouseModes(false));
+  Write(leave_sequence_);
+  if (termios_saved_) tcsetattr(in_fd_, TCSADRAIN, &saved_termios_);
+  RemoveSignals();
+  if (own_fd_ >= 0) close(own_fd_);
+  own_fd_ = -1;
+}
+
+void TerminalBackend::End(const ScreenImage& screen, bool fatal, int message_row) {
+  Restore();
+  if (!fatal) return;
+  std::string line = MessageLine(screen, message_row);
+  if (line.empty()) return;
+  line += '\n';
+  [[maybe_unused]] ssize_t n = write(STDERR_FILENO, line.data(), line.size());
+}
+
+std::string TerminalBackend::MessageLine(const ScreenImage& screen, int message_row) {
+  int row = std::clamp(message_row, 0, ScreenImage::kRows - 1);
+  for (; row >= 0; --row) {
+    std::string text;
+    for (int column = 0; column < screen.columns; ++column) {
+      text += static_cast<char>(screen.cells[row * screen.row_bytes + column * 2]);
+    }
+    size_t end = text.find_last_not_of(std::string(" \0", 2));
+    if (end != std::string::npos) return terminal::Cp437ToUtf8(text.substr(0, end + 1));
+  }
+  return "";
+}
+
+}  // namespace platform

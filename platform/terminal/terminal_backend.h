@@ -1,0 +1,77 @@
+// The backend for real use: shows the emulated screen in the user's terminal and turns
+// what the terminal sends into PC keys. Nothing touches the terminal before the first
+// screen worth showing or the first wait for input, so a program that ends at once
+// leaves no trace.
+#pragma once
+
+#include <termios.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/screen_renderer.h"
+
+namespace platform {
+
+class TerminalBackend : public Backend {
+ public:
+  TerminalBackend();
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  void Present(const ScreenImage& screen) override;
+  void WaitInput(int timeout_ms, std::vector<InputEvent>& out) override;
+  void Bell() override;
+  uint8_t HardwareLocks() override;
+  DateTime Now() override;
+  bool ColourDisplay() override;
+  uint32_t LargestFreeBlock() override { return kLargestFreeBlock; }
+  bool PrinterReady() override;
+  bool SubmitPrintJob(const std::vector<uint8_t>& bytes) override;
+  void WantMouse(bool on) override;
+  void End(const ScreenImage& screen, bool fatal, int message_row) override;
+
+  // Puts the terminal back as it was (modes, screen, cursor, termios); safe to repeat.
+  void Restore();
+
+  // The line a fatal end leaves on standard error: the lowest non-blank row at or above
+  // message_row (0-based), without trailing blanks, as UTF-8; "" when all are blank.
+  static std::string MessageLine(const ScreenImage& screen, int message_row);
+
+ private:
+  static constexpr uint32_t kLargestFreeBlock = 640 * 1024;
+
+  void Start();
+  void ChooseTerminal();
+  void LoadCapabilities();
+  void EnterRawMode();
+  void InstallSignals();
+  void RemoveSignals();
+  void Resize();
+  bool TakeSignals(std::vector<InputEvent>& out);
+  void ReadInput(std::vector<InputEvent>& out);
+  void Write(const std::string& bytes);
+  std::string MouseModes(bool on) const;
+
+  bool started_ = false, restored_ = false, hung_up_ = false;
+  int in_fd_ = 0, out_fd_ = 1, own_fd_ = -1;
+  termios saved_termios_{};
+  bool termios_saved_ = false;
+  bool mouse_wanted_ = false;
+  bool locks_unsupported_ = false;
+  uint8_t locks_ = 0;
+  long long locks_read_ms_ = -1;
+  std::string leave_sequence_;  // written by Restore
+  std::unique_ptr<terminal::ScreenRenderer> renderer_;
+  terminal::KeyDecoder decoder_;
+  std::array<uint8_t, 4000> last_cells_{};
+  ScreenImage last_image_{};
+  bool have_image_ = false;
+};
+
+}  // namespace platform

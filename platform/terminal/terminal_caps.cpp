@@ -1,0 +1,121 @@
+// Terminfo capabilities for the renderer and the decoder. Key strings only add to the
+// decoder's built-in forms; where they differ, the terminal's own description wins.
+#include "platform/terminal/terminal_caps.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/terminal/key_codes.h"
+#include "platform/terminal/terminfo.h"
+
+namespace platform::terminal {
+
+namespace {
+
+std::function<std::string(int)> Param1(const std::string& cap) {
+  if (cap.empty()) return nullptr;
+  return [cap](int n) { return TerminfoParam(cap, n); };
+}
+
+bool IsLinuxConsole() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::string(term).rfind("linux", 0) == 0;
+}
+
+InputEvent KeyEvent(std::optional<BiosKey> key) {
+  InputEvent e;
+  if (key) {
+    e.key = *key;
+  } else {
+    e.kind = InputEvent::Kind::ScrollLockToggle;
+  }
+  return e;
+}
+
+}  // namespace
+
+int TerminfoColours() { return std::max(0, TerminfoNumber("colors")); }
+
+TerminalCaps CapsFromTerminfo(int colours) {
+  TerminalCaps caps = AnsiCaps();
+  caps.colours = colours;
+  std::string cup = TerminfoString("cup");
+  if (cup.empty()) return caps;
+  caps.move_to = [cup](int row, int column) { return TerminfoParam(cup, row, column); };
+  caps.move_to_column = Param1(TerminfoString("hpa"));
+  caps.move_right = Param1(TerminfoString("cuf"));
+  caps.move_left = Param1(TerminfoString("cub"));
+  caps.insert_character = TerminfoString("ich1");
+  caps.insert_characters = Param1(TerminfoString("ich"));
+  caps.enter_insert_mode = TerminfoString("smir");
+  caps.exit_insert_mode = TerminfoString("rmir");
+  if (caps.enter_insert_mode.empty() || caps.exit_insert_mode.empty()) {
+    caps.enter_insert_mode.clear();
+    caps.exit_insert_mode.clear();
+  }
+  caps.delete_character = TerminfoString("dch1");
+  caps.delete_characters = Param1(TerminfoString("dch"));
+  // Only the DEC forms are known to save the pen along with the position.
+  bool dec_save = TerminfoString("sc") ==
+                      "\x1b"
+                      "7" &&
+                  TerminfoString("rc") ==
+                      "\x1b"
+                      "8";
+  if (!dec_save) caps.save_cursor = caps.restore_cursor = "";
+  std::string clear = TerminfoString("clear");
+  if (!clear.empty()) caps.clear_screen = clear;
+  caps.hide_cursor = TerminfoString("civis");
+  caps.show_cursor = TerminfoString("cnorm");
+  std::string style = TerminfoString("Ss");
+  if (!style.empty()) {
+    caps.cursor_style = Param1(style);
+  } else if (IsLinuxConsole()) {
+    caps.cursor_style = nullptr;
+  }
+  caps.last_cell_safe = !TerminfoFlag("am") || TerminfoFlag("xenl");
+  return caps;
+}
+
+void AddTerminfoKeys(KeyDecoder& decoder) {
+  struct Entry {
+    const char* name;
+    NamedKey key;
+    int modifiers;
+  };
+  static constexpr Entry kEntries[] = {
+      {"kcuu1", NamedKey::Up, 0},           {"kcud1", NamedKey::Down, 0},
+      {"kcub1", NamedKey::Left, 0},         {"kcuf1", NamedKey::Right, 0},
+      {"khome", NamedKey::Home, 0},         {"kend", NamedKey::End, 0},
+      {"kpp", NamedKey::PageUp, 0},         {"knp", NamedKey::PageDown, 0},
+      {"kich1", NamedKey::Insert, 0},       {"kdch1", NamedKey::Delete, 0},
+      {"kb2", NamedKey::Centre, 0},         {"kUP5", NamedKey::Up, kCtrl},
+      {"kDN5", NamedKey::Down, kCtrl},      {"kLFT5", NamedKey::Left, kCtrl},
+      {"kRIT5", NamedKey::Right, kCtrl},    {"kHOM5", NamedKey::Home, kCtrl},
+      {"kEND5", NamedKey::End, kCtrl},      {"kPRV5", NamedKey::PageUp, kCtrl},
+      {"kNXT5", NamedKey::PageDown, kCtrl}, {"kIC5", NamedKey::Insert, kCtrl},
+      {"kDC5", NamedKey::Delete, kCtrl},
+  };
+  for (const Entry& entry : kEntries) {
+    decoder.AddSequence(TerminfoString(entry.name),
+                        KeyEvent(NamedKeyPair(entry.key, entry.modifiers)));
+  }
+  // kf1-kf12 plain, kf13-kf24 with Shift, kf25-kf36 with Ctrl, kf49-kf60 with Alt.
+  static constexpr int kModifierOfBlock[5] = {0, kShift, kCtrl, kCtrl | kShift, kAlt};
+  for (int block = 0; block < 5; ++block) {
+    if (block == 3) continue;  // Ctrl-Shift has no PC code of its own
+    for (int f = 0; f < 12; ++f) {
+      std::string name = "kf" + std::to_string(block * 12 + f + 1);
+      auto key = static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + f);
+      decoder.AddSequence(TerminfoString(name.c_str()),
+                          KeyEvent(NamedKeyPair(key, kModifierOfBlock[block])));
+    }
+  }
+  InputEvent back_tab;
+  back_tab.key = BiosKey{0, 0x0F};
+  decoder.AddSequence(TerminfoString("kcbt"), back_tab);
+}
+
+}  // namespace platform::terminal

@@ -113,12 +113,14 @@ void Engine::ScrollV() {
   if (DisplayOn == 0) return;
   if (TopLine < kTextStart) TopLine = kTextStart;
   if (CurLine == TopLine) {
-    CursorRow = 1;
+    CursorRow = std::min<uint8_t>(1, WinLastRow);
     return;
   }
   if (WinLastRow < kMinFollowRows) {
+    // A window without text rows keeps the cursor line on its prompt row, the only
+    // row it has, rather than on a row below the window.
     TopLine = CurLine;
-    CursorRow = 1;
+    CursorRow = std::min<uint8_t>(1, WinLastRow);
     RedrawAll();
     return;
   }

@@ -144,9 +144,11 @@ TEST_F(EngineTest, GotoTextStoresTheLineItLeavesAndFollowsFarTargets) {
 }
 
 TEST_F(EngineTest, WindowsOfFewerThanThreeRowsStayInsideAndKeepTheCursorLineOnTop) {
-  for (int rows : {1, 2}) {
+  for (int rows : {0, 1, 2}) {
     EngineHost h;
     h.y2 = static_cast<uint8_t>(h.y1 + rows);
+    std::vector<int> cursor_rows;
+    h.idle_hook = [&](uint16_t, uint16_t) { cursor_rows.push_back(h.E().CursorRow); };
     h.Load(CountedLines(30));
     for (const char* key : {"Down", "Down", "Down", "Up", "PgDn", "PgUp", "^Z", "^W", "Ctrl-PgDn",
                             "Ctrl-End", "Ctrl-Home", "Up"}) {
@@ -165,7 +167,7 @@ TEST_F(EngineTest, WindowsOfFewerThanThreeRowsStayInsideAndKeepTheCursorLineOnTo
         ASSERT_EQ(h.pc.AttrAt(col, row), 0x07) << rows << " rows: " << col << "," << row;
       }
     }
-    EXPECT_EQ(h.E().CursorRow, 1) << rows;
+    for (int row : cursor_rows) ASSERT_EQ(row, std::min(rows, 1)) << rows << " rows";
     EXPECT_EQ(h.E().TopLine, h.E().CurLine) << rows;
   }
 }

@@ -74,7 +74,7 @@ tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
   "env PS1='$ ' bash --norc --noprofile"
 tmux -L "$socket" set-option -t "$session" status off >/dev/null
 send "cd '$scratch' && clear" Enter
-wait_for '$ ' || fail "shell did not start"
+wait_for '$' || fail "shell did not start"
 
 send "'$program' > '$scratch/tty-out' 2>&1; echo \"no-switch rc=\$?\"" Enter
 if wait_for "no-switch rc=0" && [[ $(wc -c <"$scratch/tty-out") -eq 0 ]]; then
@@ -91,6 +91,7 @@ send "'$program' /qv; echo \"calendar rc=\$?\"" Enter
 if wait_for "Sun Mon Tue Wed Thu Fri Sat"; then
   python3 - "$(pane)" <<'PY' && pass "grid at columns 26-54, rows 6-21" || fail "grid position"
 import sys
+# capture-pane drops trailing blanks, so the legend's last blank is not compared.
 rows = sys.argv[1].split("\n")
 box = [r[25:54] for r in rows[5:21]]
 ok = (box[0] == "╔" + "═" * 27 + "╗"
@@ -98,7 +99,7 @@ ok = (box[0] == "╔" + "═" * 27 + "╗"
       and box[3] == "╟" + "───┬" * 6 + "───╢"
       and box[15] == "╚" + "═══╧" * 6 + "═══╝"
       and all(r[0] == "║" or r[0] == "╟" for r in box[1:15])
-      and rows[21][25:54] == " Months →← Years ↑↓ Esc-Quit "
+      and rows[21][25:54].rstrip() == " Months →← Years ↑↓ Esc-Quit"
       and rows[5][:25].strip() == "" and rows[5][54:].strip() == "")
 if not ok:
     print("\n".join(rows))

@@ -260,13 +260,7 @@ int EditorRun(EditorControl& record, const std::string& start_commands) {
   auto& area = *record.StartCmdPtr;
   const size_t count = std::min(start_commands.size(), area.size() - 1);
   std::copy_n(start_commands.begin(), count, area.begin());
-  return Enter(record, [](Engine& e) {
-    try {
-      return e.RunEditCall();
-    } catch (const ExitSignal& exit) {
-      return exit.code;
-    }
-  });
+  return Enter(record, [](Engine& e) { return e.RunEditCall(); });
 }
 
 bool EditorModified(const EditorControl& record) { return (record.EditFlags & kEditModified) != 0; }

@@ -162,6 +162,9 @@ CommandRead Engine::ReadCommand() {
       if (match == Match::Exact) return {CommandRead::Kind::Command, 0, index};
     }
     if (match == Match::None || KeySeq[0] >= kMaxKeys) {
+      // A dropped sequence ending in an extended key takes its scan code with it, so
+      // the scan code is not read as a key of its own.
+      if (KeySeq[KeySeq[0]] == 0x00 && ScanPending) ScanPending = false;
       if (KeySeq[1] >= 0x20) return {CommandRead::Kind::Character, KeySeq[1], 0};
       return {CommandRead::Kind::Nothing, 0, 0};
     }

@@ -46,7 +46,7 @@ tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
   "env PS1='$ ' bash --norc --noprofile"
 tmux -L "$socket" set-option -t "$session" status off >/dev/null
 send "cd '$scratch' && clear" Enter
-wait_for '$ ' || fail "shell did not start"
+wait_for '$' || fail "shell did not start"
 send "'$program' /QV notes.qvn; echo \"jotter rc=\$?\"" Enter
 wait_for "first line" || { fail "the text did not appear"; pane; }
 

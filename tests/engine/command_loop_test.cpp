@@ -185,6 +185,13 @@ TEST_F(EngineTest, TheCursorRightOfALineEndComesBackAtTheLineEnd) {
   EXPECT_EQ(host.Text(), "0123456789Z\r\nxx\r\n");
 }
 
+TEST_F(EngineTest, TheCursorNeverRestsOnATabFiller) {
+  // The text position after a TAB lands on its first filler cell; the loop carries the
+  // cursor on to the next character.
+  EXPECT_EQ(host.Edit("a\t|b\r\n", "x"), "a\tx|b\r\n");
+  EXPECT_EQ(host.E().Cursor, 9);
+}
+
 TEST_F(EngineTest, ResumeKeepsTheCursorOfThePreviousCall) {
   host.LoadMarked("abc|def\r\n");
   host.Run();

@@ -60,6 +60,25 @@ void AddColour(std::vector<int>& params, int colour, bool background) {
   }
 }
 
+// The SGR parameters that set `to` on top of `base`; reset: start from the default pen.
+std::string SgrFrom(const Pen& base, const Pen& to, bool reset) {
+  std::vector<int> params;
+  if (to.bold && !base.bold) params.push_back(1);
+  if (to.underline && !base.underline) params.push_back(4);
+  if (to.blink && !base.blink) params.push_back(5);
+  if (to.reverse && !base.reverse) params.push_back(7);
+  if (to.foreground != base.foreground) AddColour(params, to.foreground, false);
+  if (to.background != base.background) AddColour(params, to.background, true);
+  if (reset && !params.empty()) params.insert(params.begin(), 0);
+  std::string out = "\x1b[";
+  for (size_t i = 0; i < params.size(); ++i) {
+    if (i > 0) out += ';';
+    out += std::to_string(params[i]);
+  }
+  out += 'm';
+  return out;
+}
+
 }  // namespace
 
 CellStyle StyleFor(uint8_t attribute, uint8_t mode, int colours) {
@@ -68,25 +87,12 @@ CellStyle StyleFor(uint8_t attribute, uint8_t mode, int colours) {
 
 std::string SgrChange(const Pen& from, const Pen& to, bool known) {
   if (known && from == to) return "";
-  bool reset = !known || (from.bold && !to.bold) || (from.underline && !to.underline) ||
-               (from.blink && !to.blink) || (from.reverse && !to.reverse);
-  Pen base = reset ? Pen{} : from;
-  std::vector<int> params;
-  if (reset) params.push_back(0);
-  if (to.bold && !base.bold) params.push_back(1);
-  if (to.underline && !base.underline) params.push_back(4);
-  if (to.blink && !base.blink) params.push_back(5);
-  if (to.reverse && !base.reverse) params.push_back(7);
-  if (to.foreground != base.foreground) AddColour(params, to.foreground, false);
-  if (to.background != base.background) AddColour(params, to.background, true);
-  std::string out = "\x1b[";
-  for (size_t i = 0; i < params.size(); ++i) {
-    if (i > 0) out += ';';
-    // A lone reset is ESC [ m.
-    if (!(params.size() == 1 && params[0] == 0)) out += std::to_string(params[i]);
-  }
-  out += 'm';
-  return out;
+  std::string reset = SgrFrom(Pen{}, to, true);
+  bool must_reset = !known || (from.bold && !to.bold) || (from.underline && !to.underline) ||
+                    (from.blink && !to.blink) || (from.reverse && !to.reverse);
+  if (must_reset) return reset;
+  std::string change = SgrFrom(from, to, false);
+  return change.size() <= reset.size() ? change : reset;
 }
 
 }  // namespace platform::terminal

@@ -295,6 +295,12 @@ KeyDecoder::Step KeyDecoder::NextCsi(std::string_view s) const {
   while (i < s.size() && IsParameter(Byte(s, i))) ++i;
   size_t parameters_end = i;
   while (i < s.size() && IsIntermediate(Byte(s, i))) ++i;
+  // Some terminals end a key with an intermediate byte (rxvt's ESC [ 7 $).
+  if (i > parameters_end) {
+    if (auto it = extra_.find(s.substr(0, i)); it != extra_.end()) {
+      return Step{i, true, it->second};
+    }
+  }
   if (i >= kMaxSequence) return Step{i};
   if (i == s.size()) return Step{};
   if (!IsFinal(Byte(s, i))) return Step{i};  // broken off: drop it, read the byte anew

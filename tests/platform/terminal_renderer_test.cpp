@@ -1,0 +1,530 @@
+// The diffing renderer against a model terminal that interprets the bytes the way
+// xterm and tmux do (insert and delete act up to the right margin, blanks they make
+// take the current background, DECSC saves the pen). Whatever the renderer sends, the
+// model must end up showing the emulated screen exactly.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/screen_renderer.h"
+
+namespace platform::terminal {
+namespace {
+
+class ModelTerminal {
+ public:
+  ModelTerminal(int rows, int columns)
+      : rows_(rows), columns_(columns), cells_(static_cast<size_t>(rows * columns)) {}
+
+  void Apply(const std::string& bytes) {
+    for (size_t i = 0; i < bytes.size();) i = Step(bytes, i);
+  }
+  const TermCell& At(int row, int column) const { return cells_[Index(row, column)]; }
+  int row = 0, column = 0;
+  bool cursor_visible = true;
+  int cursor_style = 0;
+  bool scrolled = false;
+
+ private:
+  size_t Index(int r, int c) const { return static_cast<size_t>(r * columns_ + c); }
+  TermCell Blank() const {  // background colour erase
+    TermCell blank;
+    blank.pen.background = pen_.background;
+    return blank;
+  }
+  size_t Step(const std::string& s, size_t i) {
+    auto b = static_cast<uint8_t>(s[i]);
+    if (b == 0x1B) return Escape(s, i);
+    if (b == '\b') {
+      column = std::max(0, column - 1);
+      wrap_ = false;
+      return i + 1;
+    }
+    if (b == '\r') {
+      column = 0;
+      wrap_ = false;
+      return i + 1;
+    }
+    if (b < 0x20) {
+      ADD_FAILURE() << "unexpected control byte " << static_cast<int>(b);
+      return i + 1;
+    }
+    size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t cp = length == 1 ? b : b & (0x3F >> (length - 1));
+    for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<uint8_t>(s[i + k]) & 0x3F);
+    Put(cp);
+    return i + length;
+  }
+  void Put(char32_t cp) {
+    if (wrap_) {
+      column = 0;
+      wrap_ = false;
+      if (++row == rows_) {
+        scrolled = true;
+        row = rows_ - 1;
+      }
+    }
+    if (insert_) InsertBlanks(1);
+    cells_[Index(row, column)] = TermCell{cp, pen_, false};
+    if (column == columns_ - 1) {
+      wrap_ = true;
+    } else {
+      ++column;
+    }
+  }
+  void InsertBlanks(int n) {
+    for (int c = columns_ - 1; c >= column; --c) {
+      cells_[Index(row, c)] = c - n >= column ? cells_[Index(row, c - n)] : Blank();
+    }
+  }
+  void DeleteCells(int n) {
+    for (int c = column; c < columns_; ++c) {
+      cells_[Index(row, c)] = c + n < columns_ ? cells_[Index(row, c + n)] : Blank();
+    }
+  }
+  void Sgr(const std::vector<int>& p) {
+    for (int v : p) {
+      if (v == 0)
+        pen_ = Pen{};
+      else if (v == 1)
+        pen_.bold = true;
+      else if (v == 4)
+        pen_.underline = true;
+      else if (v == 5)
+        pen_.blink = true;
+      else if (v == 7)
+        pen_.reverse = true;
+      else if (v >= 30 && v <= 37)
+        pen_.foreground = static_cast<int8_t>(v - 30);
+      else if (v == 39)
+        pen_.foreground = -1;
+      else if (v >= 40 && v <= 47)
+        pen_.background = static_cast<int8_t>(v - 40);
+      else if (v == 49)
+        pen_.background = -1;
+      else if (v >= 90 && v <= 97)
+        pen_.foreground = static_cast<int8_t>(v - 90 + 8);
+      else
+        ADD_FAILURE() << "SGR " << v;
+    }
+  }
+  size_t Escape(const std::string& s, size_t i) {
+    char kind = s[i + 1];
+    if (kind == '7') {
+      saved_ = {row, column};
+      saved_pen_ = pen_;
+      return i + 2;
+    }
+    if (kind == '8') {
+      row = saved_[0];
+      column = saved_[1];
+      pen_ = saved_pen_;
+      wrap_ = false;
+      return i + 2;
+    }
+    if (kind != '[') {
+      ADD_FAILURE() << "unexpected ESC " << kind;
+      return i + 2;
+    }
+    size_t j = i + 2;
+    bool private_mode = j < s.size() && s[j] == '?';
+    if (private_mode) ++j;
+    std::vector<int> p{0};
+    bool any = false;
+    std::string intermediate;
+    for (; j < s.size(); ++j) {
+      char c = s[j];
+      if (c >= '0' && c <= '9') {
+        p.back() = p.back() * 10 + (c - '0');
+        any = true;
+      } else if (c == ';') {
+        p.push_back(0);
+      } else if (c == ' ') {
+        intermediate += c;
+      } else {
+        break;
+      }
+    }
+    char final = s[j];
+    int n = any ? std::max(1, p[0]) : 1;
+    switch (final) {
+      case 'H':
+        row = std::clamp((p.size() > 0 && p[0] > 0 ? p[0] : 1) - 1, 0, rows_ - 1);
+        column = std::clamp((p.size() > 1 && p[1] > 0 ? p[1] : 1) - 1, 0, columns_ - 1);
+        wrap_ = false;
+        break;
+      case 'G':
+        column = std::clamp(n - 1, 0, columns_ - 1);
+        wrap_ = false;
+        break;
+      case 'C':
+        column = std::min(columns_ - 1, column + n);
+        wrap_ = false;
+        break;
+      case 'D':
+        column = std::max(0, column - n);
+        wrap_ = false;
+        break;
+      case '@':
+        InsertBlanks(n);
+        wrap_ = false;
+        break;
+      case 'P':
+        DeleteCells(n);
+        wrap_ = false;
+        break;
+      case 'J':
+        EXPECT_EQ(p[0], 2);
+        for (TermCell& cell : cells_) cell = Blank();
+        break;
+      case 'm':
+        Sgr(p);
+        break;
+      case 'h':
+      case 'l':
+        if (private_mode && p[0] == 25) cursor_visible = final == 'h';
+        if (!private_mode && p[0] == 4) insert_ = final == 'h';
+        break;
+      case 'q':
+        EXPECT_EQ(intermediate, " ");
+        cursor_style = p[0];
+        break;
+      default:
+        ADD_FAILURE() << "unexpected CSI final " << final;
+    }
+    return j + 1;
+  }
+
+  int rows_, columns_;
+  std::vector<TermCell> cells_;
+  Pen pen_, saved_pen_;
+  std::array<int, 2> saved_{0, 0};
+  bool wrap_ = false, insert_ = false;
+};
+
+// An emulated screen to edit.
+struct Screen {
+  std::array<uint8_t, 4000> cells{};
+  ScreenImage image;
+  Screen() {
+    for (int i = 0; i < 4000; i += 2) {
+      cells[i] = ' ';
+      cells[i + 1] = 0x07;
+    }
+    image.cells = cells.data();
+  }
+  void Put(int row, int column, uint8_t ch, uint8_t attr) {
+    cells[row * 160 + column * 2] = ch;
+    cells[row * 160 + column * 2 + 1] = attr;
+  }
+  void Text(int row, int column, const std::string& text, uint8_t attr) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      Put(row, column + static_cast<int>(i), static_cast<uint8_t>(text[i]), attr);
+    }
+  }
+  uint8_t Char(int row, int column) const { return cells[row * 160 + column * 2]; }
+  uint8_t Attr(int row, int column) const { return cells[row * 160 + column * 2 + 1]; }
+  // Shifts columns from..to of a row right by n, the cells at `from` taking new text.
+  void InsertAt(int row, int from, int to, const std::string& text, uint8_t attr) {
+    int n = static_cast<int>(text.size());
+    for (int c = to; c >= from + n; --c) Put(row, c, Char(row, c - n), Attr(row, c - n));
+    Text(row, from, text, attr);
+  }
+  void DeleteAt(int row, int from, int to, int n, uint8_t fill_attr) {
+    for (int c = from; c <= to; ++c) {
+      if (c + n <= to) {
+        Put(row, c, Char(row, c + n), Attr(row, c + n));
+      } else {
+        Put(row, c, ' ', fill_attr);
+      }
+    }
+  }
+  void Cursor(int row, int column) {
+    image.cursor_row = static_cast<uint8_t>(row);
+    image.cursor_column = static_cast<uint8_t>(column);
+  }
+};
+
+// The terminal shows the emulated screen exactly, and nothing beyond it.
+void ExpectShows(const ModelTerminal& term, const Screen& screen, int rows, int columns,
+                 int colours, const std::string& context, bool skip_last_cell = false) {
+  EXPECT_FALSE(term.scrolled) << context;
+  int mismatches = 0;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      if (skip_last_cell && r == rows - 1 && c == columns - 1) continue;
+      TermCell want;
+      if (r < 25 && c < 80) {
+        CellStyle style = StyleFor(screen.Attr(r, c), screen.image.mode, colours);
+        uint8_t ch = screen.Char(r, c);
+        want.glyph = style.invisible || ch == 0 ? U' ' : Cp437ToUnicode(ch);
+        want.pen = style.pen;
+      }
+      if (!(term.At(r, c) == want) && ++mismatches <= 3) {
+        ADD_FAILURE() << context << ": cell " << r << "," << c << " shows U+" << std::hex
+                      << static_cast<int>(term.At(r, c).glyph) << " fg "
+                      << int{term.At(r, c).pen.foreground} << " bg "
+                      << int{term.At(r, c).pen.background} << ", wants U+"
+                      << static_cast<int>(want.glyph) << " fg " << int{want.pen.foreground}
+                      << " bg " << int{want.pen.background};
+      }
+    }
+  }
+  bool visible = (screen.image.cursor_start & 0x20) == 0;
+  EXPECT_EQ(term.cursor_visible, visible) << context;
+  if (visible) {
+    EXPECT_EQ(term.row, screen.image.cursor_row) << context;
+    EXPECT_EQ(term.column, screen.image.cursor_column) << context;
+  }
+}
+
+// A note editor's screen: a framed window of yellow-on-blue text with a status line in
+// light grey on black, and a long line of text under the cursor.
+struct EditorScreen : Screen {
+  static constexpr int kTextRow = 8, kLeft = 9, kRight = 69, kStatusRow = 5;
+  EditorScreen() {
+    for (int r = 4; r <= 16; ++r) {
+      for (int c = kLeft - 1; c <= kRight + 1; ++c) {
+        bool frame = r == 4 || r == 16 || c == kLeft - 1 || c == kRight + 1;
+        Put(r, c, frame ? 0xB1 : ' ', 0x1E);
+      }
+    }
+    Text(kStatusRow, kLeft, "Line 1      Col 12    Insert Indent", 0x07);
+    Text(kTextRow, kLeft, "The quick brown fox jumps over the lazy dog, and runs on and on", 0x1E);
+    Cursor(kTextRow, kLeft + 11);
+  }
+};
+
+size_t TypeOneCharacter(bool with_status, std::string* bytes = nullptr) {
+  ScreenRenderer renderer(AnsiCaps());
+  renderer.Resize(25, 80);
+  ModelTerminal term(25, 80);
+  EditorScreen screen;
+  term.Apply(renderer.Render(screen.image));
+  screen.InsertAt(EditorScreen::kTextRow, EditorScreen::kLeft + 11, EditorScreen::kRight, "X",
+                  0x1E);
+  if (with_status) screen.Put(EditorScreen::kStatusRow, EditorScreen::kLeft + 17, '3', 0x07);
+  screen.Cursor(EditorScreen::kTextRow, EditorScreen::kLeft + 12);
+  std::string out = renderer.Render(screen.image);
+  term.Apply(out);
+  ExpectShows(term, screen, 25, 80, 16, "typing");
+  if (bytes != nullptr) *bytes = out;
+  return out.size();
+}
+
+TEST(TerminalRenderer, TypingInALongLineInsertsInsteadOfResendingTheTail) {
+  std::string bytes;
+  size_t row_only = TypeOneCharacter(false, &bytes);
+  EXPECT_NE(bytes.find("\x1b[@"), std::string::npos) << "insert-character used";
+  EXPECT_LE(row_only, 24u);
+  size_t with_status = TypeOneCharacter(true);
+  ::testing::Test::RecordProperty("bytes_per_typed_character", static_cast<int>(with_status));
+  EXPECT_LE(with_status, 32u) << "the row plus the status line's column digit";
+}
+
+TEST(TerminalRenderer, DeletingInALongLineUsesDeleteCharacter) {
+  ScreenRenderer renderer(AnsiCaps());
+  renderer.Resize(25, 100);
+  ModelTerminal term(25, 100);
+  EditorScreen screen;
+  term.Apply(renderer.Render(screen.image));
+  screen.DeleteAt(EditorScreen::kTextRow, EditorScreen::kLeft + 11, EditorScreen::kRight, 1, 0x1E);
+  std::string out = renderer.Render(screen.image);
+  term.Apply(out);
+  ExpectShows(term, screen, 25, 100, 16, "deleting");
+  EXPECT_NE(out.find("\x1b[P"), std::string::npos);
+  EXPECT_LE(out.size(), 24u);
+}
+
+TEST(TerminalRenderer, NothingChangedSendsNothing) {
+  ScreenRenderer renderer(AnsiCaps());
+  EditorScreen screen;
+  EXPECT_FALSE(renderer.Render(screen.image).empty());
+  EXPECT_EQ(renderer.Render(screen.image), "");
+}
+
+TEST(TerminalRenderer, CursorShapeAndVisibility) {
+  ScreenRenderer renderer(AnsiCaps());
+  ModelTerminal term(25, 80);
+  Screen screen;
+  screen.image.cursor_start = 6;  // the colour adapter's underline
+  term.Apply(renderer.Render(screen.image));
+  EXPECT_EQ(term.cursor_style, 3);
+  EXPECT_TRUE(term.cursor_visible);
+  screen.image.cursor_start = 0;  // a block
+  term.Apply(renderer.Render(screen.image));
+  EXPECT_EQ(term.cursor_style, 1);
+  screen.image.cursor_start = 0x20;
+  term.Apply(renderer.Render(screen.image));
+  EXPECT_FALSE(term.cursor_visible);
+  screen.image.mode = 7;
+  screen.image.cursor_start = 12;
+  term.Apply(renderer.Render(screen.image));
+  EXPECT_TRUE(term.cursor_visible);
+  EXPECT_EQ(term.cursor_style, 3);
+}
+
+TEST(TerminalRenderer, SmallTerminalShowsWhatFitsAndANotice) {
+  ScreenRenderer renderer(AnsiCaps());
+  renderer.Resize(20, 60);
+  ModelTerminal term(20, 60);
+  EditorScreen screen;
+  term.Apply(renderer.Render(screen.image));
+  EXPECT_FALSE(term.scrolled);
+  std::string notice;
+  for (int c = 0; c < 60; ++c) AppendUtf8(notice, term.At(19, c).glyph);
+  EXPECT_EQ(notice.substr(0, std::string(ScreenRenderer::kSizeNotice).size()),
+            ScreenRenderer::kSizeNotice);
+  EXPECT_TRUE(term.At(19, 0).pen.reverse);
+  EXPECT_EQ(term.At(EditorScreen::kTextRow, EditorScreen::kLeft).glyph, U'T');
+  EXPECT_EQ(term.At(4, 8).glyph, U'\u2592');
+
+  // Grown to full size: everything is drawn anew, the notice is gone.
+  renderer.Resize(25, 80);
+  ModelTerminal big(25, 80);
+  big.Apply(renderer.Render(screen.image));
+  ExpectShows(big, screen, 25, 80, 16, "after resize");
+}
+
+// At the right margin: a delete leaves a blank in the current background there, and
+// after the last column the cursor waits to wrap rather than standing one further.
+TEST(TerminalRenderer, RightMarginEdges) {
+  std::string coloured;
+  for (int i = 0; i < 80; ++i) coloured += static_cast<char>('a' + i % 26);
+  struct {
+    const char* what;
+    int columns;
+    void (*edit)(Screen&);
+  } const cases[] = {
+      {"delete at the margin of a coloured row, a plain blank coming in", 80,
+       [](Screen& s) { s.DeleteAt(10, 20, 79, 1, 0x07); }},
+      {"insert in a coloured row, wider terminal", 100,
+       [](Screen& s) { s.InsertAt(10, 20, 79, "y", 0x1E); }},
+      {"write the last column, then the cursor a little to the left", 80,
+       [](Screen& s) {
+         s.Put(3, 79, '!', 0x1E);
+         s.Cursor(3, 77);
+       }},
+  };
+  for (const auto& c : cases) {
+    ScreenRenderer renderer(AnsiCaps());
+    renderer.Resize(25, c.columns);
+    ModelTerminal term(25, c.columns);
+    Screen screen;
+    screen.Text(10, 0, coloured, 0x1E);
+    screen.Text(24, 0, coloured, 0x4E);  // the pen stays coloured after the first draw
+    screen.Cursor(24, 0);
+    term.Apply(renderer.Render(screen.image));
+    c.edit(screen);
+    term.Apply(renderer.Render(screen.image));
+    ExpectShows(term, screen, 25, std::min(c.columns, 80), 16, c.what);
+    for (int col = 80; col < c.columns; ++col) {
+      EXPECT_EQ(term.At(10, col), TermCell{}) << c.what << " outside at " << col;
+    }
+  }
+}
+
+struct Config {
+  const char* name;
+  int rows, columns;
+  TerminalCaps caps;
+  bool skip_last_cell = false;
+};
+
+std::vector<Config> Configs() {
+  std::vector<Config> configs;
+  configs.push_back({"80x25 xterm", 25, 80, AnsiCaps()});
+  configs.push_back({"wider and taller", 30, 100, AnsiCaps()});
+  TerminalCaps plain = AnsiCaps();
+  plain.insert_character.clear();
+  plain.insert_characters = nullptr;
+  plain.enter_insert_mode.clear();
+  plain.exit_insert_mode.clear();
+  plain.delete_character.clear();
+  plain.delete_characters = nullptr;
+  configs.push_back({"no insert or delete", 25, 80, plain});
+  TerminalCaps insert_mode = AnsiCaps();
+  insert_mode.insert_character.clear();
+  insert_mode.insert_characters = nullptr;
+  configs.push_back({"insert mode only, 80", 25, 80, insert_mode});
+  configs.push_back({"insert mode only, 90", 26, 90, insert_mode});
+  TerminalCaps bare = AnsiCaps();
+  bare.save_cursor.clear();
+  bare.restore_cursor.clear();
+  bare.move_to_column = nullptr;
+  bare.move_left = nullptr;
+  bare.move_right = nullptr;
+  bare.delete_characters = nullptr;
+  bare.insert_characters = nullptr;
+  configs.push_back({"only the basic moves", 25, 81, bare});
+  TerminalCaps scrolls = AnsiCaps();
+  scrolls.last_cell_safe = false;
+  configs.push_back({"last cell would scroll", 25, 80, scrolls, true});
+  TerminalCaps eight = AnsiCaps();
+  eight.colours = 8;
+  configs.push_back({"8 colours", 25, 80, eight});
+  return configs;
+}
+
+// Random editing of the screen, the way the programs change it: typing and deleting in
+// rows, cells and runs in new attributes, cursor moves, mode changes.
+TEST(TerminalRenderer, TerminalAlwaysShowsTheScreen) {
+  const uint8_t attrs[] = {0x07, 0x1E, 0x13, 0x4E, 0x70, 0x0F, 0x87, 0x01, 0x00, 0x08};
+  for (const Config& config : Configs()) {
+    std::mt19937 random(12345);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    ScreenRenderer renderer(config.caps);
+    renderer.Resize(config.rows, config.columns);
+    ModelTerminal term(config.rows, config.columns);
+    EditorScreen screen;
+    for (int step = 0; step < 400; ++step) {
+      int row = pick(25);
+      int from = pick(70), to = std::min(79, from + 1 + pick(60));
+      uint8_t attr = attrs[pick(10)];
+      std::string text;
+      for (int i = 0, n = 1 + pick(3); i < n; ++i) text += static_cast<char>(0x20 + pick(224));
+      switch (pick(7)) {
+        case 0:
+        case 1:
+          if (to - from >= static_cast<int>(text.size()))
+            screen.InsertAt(row, from, to, text, attr);
+          break;
+        case 2:
+          screen.DeleteAt(row, from, to, 1 + pick(3), attr);
+          break;
+        case 3:
+          screen.Text(row, from, text, attr);
+          break;
+        case 4:
+          screen.Put(pick(25), pick(80), static_cast<uint8_t>(pick(256)), attrs[pick(10)]);
+          break;
+        case 5:
+          screen.image.cursor_start = pick(5) == 0 ? 0x20 : static_cast<uint8_t>(pick(8));
+          break;
+        case 6:
+          if (pick(10) == 0) screen.image.mode = screen.image.mode == 7 ? 3 : 7;
+          break;
+      }
+      screen.Cursor(pick(25), pick(80));
+      term.Apply(renderer.Render(screen.image));
+      ExpectShows(term, screen, std::min(config.rows, 25), std::min(config.columns, 80),
+                  config.caps.colours, std::string(config.name) + " step " + std::to_string(step),
+                  config.skip_last_cell);
+      if (::testing::Test::HasFailure()) return;
+    }
+    // Beyond the emulated screen the terminal stays blank.
+    for (int r = 0; r < config.rows; ++r) {
+      for (int c = 0; c < config.columns; ++c) {
+        if (r < 25 && c < 80) continue;
+        EXPECT_EQ(term.At(r, c), TermCell{}) << config.name << " outside at " << r << "," << c;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform::terminal

@@ -28,16 +28,24 @@ void ClockState::Reset(const platform::DateTime& now) {
   ClockCounter = 2500;
   LastClockText.clear();
   last_read_second = SecondOfDay(now);
+  calls_to_time_check = kTimeCheckCalls;
 }
 
-bool ClockState::Due(const platform::DateTime& now) {
-  if (ClockCounter > ClockInterval || SecondOfDay(now) != last_read_second) {
+std::optional<platform::DateTime> ClockState::Due(const std::function<platform::DateTime()>& now) {
+  std::optional<platform::DateTime> time;
+  if (calls_to_time_check == 0) {
+    calls_to_time_check = kTimeCheckCalls;
+    time = now();
+  }
+  --calls_to_time_check;
+  if (ClockCounter > ClockInterval || (time && SecondOfDay(*time) != last_read_second)) {
+    if (!time) time = now();
     ClockCounter = 0;
-    last_read_second = SecondOfDay(now);
-    return true;
+    last_read_second = SecondOfDay(*time);
+    return time;
   }
   ++ClockCounter;
-  return false;
+  return std::nullopt;
 }
 
 void DrawKeyLegend(platform::Pc& pc, ClockState& clock) {
@@ -59,9 +67,8 @@ std::string ClockText(const platform::DateTime& now) {
 std::string ClockText(platform::Pc& pc) { return ClockText(pc.Now()); }
 
 void HostIdle(platform::Pc& pc, ClockState& clock, uint16_t changed, uint16_t flags) {
-  const platform::DateTime now = pc.Now();
-  if (clock.Due(now)) {
-    const std::string text = ClockText(now);
+  if (const auto now = clock.Due([&pc] { return pc.Now(); })) {
+    const std::string text = ClockText(*now);
     if (text != clock.LastClockText) {
       toolkit::WriteString(pc, kClockColumn, kStatusRow, kForeground, kBackground, text);
       clock.LastClockText = text;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/pc.h"
@@ -10,17 +12,21 @@
 namespace app {
 
 // When the clock is next read. The engine polls in a loop, so the clock is read once in
-// ClockInterval + 2 calls; and since the platform sleeps between polls when idle, also
-// whenever the time has moved on by a second since the last read.
+// ClockInterval + 2 calls; and since the platform sleeps between polls when idle (a run
+// of polls at most once a second), also when the time, looked at every
+// kTimeCheckCalls calls, has moved on by a second since the last read.
 struct ClockState {
+  static constexpr uint16_t kTimeCheckCalls = 64;
+
   uint16_t ClockCounter = 2500;
   uint16_t ClockInterval = 2500;
   std::string LastClockText;
   long last_read_second = -1;  // second of the day of the last read
+  uint16_t calls_to_time_check = 0;
 
   void Reset(const platform::DateTime& now);
-  // Counts one idle call; true when the clock is to be read now.
-  bool Due(const platform::DateTime& now);
+  // Counts one idle call; gives the time when the clock is to be shown now.
+  std::optional<platform::DateTime> Due(const std::function<platform::DateTime()>& now);
 };
 
 void DrawKeyLegend(platform::Pc& pc, ClockState& clock);

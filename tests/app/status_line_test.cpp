@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/headless/headless_backend.h"
 
 namespace app {
@@ -23,24 +25,42 @@ TEST(ClockTextTest, TwoDigitsOnTheTwentyFourHourClock) {
   EXPECT_EQ(ClockText(At(12, 30)), " 12:30 ");
 }
 
+// A clock for ClockState that counts how often it is asked.
+struct CountedClock {
+  platform::DateTime time;
+  int reads = 0;
+  std::function<platform::DateTime()> Fn() {
+    return [this] {
+      ++reads;
+      return time;
+    };
+  }
+};
+
 TEST(ClockStateTest, ReadOnceInIntervalPlusTwoCallsWhileTheTimeStands) {
+  CountedClock t{At(10, 0, 0)};
   ClockState clock;
-  const platform::DateTime now = At(10, 0, 0);
-  clock.Reset(now);
-  EXPECT_FALSE(clock.Due(now));  // the clock appears on the second call
-  EXPECT_TRUE(clock.Due(now));
+  clock.Reset(t.time);
+  EXPECT_FALSE(clock.Due(t.Fn()));  // the clock appears on the second call
+  EXPECT_TRUE(clock.Due(t.Fn()));
   int calls = 0;
   do ++calls;
-  while (!clock.Due(now));
+  while (!clock.Due(t.Fn()));
   EXPECT_EQ(calls, clock.ClockInterval + 2);
+  // Looking at the time costs: the polls do it only now and then.
+  EXPECT_LT(t.reads, 2 * (clock.ClockInterval + 4) / ClockState::kTimeCheckCalls + 3);
 }
 
-TEST(ClockStateTest, ReadAtOnceWhenASecondHasPassed) {
+TEST(ClockStateTest, ANewSecondIsSeenWithinAFewCalls) {
+  CountedClock t{At(10, 0, 0)};
   ClockState clock;
-  clock.Reset(At(10, 0, 0));
-  EXPECT_TRUE(clock.Due(At(10, 0, 1)));
-  EXPECT_FALSE(clock.Due(At(10, 0, 1)));
-  EXPECT_TRUE(clock.Due(At(0, 0, 0)));  // past midnight, or the clock set back
+  clock.Reset(t.time);
+  for (const platform::DateTime& next : {At(10, 0, 1), At(0, 0, 0)}) {  // also set back
+    t.time = next;
+    int calls = 1;
+    while (!clock.Due(t.Fn())) ++calls;
+    EXPECT_LE(calls, ClockState::kTimeCheckCalls);
+  }
 }
 
 class RowTest : public ::testing::Test {
@@ -73,10 +93,10 @@ TEST_F(RowTest, ClockIsWrittenOnlyWhenItsTextChanges) {
   ASSERT_EQ(Row25().substr(64, 7), " 14:30 ");
   pc.PutCell(65, 24, 'X', 0x70);   // a mark that a rewrite would remove
   backend.SetNow(At(14, 30, 40));  // read again, same text
-  HostIdle(pc, clock, 0, 0);
+  for (int i = 0; i < ClockState::kTimeCheckCalls; ++i) HostIdle(pc, clock, 0, 0);
   EXPECT_EQ(Row25().substr(64, 7), " X4:30 ");
   backend.SetNow(At(14, 31, 0));
-  HostIdle(pc, clock, 0, 0);
+  for (int i = 0; i < ClockState::kTimeCheckCalls; ++i) HostIdle(pc, clock, 0, 0);
   EXPECT_EQ(Row25().substr(64, 7), " 14:31 ");
 }
 

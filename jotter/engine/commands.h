@@ -1,5 +1,5 @@
 // The editor's commands: routines without arguments that work on the engine state.
-// The installation area's routine table names them by number (kRoutines below).
+// The installation area's routine table names them by number (installation_area.cpp).
 #pragma once
 
 #include <array>

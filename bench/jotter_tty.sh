@@ -13,6 +13,10 @@ tool="$here/../shared/tools/ttybench.py"
 [[ -f "$tool" ]] || tool=/work/shared/tools/ttybench.py
 [[ -x "$build/jotter" ]] || { echo "no jotter in $build: build it first" >&2; exit 1; }
 
+for editor in nano mg; do
+  command -v "$editor" >/dev/null || echo "note: $editor is not installed (apt-get install $editor): left out" >&2
+done
+
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 python3 "$tool" --make-text "$scratch/notes.txt" >/dev/null

@@ -19,6 +19,17 @@ std::function<std::string(int)> Param1(const std::string& cap) {
   return [cap](int n) { return TerminfoParam(cap, n); };
 }
 
+// A count of 1 is the default of insert, delete and the relative moves: ESC [ 1 @ is
+// ESC [ @, a byte shorter on every typed character.
+std::function<std::string(int)> Count(const std::string& cap) {
+  if (cap.empty()) return nullptr;
+  return [cap](int n) {
+    std::string s = TerminfoParam(cap, n);
+    if (s.size() == 4 && s[0] == '\x1b' && s[1] == '[' && s[2] == '1') s.erase(2, 1);
+    return s;
+  };
+}
+
 bool IsLinuxConsole() {
   const char* term = std::getenv("TERM");
   return term != nullptr && std::string(term).rfind("linux", 0) == 0;
@@ -45,10 +56,10 @@ TerminalCaps CapsFromTerminfo(int colours) {
   if (cup.empty()) return caps;
   caps.move_to = [cup](int row, int column) { return TerminfoParam(cup, row, column); };
   caps.move_to_column = Param1(TerminfoString("hpa"));
-  caps.move_right = Param1(TerminfoString("cuf"));
-  caps.move_left = Param1(TerminfoString("cub"));
+  caps.move_right = Count(TerminfoString("cuf"));
+  caps.move_left = Count(TerminfoString("cub"));
   caps.insert_character = TerminfoString("ich1");
-  caps.insert_characters = Param1(TerminfoString("ich"));
+  caps.insert_characters = Count(TerminfoString("ich"));
   caps.enter_insert_mode = TerminfoString("smir");
   caps.exit_insert_mode = TerminfoString("rmir");
   if (caps.enter_insert_mode.empty() || caps.exit_insert_mode.empty()) {
@@ -56,7 +67,7 @@ TerminalCaps CapsFromTerminfo(int colours) {
     caps.exit_insert_mode.clear();
   }
   caps.delete_character = TerminfoString("dch1");
-  caps.delete_characters = Param1(TerminfoString("dch"));
+  caps.delete_characters = Count(TerminfoString("dch"));
   // Only the DEC forms are known to save the pen along with the position.
   bool dec_save = TerminfoString("sc") ==
                       "\x1b"

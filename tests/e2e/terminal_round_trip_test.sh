@@ -111,9 +111,13 @@ e2e_check "a mouse report becomes a press" e2e_wait_for "mouse: L 4,2" 3
 # --- The screen in the pane.
 e2e_check "CP437 box drawn in its glyphs" e2e_wait_for "╔════╗" 1
 e2e_check "box line" e2e_wait_for "║ hi ║" 1
-e2e_capture -e | sed -n 6p | grep -qF $'\e[93m\e[44m╔' &&
-  e2e_pass "1Eh shown as bright yellow on blue" ||
-  e2e_fail "box colours: $(e2e_capture -e | sed -n 6p | cat -v)"
+box_row="$(e2e_capture -e | sed -n 6p)"
+# Bright yellow on blue: colour 11 where the terminal has 16, bold yellow where it has 8.
+if [[ "$box_row" == *$'\e[93m\e[44m╔'* || "$box_row" == *$'\e[1m\e[33m\e[44m╔'* ]]; then
+  e2e_pass "1Eh shown as bright yellow on blue"
+else
+  e2e_fail "box colours: $(printf '%s' "$box_row" | cat -v)"
+fi
 
 # --- Resize: a notice when too small, everything back when large enough.
 e2e_resize 60 20

@@ -1,12 +1,427 @@
-// Find and replace (placeholder bodies until written).
+// Find, Find and replace, Find next and Restore line. A search runs over the stored text
+// between FindFrom and FindLimit and never reads at or above FindLimit; replacements go
+// through ShiftText, so the block, the markers and the search range follow every one.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+
 #include "jotter/engine/commands.h"
 #include "jotter/engine/engine_state.h"
 
 namespace engine {
 
-void RestoreLine(Engine&) {}
-void Find(Engine&) {}
-void FindReplace(Engine&) {}
-void FindNext(Engine&) {}
+namespace {
+
+constexpr uint8_t kCaseBit = 0x20;
+constexpr uint8_t kClassLetter = 0x10;
+constexpr uint8_t kClassDigit = 0x40;
+constexpr uint8_t kSoundCodeMask = 0x0F;
+constexpr uint8_t kCtrlY = 0x19;
+constexpr unsigned kRestUnits = 100;  // one rest of the blinking question cursor
+constexpr int kRestsPerPlace = 4;
+// "Replace (Y/N): " with its Y and N flagged for the text attribute; 15 columns wide.
+constexpr char kReplaceQuestion[] = "Replace (\xD9/\xCE): ";
+constexpr int kQuestionColumns = 15;
+
+// Character classes: bit 10h letter, 20h upper case, 40h digit, 80h blank; the low four
+// bits are the sound code (letters by their sound group, digits 7, blank and punctuation
+// 8, everything else 9).
+constexpr std::array<uint8_t, 256> MakeCharClassTable() {
+  constexpr char kLetterCodes[] = "01230120022455010623010202";  // A to Z
+  std::array<uint8_t, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    uint8_t v = 0x09;
+    if (c == ' ') {
+      v = 0x88;
+    } else if (c >= '0' && c <= '9') {
+      v = 0x47;
+    } else if (c >= 'A' && c <= 'Z') {
+      v = static_cast<uint8_t>(0x30 + kLetterCodes[c - 'A'] - '0');
+    } else if (c >= 'a' && c <= 'z') {
+      v = static_cast<uint8_t>(0x10 + kLetterCodes[c - 'a'] - '0');
+    } else if (c > ' ' && c < 0x80) {
+      v = 0x08;
+    }
+    table[c] = v;
+  }
+  return table;
+}
+constexpr std::array<uint8_t, 256> CharClassTable = MakeCharClassTable();
+
+uint8_t SoundCode(uint8_t b) { return CharClassTable[b] & kSoundCodeMask; }
+bool IsWordChar(uint8_t b) { return (CharClassTable[b] & (kClassLetter | kClassDigit)) != 0; }
+// Equal, or differing only in case where the search byte is a letter.
+bool SameIgnoringCase(uint8_t text, uint8_t wanted) {
+  return text == wanted || ((text ^ wanted) == kCaseBit && (CharClassTable[wanted] & kClassLetter));
+}
+
+// A match: the bytes [first, end).
+struct Match {
+  Pos first;
+  Pos end;
+};
+
+// One search string with its options over the range of the engine's FindState.
+class Searcher {
+ public:
+  explicit Searcher(Engine& e)
+      : e_(e), s_(e.FindBuf.chars.data()), n_(e.FindBuf.len), options_(e.find.FindOptions) {}
+
+  bool Backwards() const { return (options_ & kFindBackwards) != 0; }
+  // Where the cursor goes for a match, and where a search goes on after it.
+  Pos Result(const Match& m) const { return Backwards() ? m.first : m.end; }
+
+  // The next match from FindPos; FindPos becomes its first byte. Nothing: FindPos stays.
+  std::optional<Match> Next() const {
+    FindState& f = e_.find;
+    const int p = f.FindPos;
+    if (n_ == 0) return Match{f.FindPos, f.FindPos};
+    std::optional<Match> m;
+    if (Backwards()) {
+      for (int c = p - 1; c >= f.FindFrom && !m; --c) m = MatchAt(c);
+    } else {
+      for (int c = p; c < f.FindLimit && !m; ++c) m = MatchAt(c);
+    }
+    if (m) f.FindPos = m->first;
+    return m;
+  }
+
+ private:
+  std::optional<Match> MatchAt(int c) const {
+    const uint8_t* t = e_.T();
+    // The cheap test first: the first byte, case aside.
+    if (((t[c] ^ s_[0]) & ~kCaseBit) != 0) return std::nullopt;
+    int end = 0;
+    if (options_ & kFindSoundsLike) {
+      if (!SoundsLike(c, &end)) return std::nullopt;
+    } else {
+      end = c + n_;
+      if (end > e_.find.FindLimit) return std::nullopt;
+      if (options_ & kFindIgnoreCase) {
+        for (int i = 0; i < n_; ++i) {
+          if (!SameIgnoringCase(t[c + i], s_[i])) return std::nullopt;
+        }
+      } else if (std::memcmp(t + c, s_, n_) != 0) {
+        return std::nullopt;
+      }
+    }
+    if ((options_ & (kFindWholeWord | kFindSoundsLike)) && !WholeWord(c, end)) {
+      return std::nullopt;
+    }
+    return Match{static_cast<Pos>(c), static_cast<Pos>(end)};
+  }
+
+  // Sounds alike: the same first letter, then the same sequence of sound codes, where
+  // code 0 and a repeat of the last code are passed over on both sides.
+  bool SoundsLike(int c, int* end) const {
+    const uint8_t* t = e_.T();
+    const int limit = e_.find.FindLimit;
+    if (c >= limit || !SameIgnoringCase(t[c], s_[0])) return false;
+    uint8_t last = 0;
+    int i = 1;
+    int at = c + 1;
+    auto counts = [&](uint8_t code) { return code != 0 && code != last; };
+    for (;;) {
+      while (i < n_ && !counts(SoundCode(s_[i]))) ++i;
+      while (at < limit && !counts(SoundCode(t[at]))) ++at;
+      if (at >= limit) {
+        if (i < n_) return false;
+        *end = limit;
+        return true;
+      }
+      if (i >= n_) {
+        *end = at;
+        return true;
+      }
+      if (SoundCode(t[at]) != SoundCode(s_[i])) return false;
+      last = SoundCode(s_[i]);
+      ++i;
+      ++at;
+    }
+  }
+
+  bool WholeWord(int first, int end) const {
+    const uint8_t* t = e_.T();
+    if (end < e_.find.FindLimit && IsWordChar(t[end])) return false;
+    if (first > e_.find.FindFrom && IsWordChar(t[first - 1])) return false;
+    return true;
+  }
+
+  Engine& e_;
+  const uint8_t* s_;
+  int n_;
+  uint8_t options_;
+};
+
+// ---- Positions of the running search that the text buffer does not track. Loading a
+// line may split it and storing one trims its blanks; these carry a position along.
+
+// After LoadLine split the current line: the break went in at the new line's CR.
+void CarryThroughSplit(Engine& e, Pos& q) {
+  const int split = e.CurLine + e.LineTextLen - 1;
+  if (q > split) q = static_cast<Pos>(q + 2);
+}
+
+// StoreLine, moving q as the text under it moves; true when the text changed.
+bool StoreLineCarrying(Engine& e, Pos& q) {
+  if (!e.LineLoaded) return false;
+  const int line = e.CurLine;
+  const int old_len = e.LineTextLen;
+  const int old_end = e.TextEnd;
+  std::array<uint8_t, kLineCells> before{};
+  std::memcpy(before.data(), e.T() + line, old_len);
+  e.StoreLine();
+  const int d = e.TextEnd - old_end;
+  if (d == 0 && std::memcmp(before.data(), e.T() + line, old_len) == 0) return false;
+  if (q >= line + old_len) {
+    q = static_cast<Pos>(q + d);
+  } else if (q >= line) {
+    q = static_cast<Pos>(std::min(int(q), line + old_len + d - 1));  // onto the new CR
+  }
+  return true;
+}
+
+// A replacement can delete or widen a line start; those that name lines stay on one.
+void ResyncLineStarts(Engine& e) {
+  e.CurLine = e.LineStart(e.CurLine);
+  e.TopLine = e.LineStart(e.TopLine);
+  e.PrevPos1.line = e.LineStart(e.PrevPos1.line);
+  e.PrevPos2.line = e.LineStart(e.PrevPos2.line);
+}
+
+// ---- The steps of a search.
+
+void AskOptions(Engine& e) {
+  e.ClearPrompt();
+  e.Say("Options");
+  e.InputString(e.OptionsBuf);
+  e.SetCursor(e.WinLastCol, 0);  // the cursor waits there while the search runs
+}
+
+// Reads OptionsBuf into FindOptions, FindCount and the range; returns the start position.
+Pos SetUp(Engine& e) {
+  FindState& f = e.find;
+  e.StoreLine();
+  f.FindPos = e.CursorTextPos();
+  f.FindCount = 0;
+  f.FindLimit = static_cast<Pos>(e.TextEnd - 1);  // the final CR is not searched
+  f.FindFrom = kTextStart;
+  for (int i = 0; i < e.OptionsBuf.len; ++i) {
+    uint8_t c = e.OptionsBuf.chars[i];
+    if (c >= '0' && c <= '9') {
+      f.FindCount = static_cast<uint16_t>(f.FindCount * 10 + (c - '0'));
+      continue;
+    }
+    if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - kCaseBit);
+    switch (c) {
+      case 'W':
+        f.FindOptions |= kFindWholeWord;
+        break;
+      case 'N':
+        f.FindOptions |= kFindNoAsk;
+        break;
+      case 'U':
+        f.FindOptions |= kFindIgnoreCase;
+        break;
+      case 'G':
+        f.FindOptions |= kFindGlobal;
+        break;
+      case 'B':
+        f.FindOptions |= kFindBackwards;
+        break;
+      case 'S':
+        f.FindOptions |= kFindSoundsLike;
+        break;
+      case 'L':
+        f.FindOptions = static_cast<uint8_t>((f.FindOptions | kFindLocal) & ~kFindGlobal);
+        f.FindFrom = e.BlockBegin;
+        f.FindLimit = e.BlockEnd;
+        break;
+      default:
+        break;
+    }
+  }
+  // Block marks come from the host too: never read outside the text.
+  f.FindFrom = std::max(f.FindFrom, kTextStart);
+  f.FindLimit = std::min(f.FindLimit, static_cast<Pos>(e.TextEnd - 1));
+  if (f.FindCount <= 1) f.FindCount = 1;
+  if (f.FindOptions & (kFindGlobal | kFindLocal)) {
+    return (f.FindOptions & kFindBackwards) ? f.FindLimit : f.FindFrom;
+  }
+  return f.FindPos;
+}
+
+// The cursor to the match, the line stored and the window brought up to date. Storing a
+// line can move text (trimmed blanks, a split long line); then the search runs again from
+// `start`, carried along. Nothing: the match went away and none follows.
+std::optional<Match> ShowMatch(Engine& e, const Searcher& s, Pos& start, Match m) {
+  for (;;) {
+    const Pos old_end = e.TextEnd;
+    e.GotoText(s.Result(m));
+    bool moved = false;
+    if (e.TextEnd != old_end) {
+      CarryThroughSplit(e, start);
+      moved = true;
+    }
+    moved = StoreLineCarrying(e, start) || moved;
+    if (!moved) break;
+    e.find.FindPos = start;
+    const std::optional<Match> again = s.Next();
+    if (!again) return std::nullopt;
+    m = *again;
+  }
+  e.UpdateScreen();
+  return m;
+}
+
+// The key that answers the question. Until one arrives the cursor blinks between the
+// match and the end of the question, resting (sleeping) between key tests.
+uint8_t AwaitAnswer(Engine& e) {
+  for (;;) {
+    for (int place = 0; place < 2; ++place) {
+      if (place == 0) {
+        e.PlaceCursor();
+      } else {
+        e.SetCursor(kQuestionColumns, 0);
+      }
+      for (int rest = 0; rest < kRestsPerPlace; ++rest) {
+        if (e.KeyAvailable()) {
+          const uint8_t k = e.GetKey();
+          // An extended key is one answer: its scan code must not answer the next one.
+          if (k == 0 && e.ScanPending) e.ReadKey();
+          return k;
+        }
+        e.Delay(kRestUnits);
+      }
+    }
+  }
+}
+
+// True: replace this match.
+bool AskReplace(Engine& e) {
+  e.ClearPrompt();
+  e.SayFlagged(kReplaceQuestion);
+  const uint8_t k = AwaitAnswer(e);
+  e.CheckInterrupt(k);
+  return k == 'Y' || k == 'y' || k == kCtrlY;
+}
+
+// Replaces the match with ReplaceBuf; returns the position to go on from.
+Pos Replace(Engine& e, const Searcher& s, const Match& m, bool shown) {
+  e.SetModified();
+  const int r = e.ReplaceBuf.len;
+  const int grow = r - (m.end - m.first);
+  // A replacement that does not fit ends the command with the cursor at its match.
+  if (!shown && grow > 0 && e.TextEnd + grow > e.TextLimit) e.GotoText(s.Result(m));
+  e.ShiftText(m.first, grow);  // may abandon: out of space
+  std::memcpy(e.T() + m.first, e.ReplaceBuf.chars.data(), r);
+  ResyncLineStarts(e);
+  e.RedrawAll();
+  Pos next = s.Backwards() ? m.first : static_cast<Pos>(m.first + r);
+  if (!e.KeyAvailable()) {
+    // Show the changed line; it is stored again at once, so no line stays loaded while
+    // the text changes under it.
+    const Pos old_end = e.TextEnd;
+    e.EnsureLineLoaded();
+    if (e.TextEnd != old_end) CarryThroughSplit(e, next);
+    StoreLineCarrying(e, next);
+  }
+  return next;
+}
+
+void EndAfterFailure(Engine& e, bool global) {
+  e.GotoText(e.find.FindPos);  // GotoText holds it inside the text
+  if (global) return;
+  e.BeginMessage();
+  e.SayMsg("Search string not found");
+  e.WaitEsc();
+}
+
+// Steps B to F: set up, then search, show, ask and replace until done.
+void RunSearch(Engine& e) {
+  FindState& f = e.find;
+  Pos pos = SetUp(e);
+  const Searcher s(e);
+  const bool global = (f.FindOptions & (kFindGlobal | kFindLocal)) != 0;
+  const bool replace = (f.FindOptions & kFindReplace) != 0;
+  const bool no_ask = (f.FindOptions & kFindNoAsk) != 0;
+  for (;;) {
+    f.FindPos = pos;
+    std::optional<Match> m = s.Next();
+    bool shown = false;
+    if (m && replace && !(no_ask && e.KeyAvailable())) {
+      m = ShowMatch(e, s, pos, *m);
+      shown = true;
+    }
+    if (!m) {
+      EndAfterFailure(e, global);
+      return;
+    }
+    if (replace && (no_ask || AskReplace(e))) {
+      pos = Replace(e, s, *m, shown);
+    } else {
+      pos = s.Result(*m);
+    }
+    // An empty match does not advance: repeating it would never end.
+    const bool last = global ? m->first == m->end : --f.FindCount == 0;
+    if (last) {
+      f.FindPos = pos;
+      e.GotoText(pos);
+      return;
+    }
+  }
+}
+
+// Find next shows its key on the prompt line as a pending prefix is shown.
+void ShowTypedKeys(Engine& e) {
+  e.PrefixShown = 0;
+  e.SetCursor(0, 0);
+  e.SelectAttr(kAttrText);
+  for (int i = 1; i <= e.KeySeq[0]; ++i) {
+    const uint8_t k = e.KeySeq[i];
+    e.PrefixShown += 2;
+    if (k >= 0x20) {
+      e.PutChar(k);
+    } else {
+      e.PutChar('^');
+      e.PutChar(static_cast<uint8_t>(k + 0x40));
+    }
+  }
+}
+
+}  // namespace
+
+void RestoreLine(Engine& e) {
+  e.SetModified();
+  e.LoadLine();  // the text still holds the line as it was when it was loaded
+  e.RedrawLine();
+}
+
+void Find(Engine& e) {
+  e.BeginMessage();
+  e.Say("Find");
+  e.InputString(e.FindBuf);
+  AskOptions(e);
+  e.find.FindOptions = 0;
+  RunSearch(e);
+}
+
+void FindReplace(Engine& e) {
+  e.BeginMessage();
+  e.Say("Find");
+  e.InputString(e.FindBuf);
+  e.ClearPrompt();
+  e.Say("Replace with");
+  e.InputString(e.ReplaceBuf);
+  AskOptions(e);
+  e.find.FindOptions = kFindReplace;
+  RunSearch(e);
+}
+
+void FindNext(Engine& e) {
+  if (!e.KeyAvailable()) ShowTypedKeys(e);
+  RunSearch(e);
+}
 
 }  // namespace engine

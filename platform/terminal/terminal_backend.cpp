@@ -139,7 +139,9 @@ void TerminalBackend::Present(const ScreenImage& screen) {
     if (Pristine(last_image_)) return;  // nothing to show yet
     Start();
   }
-  if (!restored_) Write(renderer_->Render(last_image_));
+  if (restored_) return;
+  TakeResize();
+  Write(renderer_->Render(last_image_));
 }
 
 std::string TerminalBackend::MouseModes(bool on) const {

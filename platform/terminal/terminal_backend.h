@@ -54,6 +54,7 @@ class TerminalBackend : public Backend {
   void RemoveSignals();
   void Resize();
   bool TakeSignals(std::vector<InputEvent>& out);
+  void TakeResize();
   void ReadInput(std::vector<InputEvent>& out);
   void Write(const std::string& bytes);
   std::string MouseModes(bool on) const;
@@ -63,6 +64,7 @@ class TerminalBackend : public Backend {
   termios saved_termios_{};
   bool termios_saved_ = false;
   bool mouse_wanted_ = false;
+  bool resize_event_pending_ = false;
   bool locks_unsupported_ = false;
   uint8_t locks_ = 0;
   long long locks_read_ms_ = -1;

@@ -74,13 +74,22 @@ bool TerminalBackend::TakeSignals(std::vector<InputEvent>& out) {
     out.push_back(KindEvent(InputEvent::Kind::Hangup));
     return true;
   }
-  if (resize_signalled) {
-    resize_signalled = 0;
-    Resize();
+  TakeResize();
+  if (resize_event_pending_) {
+    resize_event_pending_ = false;
     out.push_back(KindEvent(InputEvent::Kind::Resize));
     return true;
   }
   return false;
+}
+
+// A resize is shown at once, also while the program is busy; the event follows with
+// the next wait for input.
+void TerminalBackend::TakeResize() {
+  if (!resize_signalled) return;
+  resize_signalled = 0;
+  Resize();
+  resize_event_pending_ = true;
 }
 
 void TerminalBackend::ReadInput(std::vector<InputEvent>& out) {

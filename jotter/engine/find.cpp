@@ -199,6 +199,28 @@ void AskOptions(Engine& e) {
   e.SetCursor(e.WinLastCol, 0);  // the cursor waits there while the search runs
 }
 
+// The bit of an upper-case option letter; 0 for any other character.
+uint8_t OptionBit(int letter) {
+  switch (letter) {
+    case 'W':
+      return kFindWholeWord;
+    case 'N':
+      return kFindNoAsk;
+    case 'U':
+      return kFindIgnoreCase;
+    case 'G':
+      return kFindGlobal;
+    case 'B':
+      return kFindBackwards;
+    case 'L':
+      return kFindLocal;
+    case 'S':
+      return kFindSoundsLike;
+    default:
+      return 0;
+  }
+}
+
 // Reads OptionsBuf into FindOptions, FindCount and the range; returns the start position.
 Pos SetUp(Engine& e) {
   FindState& f = e.find;
@@ -208,38 +230,18 @@ Pos SetUp(Engine& e) {
   f.FindLimit = static_cast<Pos>(e.TextEnd - 1);  // the final CR is not searched
   f.FindFrom = kTextStart;
   for (int i = 0; i < e.OptionsBuf.len; ++i) {
-    uint8_t c = e.OptionsBuf.chars[i];
+    const uint8_t c = e.OptionsBuf.chars[i];
     if (c >= '0' && c <= '9') {
       f.FindCount = static_cast<uint16_t>(f.FindCount * 10 + (c - '0'));
       continue;
     }
-    if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - kCaseBit);
-    switch (c) {
-      case 'W':
-        f.FindOptions |= kFindWholeWord;
-        break;
-      case 'N':
-        f.FindOptions |= kFindNoAsk;
-        break;
-      case 'U':
-        f.FindOptions |= kFindIgnoreCase;
-        break;
-      case 'G':
-        f.FindOptions |= kFindGlobal;
-        break;
-      case 'B':
-        f.FindOptions |= kFindBackwards;
-        break;
-      case 'S':
-        f.FindOptions |= kFindSoundsLike;
-        break;
-      case 'L':
-        f.FindOptions = static_cast<uint8_t>((f.FindOptions | kFindLocal) & ~kFindGlobal);
-        f.FindFrom = e.BlockBegin;
-        f.FindLimit = e.BlockEnd;
-        break;
-      default:
-        break;
+    const uint8_t bit = OptionBit(c >= 'a' && c <= 'z' ? c - kCaseBit : c);
+    if (bit == kFindLocal) {
+      f.FindOptions = static_cast<uint8_t>((f.FindOptions | kFindLocal) & ~kFindGlobal);
+      f.FindFrom = e.BlockBegin;
+      f.FindLimit = e.BlockEnd;
+    } else {
+      f.FindOptions |= bit;
     }
   }
   // Block marks come from the host too: never read outside the text.

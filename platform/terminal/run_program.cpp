@@ -29,6 +29,10 @@ int RunOnTerminal(std::function<int(platform::Pc&)> program) {
     backend.Restore();
     std::fprintf(stderr, "%s\n", error.what());
     return kFatalExit;
+  } catch (...) {
+    backend.Restore();
+    std::fprintf(stderr, "The program ended on an unexpected error.\n");
+    return kFatalExit;
   }
 }
 

@@ -140,9 +140,21 @@ bool HeadlessBackend::SubmitPrintJob(const std::vector<uint8_t>& bytes) {
   return true;
 }
 
+// A program that only sleeps and tests for keys between its sleeps (a blinking
+// question) waits for a key just the same: after a long stretch of it with the script
+// used up, it counts as waiting, so such a test fails instead of hanging.
 void HeadlessBackend::Sleep(unsigned milliseconds) {
   monotonic_ms_ += milliseconds;
   slept_ms_ += milliseconds;
+  if (!script_.empty()) {
+    slept_with_empty_script_ms_ = 0;
+    return;
+  }
+  slept_with_empty_script_ms_ += milliseconds;
+  if (slept_with_empty_script_ms_ >= kSleepingCountsAsWaitingMs) {
+    slept_with_empty_script_ms_ = 0;
+    IdleWithEmptyScript();
+  }
 }
 
 void HeadlessBackend::End(const ScreenImage& screen, bool fatal, int /*message_row*/) {

@@ -112,6 +112,8 @@ class HeadlessBackend : public Backend {
   std::vector<uint8_t> printed_;
   int jobs_ = 0, bells_ = 0, presents_ = 0, idle_waits_ = 0, polls_ = 0;
   long long monotonic_ms_ = 0, slept_ms_ = 0;
+  static constexpr long long kSleepingCountsAsWaitingMs = 60'000;
+  long long slept_with_empty_script_ms_ = 0;
   bool mouse_wanted_ = false;
   bool ended_ = false, ended_fatal_ = false;
   ScreenImage last_screen_{};

@@ -64,6 +64,16 @@ TEST_F(KeyboardTest, SleepShowsTheScreenAndAdvancesTheIdleClock) {
   }
 }
 
+TEST_F(KeyboardTest, SleepingBetweenKeyTestsWithNoScriptLeftFailsInsteadOfHanging) {
+  // A question that blinks its cursor sleeps between short runs of key tests.
+  EXPECT_THROW(
+      for (int i = 0; i < 1'000'000; ++i) {
+        pc.Delay(50);
+        pc.KeyWaiting();
+      },
+      ScriptExhausted);
+}
+
 TEST_F(KeyboardTest, WaitIdleHoldsBackKeysUntilTheProgramWaits) {
   backend.Type("a");
   backend.WaitIdle();

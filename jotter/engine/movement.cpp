@@ -93,13 +93,13 @@ void WordRight(Engine& e) {
     }
     // On to the next line that has a word; at the end of the text the cursor stays at
     // cell 0 of the line reached (or where it was on the line it started on).
-    auto next = e.NextLine(e.CurLine);
-    if (!next) {
+    if (!e.NextLine(e.CurLine)) {
       if (!first_line) e.ScrollH();
       return;
     }
     first_line = false;
-    VerticalStep(e, *next);
+    e.StoreLine();  // the store may change the line's length: find the next line after it
+    VerticalStep(e, *e.NextLine(e.CurLine));
     e.Cursor = 0;
     if (WordChar(e, 0)) {
       e.ScrollH();

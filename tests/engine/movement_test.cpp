@@ -177,3 +177,45 @@ TEST_F(EngineTest, TopAndBottomOfScreen) {
 
 }  // namespace
 }  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(
+    MoreWords, MoveTest,
+    ::testing::Values(  // no word follows: cell 0 of the last line reached (blanks dropped)
+        MoveCase{"ab|\r\n  \r\n+-", "Ctrl-Right", "ab\r\n\r\n|+-"},
+        MoveCase{"ab |cd\r\n  xy", "Ctrl-Right", "ab cd|\r\n  xy"},
+        MoveCase{"ab|\tcd", "Ctrl-Right", "ab\t|cd"}, MoveCase{"ab, |cd", "Ctrl-Left", "|ab, cd"},
+        MoveCase{"ab\tc|d", "Ctrl-Left", "ab\t|cd"}, MoveCase{"ab\r\n  |cd", "^A", "ab|\r\n  cd"}));
+
+// Leaving a line stores it, which can change its length: the next line must be found
+// after the store.
+TEST_F(EngineTest, WordRightOffALineThatGrew) {
+  host.LoadMarked("ab|\r\ncd\r\nef");
+  host.Type("x");
+  host.Keys("Ctrl-Right");
+  host.Type("y");
+  host.Run();
+  EXPECT_EQ(host.Marked(), "abx\r\ny|cd\r\nef");
+
+  host.LoadMarked("ab   |\r\n\r\ncd");  // trailing blanks from the file: the line shrinks
+  host.Keys("Ctrl-Right");
+  host.Type("y");
+  host.Run();
+  EXPECT_EQ(host.Marked(), "ab\r\n\r\ny|cd");
+}
+
+// Typed characters do not enter the history; a remembered line start inside a joined
+// line is taken back to its line's start.
+TEST_F(EngineTest, PreviousPositionHistory) {
+  host.LoadMarked("|abc");
+  host.Keys("End Home");
+  host.Type("x");
+  host.Run("^Q P");
+  EXPECT_EQ(host.Marked(), "xab|c");
+  EXPECT_EQ(host.Edit("ab\r\n|cd", "Backspace ^Q P"), "|abcd");
+}
+
+}  // namespace
+}  // namespace engine_test

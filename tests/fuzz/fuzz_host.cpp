@@ -1,0 +1,615 @@
+// Runs an episode: a fresh editor on a headless PC, edit call after edit call, with the
+// checks after each call (text, positions, screen, save and reload) and the cheap
+// checks of the idle hook during it.
+#include "tests/fuzz/fuzz_host.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "jotter/engine/editor.h"
+#include "jotter/engine/engine_state.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/pc.h"
+
+namespace fuzz {
+
+namespace {
+
+using engine::kTextStart;
+using engine::Pos;
+
+const char kNotesFile[] = "notes.txt";
+constexpr int kRescueBudget = 64;  // keys added per call before the engine is stuck
+constexpr long kPollsPerCallLimit = 20000000;
+constexpr uint8_t kPatternChar = 0xB1;  // what the host paints outside the window
+constexpr uint8_t kPatternAttr = 0x5A;
+
+// The jotter host's exit keys: F1, F2, F3, ^K S, F5, F9, F10.
+const uint8_t kExitKeys[] = {2,    0x00, 0x3B, 2,    0x00, 0x3C, 2,    0x00, 0x3D, 2,    0x0B,
+                             0x13, 2,    0x00, 0x3F, 2,    0x00, 0x43, 2,    0x00, 0x44, 0};
+
+// Keys a user would press to get out of whatever waits: an exit key, Esc for a message,
+// N for a question, ^U to interrupt a prompt or a replace, and ^Q L to drop the changes
+// of a line that no longer fits into the text (no exit can store it).
+const platform::BiosKey kRescueKeys[] = {{0x00, 0x44}, {0x1B, 0x01}, {'N', 0x31},
+                                         {0x15, 0x16}, {0x11, 0x10}, {'L', 0x26}};
+
+// The headless backend that, when the engine waits with the script used up, types the
+// rescue keys in turn, up to a budget per call; then the script is exhausted.
+class FuzzBackend : public platform::HeadlessBackend {
+ public:
+  void StartCall() {
+    rescues_left_ = kRescueBudget;
+    next_rescue_ = 0;
+  }
+  long rescues() const { return rescues_; }
+  std::function<void(platform::BiosKey)> on_rescue;  // for tracing
+  // A wait, or a long run of key tests (a loop that tests between delays), with the
+  // script used up: a user would press a key.
+  void WaitInput(int timeout_ms, std::vector<platform::InputEvent>& out) override {
+    const bool empty = PendingScript() == 0;
+    empty_polls_ = empty && timeout_ms == 0 ? empty_polls_ + 1 : 0;
+    if (empty && (timeout_ms != 0 || empty_polls_ > kEmptyPollsBeforeRescue)) Rescue();
+    HeadlessBackend::WaitInput(timeout_ms, out);
+  }
+  // Resting between key tests counts as waiting too.
+  void Sleep(unsigned milliseconds) override {
+    slept_ms_ = PendingScript() == 0 ? slept_ms_ + milliseconds : 0;
+    if (slept_ms_ >= kSleepBeforeRescueMs) Rescue();
+    HeadlessBackend::Sleep(milliseconds);
+  }
+
+ private:
+  void Rescue() {
+    empty_polls_ = 0;
+    slept_ms_ = 0;
+    if (rescues_left_ <= 0) return;
+    --rescues_left_;
+    ++rescues_;
+    const platform::BiosKey key = kRescueKeys[next_rescue_++ % std::size(kRescueKeys)];
+    if (on_rescue) on_rescue(key);
+    Push(key);
+  }
+
+  static constexpr long kEmptyPollsBeforeRescue = 5000;
+  static constexpr long kSleepBeforeRescueMs = 5000;
+  long empty_polls_ = 0;
+  long slept_ms_ = 0;
+  int rescues_left_ = 0;
+  unsigned next_rescue_ = 0;
+  long rescues_ = 0;
+};
+
+// Thrown out of the idle hook when a check fails during an edit call.
+struct FaultStop {};
+
+// ---- The watchdog: an edit call that does not return in time is a hang.
+volatile sig_atomic_t g_watchdog_seconds = 0;
+char g_episode[200] = "";
+char g_where[256] = "";
+
+void OnAlarm(int) {
+  const char head[] = "\nFAULT hang: an edit call did not return in time; ";
+  (void)!write(2, head, sizeof head - 1);
+  (void)!write(2, g_where, std::strlen(g_where));
+  (void)!write(2, "\n", 1);
+  _exit(3);
+}
+
+void ClearDirectory() {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(".", ignored)) {
+    if (entry.is_regular_file(ignored)) std::filesystem::remove(entry.path(), ignored);
+  }
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The text as the notes file format gives it back: cut at the first ^Z in the last 512
+// bytes of the saved file (the text and its ^Z).
+std::string ReloadModel(const std::string& text) {
+  const size_t size = text.size() + 1;
+  const size_t from = size > 512 ? size - 512 : 0;
+  const size_t cut = text.find('\x1A', from);
+  return cut == std::string::npos ? text : text.substr(0, cut);
+}
+
+std::string Hex(unsigned value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02X", value);
+  return buffer;
+}
+
+// One window text row as the engine draws a line: from display column hscroll on,
+// width cells; a TAB to the next multiple of 8, control codes as code + 40h, FFh as
+// 01h, nothing after the line's CR.
+std::string RenderLine(const uint8_t* text, size_t from, size_t end, int hscroll, int width) {
+  std::string row(static_cast<size_t>(width), ' ');
+  int column = 0;
+  auto put = [&](uint8_t ch) {
+    if (column >= hscroll && column < hscroll + width)
+      row[column - hscroll] = static_cast<char>(ch);
+    ++column;
+  };
+  for (size_t p = from; p < end && column < hscroll + width; ++p) {
+    const uint8_t b = text[p];
+    if (b == engine::kCR || b == engine::kLF) break;
+    if (b == engine::kTab) {
+      do put(' ');
+      while (column % 8 != 0);
+    } else if (b < 0x20) {
+      put(static_cast<uint8_t>(b + 0x40));
+    } else {
+      put(b == 0xFF ? 0x01 : b);
+    }
+  }
+  return row;
+}
+
+class Runner {
+ public:
+  Runner(Episode& episode, const CheckOptions& options, RunStats& stats)
+      : episode_(episode), options_(options), stats_(stats) {}
+
+  Fault Run(const CallMaker& more);
+
+ private:
+  bool Ignored(const char* check) const {
+    return std::find(options_.ignore.begin(), options_.ignore.end(), check) !=
+           options_.ignore.end();
+  }
+  // Records the first fault of a check that is not ignored; true when one was recorded.
+  // The detail is made only for a fault.
+  template <class Detail>
+  bool Expect(bool sound, const char* check, Detail detail) {
+    if (sound || Ignored(check) || !fault_.empty()) return false;
+    fault_ = Fault{check, detail(), call_index_};
+    return true;
+  }
+
+  bool Start();
+  void ApplyHostChange(const Call& call);
+  bool RunCall(const Call& call);
+  void Drain();
+  void HookCheck();
+  void CheckAfterCall(int exit_code);
+  void CheckPositions(Pos end, const char* when);
+  void CheckScreen();
+  void CheckSaveAndReload();
+  std::string HostText() const {
+    return std::string(reinterpret_cast<const char*>(record_.TextPtr), record_.TextLength);
+  }
+  engine::Engine& E() { return *record_.BufferBlock; }
+  std::string PromptRow() const {
+    std::string row;
+    for (int c = record_.WinLeft; c <= record_.WinRight; ++c) {
+      row += static_cast<char>(pc_->CharAt(c, record_.WinTop));
+    }
+    return row;
+  }
+
+  Episode& episode_;
+  const CheckOptions& options_;
+  RunStats& stats_;
+  Fault fault_;
+  int call_index_ = -1;
+
+  std::unique_ptr<FuzzBackend> backend_ = std::make_unique<FuzzBackend>();
+  std::unique_ptr<platform::Pc> pc_ = std::make_unique<platform::Pc>(*backend_);
+  engine::EditorControl record_;
+  engine::EditorControl checker_;  // a second editor that loads what the first saved
+  std::vector<uint8_t> error_list_;
+  engine::ErrorTextProc error_text_ = [](uint16_t) { return "Fuzz error"; };
+  bool in_call_ = false;
+  bool hook_checking_ = false;
+  long polls_this_call_ = 0;
+  Pos call_start_end_ = kTextStart;
+};
+
+bool Runner::Start() {
+  if (options_.trace) {
+    backend_->on_rescue = [this](platform::BiosKey key) {
+      std::printf("    rescue %s at \"%s\"\n", FormatKeys({key}).c_str(), PromptRow().c_str());
+    };
+  }
+  ClearDirectory();
+  WriteFile(kNotesFile, episode_.text);
+  const Window& w = episode_.window;
+  engine::IdleHook hook = [this](uint16_t, uint16_t) { HookCheck(); };
+  const uint16_t modes = engine::kModeInsert | engine::kModeIndent;
+  int result = engine::EditorInit(*pc_, record_, episode_.buffer_size, w.x1, w.y1, w.x2, w.y2,
+                                  false, modes, ".QVN", kExitKeys, hook);
+  if (Expect(result == engine::kInitDone, "init",
+             [&] { return std::string("EditorInit gave " + std::to_string(result)); })) {
+    return false;
+  }
+  result = engine::EditorInit(*pc_, checker_, episode_.buffer_size, w.x1, w.y1, w.x2, w.y2, false,
+                              modes, ".QVN", kExitKeys, nullptr);
+  if (Expect(result == engine::kInitDone, "init",
+             [&] { return std::string("checker init gave " + std::to_string(result)); })) {
+    return false;
+  }
+  result = engine::EditorLoadFile(record_, kNotesFile);
+  if (Expect(result == engine::kLoadDone, "load",
+             [&] { return std::string("EditorLoadFile gave " + std::to_string(result)); })) {
+    return false;
+  }
+  engine::EditorReset(record_);
+  record_.CursorOffset = 0;
+  // The host's error list: tag 1, position, number, a sixth byte of 1; then tag 0.
+  for (size_t i = 0; i < episode_.errors.size(); ++i) {
+    const uint16_t at = std::min<uint16_t>(episode_.errors[i], record_.TextLength);
+    const auto number = static_cast<uint16_t>(i + 1);
+    error_list_.insert(error_list_.end(), {1, uint8_t(at & 0xFF), uint8_t(at >> 8),
+                                           uint8_t(number & 0xFF), uint8_t(number >> 8), 1});
+  }
+  error_list_.insert(error_list_.end(), {0, 0, 0, 0, 0, 0});
+  record_.ErrorListPtr = error_list_.data();
+  record_.ErrorTextProcPtr = &error_text_;
+  return true;
+}
+
+void Runner::ApplyHostChange(const Call& call) {
+  if (call.reload) {
+    int result = engine::EditorSaveFile(record_, false);
+    if (Expect(result == engine::kSaveDone, "save",
+               [&] { return std::string("EditorSaveFile gave " + std::to_string(result)); })) {
+      return;
+    }
+    result = engine::EditorLoadFile(record_, engine::EditorFileName(record_));
+    if (Expect(result == engine::kLoadDone, "load",
+               [&] { return std::string("reload gave " + std::to_string(result)); }))
+      return;
+    engine::EditorReset(record_);
+  }
+  if (call.window) {
+    record_.WinLeft = static_cast<uint8_t>(call.window->x1 - 1);
+    record_.WinTop = static_cast<uint8_t>(call.window->y1 - 1);
+    record_.WinRight = static_cast<uint8_t>(call.window->x2 - 1);
+    record_.WinBottom = static_cast<uint8_t>(call.window->y2 - 1);
+  }
+  record_.ModeFlags ^= call.toggle_modes;
+  // A host that moves the window or loads the text anew starts the next call afresh.
+  if (call.window || call.reload) record_.ModeFlags &= static_cast<uint16_t>(~engine::kModeResume);
+  if (call.cursor_offset >= 0) record_.CursorOffset = static_cast<uint16_t>(call.cursor_offset);
+}
+
+// Paints everything outside the window, so that drawing outside it shows.
+void PaintOutside(platform::Pc& pc, const engine::EditorControl& r) {
+  for (int row = 0; row < platform::ScreenImage::kRows; ++row) {
+    for (int column = 0; column < platform::ScreenImage::kColumns; ++column) {
+      const bool inside =
+          row >= r.WinTop && row <= r.WinBottom && column >= r.WinLeft && column <= r.WinRight;
+      if (!inside) pc.PutCell(column, row, kPatternChar, kPatternAttr);
+    }
+  }
+}
+
+bool Runner::RunCall(const Call& call) {
+  ApplyHostChange(call);
+  if (!fault_.empty()) return false;
+  PaintOutside(*pc_, record_);
+  if (options_.trace) std::printf("  call %d: %s\n", call_index_, FormatKeys(call.keys).c_str());
+  for (const platform::BiosKey& key : call.keys) backend_->Push(key);
+  backend_->StartCall();
+  const long rescues_before = backend_->rescues();
+  call_start_end_ = static_cast<Pos>(kTextStart + record_.TextLength + 1);
+  polls_this_call_ = 0;
+  if (g_watchdog_seconds > 0) {
+    std::snprintf(g_where, sizeof g_where, "%s, call %d", g_episode, call_index_);
+    alarm(static_cast<unsigned>(g_watchdog_seconds));
+  }
+  int exit_code = 0;
+  bool ended = false;
+  in_call_ = true;
+  try {
+    exit_code = engine::EditorRun(record_, "");
+    ended = true;
+  } catch (const FaultStop&) {
+  } catch (const platform::ScriptExhausted& e) {
+    Expect(false, "stuck", [&] {
+      return std::string("the engine still waits for a key after " + std::to_string(kRescueBudget) +
+                         " rescue keys (F10, Esc, N, ^U, ^Q L); the prompt line: " + PromptRow());
+    });
+  } catch (const std::exception& e) {
+    Expect(false, "crash",
+           [&] { return std::string(std::string("exception out of the edit call: ") + e.what()); });
+  } catch (...) {
+    Expect(false, "crash",
+           [&] { return std::string("a non-standard exception out of the edit call"); });
+  }
+  in_call_ = false;
+  if (g_watchdog_seconds > 0) alarm(0);
+  stats_.polls += polls_this_call_;
+  ++stats_.calls;
+  stats_.keys += static_cast<long>(call.keys.size()) + (backend_->rescues() - rescues_before);
+  stats_.rescues += backend_->rescues() - rescues_before;
+  if (!ended) return false;
+  const size_t before = backend_->PendingScript();
+  Drain();
+  stats_.keys -= static_cast<long>(before);  // keys left unread when the call ended
+  CheckAfterCall(exit_code);
+  return fault_.empty();
+}
+
+// Keys typed ahead of the exit are dropped, so each call has only its own keys.
+void Runner::Drain() {
+  while (pc_->KeyWaiting()) pc_->ReadKey();
+}
+
+void Runner::HookCheck() {
+  ++polls_this_call_;
+  if (!in_call_ || hook_checking_) return;
+  hook_checking_ = true;
+  engine::Engine& e = E();
+  const Pos limit = std::max(e.TextLimit, call_start_end_);
+  const bool marker = e.TextEnd > kTextStart && e.TextEnd < e.buffer.size() &&
+                      e.At(e.TextEnd) == engine::kLF && e.At(e.TextEnd - 1) == engine::kCR;
+  Expect(marker, "end", [&] {
+    return std::string("during the call the text does not end in CR LF at TextEnd " +
+                       std::to_string(e.TextEnd - kTextStart));
+  });
+  Expect(e.TextEnd <= limit, "capacity", [&] {
+    return std::string("TextEnd " + std::to_string(e.TextEnd) + " beyond the limit " +
+                       std::to_string(limit));
+  });
+  Expect(e.Cursor < engine::kLineCells, "cursor",
+         [&] { return std::string("cursor cell " + std::to_string(e.Cursor)); });
+  CheckPositions(e.TextEnd, "during the call");
+  Expect(polls_this_call_ < kPollsPerCallLimit, "spin", [&] {
+    return std::string("the engine polled the keyboard " + std::to_string(polls_this_call_) +
+                       " times in one call without ending it");
+  });
+  hook_checking_ = false;
+  if (!fault_.empty()) throw FaultStop{};
+}
+
+void Runner::CheckPositions(Pos end, const char* when) {
+  engine::Engine& e = E();
+  auto within = [&](Pos p, const char* name) {
+    Expect(p >= kTextStart && p <= end, "position", [&] {
+      return std::string(std::string(name) + " " + std::to_string(p - kTextStart) +
+                         " outside the text (0.." + std::to_string(end - kTextStart) + ") " + when);
+    });
+  };
+  within(e.BlockBegin, "BlockBegin");
+  within(e.BlockEnd, "BlockEnd");
+  static const char* const kMarkerNames[] = {"Marker0", "Marker1", "Marker2", "Marker3"};
+  for (int i = 0; i < 4; ++i) within(e.Marker[i], kMarkerNames[i]);
+  within(e.TopLine, "TopLine");
+  within(e.CurLine, "CurLine");
+  within(e.PrevPos1.line, "PrevPos1");
+  within(e.PrevPos2.line, "PrevPos2");
+  // The find range is 0 until a find sets it.
+  if (e.find.FindFrom != 0) within(e.find.FindFrom, "FindFrom");
+  if (e.find.FindLimit != 0) within(e.find.FindLimit, "FindLimit");
+  for (size_t i = 0; i + 6 <= error_list_.size() && error_list_[i] == 1; i += 6) {
+    const int at = error_list_[i + 1] | error_list_[i + 2] << 8;
+    Expect(at <= end - kTextStart, "position", [&] {
+      return std::string("error list entry " + std::to_string(i / 6) + " at " + std::to_string(at) +
+                         " outside the text " + when);
+    });
+  }
+}
+
+void Runner::CheckAfterCall(int exit_code) {
+  Expect(exit_code >= -1 && exit_code <= 6, "exit",
+         [&] { return std::string("exit code " + std::to_string(exit_code)); });
+  const uint8_t* t = record_.TextPtr;
+  const uint16_t length = record_.TextLength;
+  Expect(length <= record_.TextCapacity, "capacity", [&] {
+    return std::string("text length " + std::to_string(length) + " beyond the capacity " +
+                       std::to_string(record_.TextCapacity));
+  });
+  Expect(t[length] == engine::kCtrlZ, "end",
+         [&] { return std::string("the byte behind the text is " + Hex(t[length]) + ", not ^Z"); });
+  for (size_t i = 0; i < length; ++i) {
+    const bool lone_cr = t[i] == engine::kCR && (i + 1 >= length || t[i + 1] != engine::kLF);
+    const bool lone_lf = t[i] == engine::kLF && (i == 0 || t[i - 1] != engine::kCR);
+    if (Expect(!lone_cr && !lone_lf, "crlf", [&] {
+          return std::string(std::string(lone_cr ? "a CR without LF" : "an LF without CR") +
+                             " at offset " + std::to_string(i) + " of " + std::to_string(length));
+        })) {
+      break;
+    }
+  }
+  Expect(record_.CursorOffset <= length, "cursor", [&] {
+    return std::string("CursorOffset " + std::to_string(record_.CursorOffset) +
+                       " beyond the text " + std::to_string(length));
+  });
+  Expect(record_.BlockBegin <= length && record_.BlockEnd <= length, "position", [&] {
+    return std::string("block " + std::to_string(record_.BlockBegin) + ".." +
+                       std::to_string(record_.BlockEnd) + " beyond the text " +
+                       std::to_string(length));
+  });
+  engine::Engine& e = E();
+  const Pos end = static_cast<Pos>(kTextStart + length);
+  CheckPositions(end, "after the call");
+  auto line_start = [&](Pos p) {
+    return p == kTextStart || (p <= end && t[p - kTextStart - 1] == engine::kLF);
+  };
+  Expect(line_start(e.TopLine), "topline", [&] {
+    return std::string("TopLine " + std::to_string(e.TopLine - kTextStart) +
+                       " is not a line start");
+  });
+  Expect(line_start(e.CurLine), "position", [&] {
+    return std::string("CurLine " + std::to_string(e.CurLine - kTextStart) +
+                       " is not a line start");
+  });
+  Expect(!e.LineLoaded, "stored",
+         [&] { return std::string("the line is still loaded after the call"); });
+  Expect(e.DisplayOn == 0xFF, "display",
+         [&] { return std::string("screen output is still off after the call"); });
+  if (fault_.empty()) CheckScreen();
+  const bool reload_now = options_.reload_every_call || stats_.calls % 8 == 0;
+  if (fault_.empty() && reload_now) CheckSaveAndReload();
+}
+
+void Runner::CheckScreen() {
+  const engine::EditorControl& r = record_;
+  platform::Pc& pc = *pc_;
+  for (int row = 0; row < platform::ScreenImage::kRows; ++row) {
+    for (int column = 0; column < platform::ScreenImage::kColumns; ++column) {
+      const bool inside =
+          row >= r.WinTop && row <= r.WinBottom && column >= r.WinLeft && column <= r.WinRight;
+      if (inside) continue;
+      const bool kept =
+          pc.CharAt(column, row) == kPatternChar && pc.AttrAt(column, row) == kPatternAttr;
+      if (Expect(kept, "outside", [&] {
+            return std::string("the cell at column " + std::to_string(column) + ", row " +
+                               std::to_string(row) + " outside the window was written");
+          })) {
+        return;
+      }
+    }
+  }
+  engine::Engine& e = E();
+  const int rows = r.WinBottom - r.WinTop;
+  const int width = std::min(r.WinRight - r.WinLeft, 79) + 1;
+  const uint8_t* text = e.T();
+  const size_t end = kTextStart + r.TextLength;
+  size_t line = e.TopLine;
+  bool more = true;
+  for (int row = 1; row <= rows; ++row) {
+    std::string expected(static_cast<size_t>(width), ' ');
+    if (more) expected = RenderLine(text, line, end, e.HScroll, width);
+    std::string shown;
+    for (int c = 0; c < width; ++c)
+      shown += static_cast<char>(pc.CharAt(r.WinLeft + c, r.WinTop + row));
+    if (Expect(shown == expected, "screen", [&] {
+          return std::string("window row " + std::to_string(row) + " shows \"" + shown +
+                             "\", the text has \"" + expected + "\"");
+        })) {
+      return;
+    }
+    if (more) {
+      const void* lf = std::memchr(text + line, engine::kLF, end - line);
+      if (lf == nullptr) {
+        more = false;
+      } else {
+        line = static_cast<size_t>(static_cast<const uint8_t*>(lf) - text) + 1;
+      }
+    }
+  }
+}
+
+void Runner::CheckSaveAndReload() {
+  const std::string text = HostText();
+  const int saved = engine::EditorSaveFile(record_, false);
+  if (Expect(saved == engine::kSaveDone, "save",
+             [&] { return std::string("EditorSaveFile gave " + std::to_string(saved)); })) {
+    return;
+  }
+  Expect(!engine::EditorModified(record_), "save",
+         [&] { return std::string("the text is still modified after a save"); });
+  const int loaded = engine::EditorLoadFile(checker_, engine::EditorFileName(record_));
+  if (Expect(loaded == engine::kLoadDone, "reload", [&] {
+        return std::string("loading the saved file gave " + std::to_string(loaded));
+      })) {
+    return;
+  }
+  const std::string back(reinterpret_cast<const char*>(checker_.TextPtr), checker_.TextLength);
+  const std::string model = ReloadModel(text);
+  Expect(back == model, "reload", [&] {
+    return std::string("the saved file loads as " + std::to_string(back.size()) +
+                       " bytes, expected " + std::to_string(model.size()));
+  });
+  const size_t cut = model.size();
+  Expect(model == text, "ctrlz", [&] {
+    return std::string("a ^Z at offset " + std::to_string(cut) + " of the " +
+                       std::to_string(text.size()) +
+                       "-byte text cuts it when the saved file is loaded");
+  });
+}
+
+Fault Runner::Run(const CallMaker& more) {
+  if (!Start()) return fault_;
+  for (call_index_ = 0;; ++call_index_) {
+    if (static_cast<size_t>(call_index_) == episode_.calls.size()) {
+      std::optional<Call> next = more ? more(HostText()) : std::nullopt;
+      if (!next) break;
+      episode_.calls.push_back(std::move(*next));
+    }
+    if (!RunCall(episode_.calls[call_index_])) break;
+  }
+  if (fault_.empty() && !options_.reload_every_call) CheckSaveAndReload();
+  return fault_;
+}
+
+}  // namespace
+
+void SetWatchdog(int seconds, const std::string& where) {
+  g_watchdog_seconds = seconds;
+  std::snprintf(g_episode, sizeof g_episode, "%s", where.c_str());
+  std::snprintf(g_where, sizeof g_where, "%s", where.c_str());
+  if (seconds > 0) signal(SIGALRM, OnAlarm);
+}
+
+const char* CurrentPlace() { return g_where; }
+
+Fault RunEpisode(Episode& episode, const CheckOptions& options, RunStats& stats,
+                 const CallMaker& more) {
+  Runner runner(episode, options, stats);
+  return runner.Run(more);
+}
+
+namespace {
+
+std::string Quoted(const std::string& bytes) {
+  std::string out = "\"";
+  char buffer[8];
+  for (unsigned char c : bytes) {
+    if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c >= 0x20 && c < 0x7F && c != '?') {
+      out += static_cast<char>(c);
+    } else {
+      std::snprintf(buffer, sizeof buffer, "\\%03o", c);
+      out += buffer;
+    }
+  }
+  return out + "\"";
+}
+
+std::string WindowText(const Window& w) {
+  return "{" + std::to_string(w.x1) + ", " + std::to_string(w.y1) + ", " + std::to_string(w.x2) +
+         ", " + std::to_string(w.y2) + "}";
+}
+
+}  // namespace
+
+std::string FormatEpisode(const Episode& episode) {
+  std::ostringstream out;
+  out << "{.buffer_size = " << episode.buffer_size << ",\n .text = " << Quoted(episode.text)
+      << ",\n .window = " << WindowText(episode.window) << ",\n .errors = {";
+  for (size_t i = 0; i < episode.errors.size(); ++i) out << (i ? ", " : "") << episode.errors[i];
+  out << "},\n .calls = {\n";
+  for (const Call& call : episode.calls) {
+    out << "     {.keys = fuzz::ParseKeys(" << Quoted(FormatKeys(call.keys)) << ")";
+    if (call.window) out << ", .window = fuzz::Window" << WindowText(*call.window);
+    if (call.toggle_modes) out << ", .toggle_modes = 0x" << Hex(call.toggle_modes);
+    if (call.cursor_offset >= 0) out << ", .cursor_offset = " << call.cursor_offset;
+    if (call.reload) out << ", .reload = true";
+    out << "},\n";
+  }
+  out << " }}";
+  return out.str();
+}
+
+}  // namespace fuzz

@@ -283,3 +283,55 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(
+    MoreEdits, EditTest,
+    ::testing::Values(EditCase{"abc|   def", "^T", kInsert, "abc|def"},
+                      EditCase{"he|llo world", "^T", kInsert, "he| world"},
+                      EditCase{"abc|\r\ndef", "^T", kInsert, "abc|def"},
+                      EditCase{"ab|c\td", "^T", kInsert, "ab|\td"},
+                      EditCase{"abc|", "Right Right Enter", kInsert, "abc\r\n|"},
+                      EditCase{"  |  abc", "Enter", kInsertIndent, "\r\n|  abc"},
+                      EditCase{"abc|", "Right Right ^N", kInsert, "abc|\r\n"},
+                      EditCase{"a|bc", "Tab", kOverwrite | engine::kModeTabMode, "a\t|c"},
+                      EditCase{"a|bc", "Tab", kOverwrite, "a|bc"},
+                      EditCase{"  x\r\n|y", "Tab", kInsert, "  x\r\n  |y"},
+                      EditCase{"ab\r\n|", "Backspace Backspace", kInsert, "a|"},
+                      EditCase{"ab|c\r\nd", "^Y", kInsert, "|d"},
+                      EditCase{"ab\tc|d", "Backspace Backspace", kInsert, "ab|d"}));
+
+// While ^P waits for its key, "^P" stands at the start of the status line.
+TEST_F(EngineTest, InsertControlCharacterShowsItsPrefixWhileWaiting) {
+  bool shown = false;
+  int polls = 0;
+  host.idle_hook = [&](uint16_t, uint16_t) {
+    if (polls < 0) return;
+    shown = host.WindowRow(0).substr(0, 6) == "^P    ";
+    if (shown || ++polls == 50) {
+      polls = -1;
+      host.Push(0x01);
+      host.Keys("F10");
+    }
+  };
+  host.LoadMarked("a|b");
+  host.Keys("^P");
+  host.RunRaw();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(host.Marked(), "a\x01|b");
+  EXPECT_EQ(host.WindowRow(0).substr(0, 6), "      ");
+}
+
+// From row 1 the join first scrolls the window down a row.
+INSTANTIATE_TEST_SUITE_P(
+    FromTheTopRow, RowScrollTest,
+    ::testing::Values(
+        ScreenCase{"|1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14",
+                   "^Z ^Z ^Z ^Z Backspace"},
+        ScreenCase{"|1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14",
+                   "^Z ^Z ^Z ^Z Ctrl-Left ^T"}));
+
+}  // namespace
+}  // namespace engine_test

@@ -113,8 +113,12 @@ platform::FileHandle OpenBlockFile(Engine& e, std::string& path) {
     e.Say("Read block from file");
     e.InputString(e.BlockFileBuf);
     path = BlockFilePath(e);
-    const platform::FileHandle handle = e.pc.Open(path);
-    if (handle >= 0) return handle;
+    // An empty name gives the directory and the extension alone, which names no file
+    // here, although such a name is a valid hidden file on this system.
+    if (!TypedName(e).empty()) {
+      const platform::FileHandle handle = e.pc.Open(path);
+      if (handle >= 0) return handle;
+    }
     PathMessage(e, "File ", path, " not found");
   }
 }

@@ -271,6 +271,19 @@ TEST_F(BlockFileTest, ReadOfAnUnopenableNameSaysNotFoundAndAsksAgain) {
   EXPECT_TRUE(watch.Saw("*** INTERRUPTED")) << watch.All();
 }
 
+// An empty answer names the directory with the default extension alone, never a file,
+// even where a file of exactly that name exists.
+TEST_F(BlockFileTest, ReadOfAnEmptyNameSaysNotFound) {
+  WriteFile(host.PathIn(".QVN"), "hidden");
+  InDirectory here(host.Dir());
+  host.LoadMarked("a|b");
+  ReadFrom("", "Esc ^U Esc");
+  host.Run();
+  EXPECT_TRUE(watch.Saw("File " + host.PathIn(".QVN") + " not found. Press <ESC>")) << watch.All();
+  EXPECT_EQ(host.Marked(), "a|b");
+  EXPECT_FALSE(engine::EditorModified(host.record));
+}
+
 TEST_F(BlockFileTest, ReadRefusesAFileWithNulBytes) {
   const std::string path = host.PathIn("binary.dat");
   WriteFile(path, std::string("a\0b", 3));

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks that both programs and both
+# manual pages arrive, that the programs run (and stay silent without the launch switch),
+# and that the pages render without a single warning.
+# Usage: install_test.sh BUILD_DIR
+set -euo pipefail
+
+build="$(cd "${1:?usage: install_test.sh BUILD_DIR}" && pwd)"
+prefix="$(mktemp -d)"
+trap 'rm -rf "$prefix"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for program in jotter calendar; do
+  binary="$prefix/bin/$program"
+  if [[ -x "$binary" ]]; then
+    pass "$program installed in bin"
+  else
+    fail "$program missing from $prefix/bin"
+    continue
+  fi
+  # Without /QV the program ends at once, writing nothing, with exit status 0.
+  set +e
+  output="$("$binary" </dev/null 2>&1)"
+  status=$?
+  set -e
+  if [[ $status -eq 0 && -z "$output" ]]; then
+    pass "$program without the switch ends silently"
+  else
+    fail "$program without the switch: status $status, output '$output'"
+  fi
+done
+
+export LC_ALL=C.UTF-8 MANWIDTH=80
+for page in jotter calendar; do
+  file="$prefix/share/man/man1/$page.1"
+  if [[ ! -f "$file" ]]; then
+    fail "$page.1 missing from share/man/man1"
+    continue
+  fi
+  pass "$page.1 installed"
+  warnings="$(groff -man -Tutf8 -ww -z "$file" 2>&1)"
+  [[ -z "$warnings" ]] && pass "$page.1 renders without warnings" || fail "$page.1: $warnings"
+  if command -v man >/dev/null; then
+    rendered="$(man -l "$file" 2>&1 >/dev/null)"
+    [[ -z "$rendered" ]] && pass "man -l $page.1 is silent" || fail "man -l $page.1: $rendered"
+    man -l "$file" 2>/dev/null | grep -q "^NAME" && pass "man -l $page.1 shows the page" ||
+      fail "man -l $page.1 shows no NAME section"
+  fi
+done
+
+# The page of the editor lists every key of the host and of the command table.
+jotter_page="$(man -l "$prefix/share/man/man1/jotter.1" 2>/dev/null || true)"
+for key in F1 F2 F3 F5 F9 F10 F12 "^K D" "^K S" "^Q A" "^O T" "^K W" "^K R" "^K P" "^L" \
+  "Alt-E" QV_PRINTER NO_COLOR "display-popup -E -B -w 80 -h 25" "escape-time 10"; do
+  grep -qF -- "$key" <<<"$jotter_page" || fail "jotter(1) does not mention $key"
+done
+
+if [[ $failures -ne 0 ]]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "all installation checks passed"

@@ -79,6 +79,94 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"UnboundAltKey", K("Alt-A"), Kind::Nothing, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every binding of both tables, as key codes: an extended key is 00h and its scan code.
+// Slots without a key in either table (17, 18, 48, 54 to 57) are left out.
+TEST_F(EngineTest, EveryCommandHasItsKeysInBothTables) {
+  struct Binding {
+    int command;
+    std::string primary, secondary;  // empty: no key in that table
+  };
+  const std::string q = "\x11", k = "\x0B";
+  auto ext = [](char scan) { return std::string{'\0', scan}; };
+  const Binding bindings[] = {
+      {0, "\r", "\r"},
+      {1, ext(0x4B), "\x13"},
+      {2, ext(0x4D), "\x04"},
+      {3, ext(0x73), "\x01"},
+      {4, ext(0x74), "\x06"},
+      {5, ext(0x48), "\x05"},
+      {6, ext(0x50), "\x18"},
+      {7, "", "\x17"},
+      {8, "", "\x1A"},
+      {9, ext(0x49), "\x12"},
+      {10, ext(0x51), "\x03"},
+      {11, ext(0x47), q + "\x13"},
+      {12, ext(0x4F), q + "\x04"},
+      {13, ext(0x77), q + "\x05"},
+      {14, ext(0x75), q + "\x18"},
+      {15, ext(char(0x84)), q + "\x12"},
+      {16, ext(0x76), q + "\x03"},
+      {19, ext(0x12), ""},
+      {20, ext(0x2D), ""},
+      {21, "", q + "\x02"},
+      {22, "", q + "\x0B"},
+      {23, "", q + "\x10"},
+      {24, "", q + "0"},
+      {25, "", q + "1"},
+      {26, "", q + "2"},
+      {27, "", q + "3"},
+      {28, ext(0x52), "\x16"},
+      {29, "", "\x0E"},
+      {30, "", "\x19"},
+      {31, "", q + "\x19"},
+      {32, "", "\x14"},
+      {33, ext(0x53), "\x07"},
+      {34, "\x08", "\x7F"},
+      {35, ext(0x41), k + "\x02"},
+      {36, ext(0x42), k + "\x0B"},
+      {37, "", k + "\x14"},
+      {38, "", k + "\x08"},
+      {39, "", k + "0"},
+      {40, "", k + "1"},
+      {41, "", k + "2"},
+      {42, "", k + "3"},
+      {43, "", k + "\x03"},
+      {44, "", k + "\x16"},
+      {45, "", k + "\x19"},
+      {46, "", k + "\x12"},
+      {47, "", k + "\x17"},
+      {49, "", k + "\x10"},
+      {50, "", k + "\x04"},
+      {51, "", "\t"},
+      {52, "", q + "\x09"},
+      {53, "", "\x0F\x14"},
+      {58, "", q + "\x0C"},
+      {59, "", q + "\x06"},
+      {60, "", q + "\x01"},
+      {61, "", "\x0C"},
+      {62, "", "\x10"},
+  };
+  host.Load("");
+  engine::Engine& e = host.E();
+  for (const Binding& b : bindings) {
+    for (const std::string* codes : {&b.primary, &b.secondary}) {
+      if (codes->empty()) continue;
+      for (size_t i = 0; i < codes->size(); ++i) {
+        const auto code = static_cast<uint8_t>((*codes)[i]);
+        if (code == 0x00) {
+          host.Push(0x00, static_cast<uint8_t>((*codes)[++i]));
+        } else {
+          host.Push(code);
+        }
+      }
+      const engine::CommandRead read = e.ReadCommand();
+      EXPECT_EQ(read.kind, Kind::Command) << b.command;
+      EXPECT_EQ(read.command, b.command)
+          << (codes == &b.primary ? "primary " : "secondary ") << b.command;
+    }
+  }
+}
+
 TEST_F(EngineTest, ExitKeysAreMatchedFirstAndEndTheCall) {
   const std::pair<std::string, int> cases[] = {{"^K S", kExitRefresh},
                                                {"^K s", kExitRefresh},

@@ -1,8 +1,9 @@
-// Default clock and sleep of a backend: the real monotonic clock and a real sleep.
+// Defaults of a backend: the real monotonic clock, a real sleep and the user's home.
 #include "platform/backend.h"
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 
 namespace platform {
@@ -17,6 +18,11 @@ void Backend::Sleep(unsigned milliseconds) {
                 static_cast<long>(milliseconds % 1000) * 1000000L};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
+}
+
+std::string Backend::HomeDirectory() {
+  const char* home = std::getenv("HOME");
+  return home != nullptr ? home : "";
 }
 
 }  // namespace platform

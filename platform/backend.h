@@ -100,6 +100,9 @@ class Backend {
   // Sleeps for the delay service (a test backend may only count the time).
   virtual void Sleep(unsigned milliseconds);
 
+  // The user's home directory ($HOME); "" when it is not set.
+  virtual std::string HomeDirectory();
+
   // Whether mouse presses should be reported; off unless the toolkit asks.
   virtual void WantMouse(bool /*on*/) {}
 

@@ -149,6 +149,17 @@ bool Pc::IsRegularPath(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool Pc::NameInUse(const std::string& path) {
+  Touch();
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::string Pc::HomeDirectory() {
+  Touch();
+  return backend_.HomeDirectory();
+}
+
 // A symlink, a device or a directory is never removed, whatever name it has.
 bool Pc::Delete(const std::string& path) {
   Touch();

@@ -7,6 +7,8 @@ namespace platform {
 
 namespace {
 constexpr uint8_t kHardwareLocks = kCapsLock | kNumLock;
+// How long a paste that is still arriving may go quiet before the program is let wait.
+constexpr int kPasteGapMs = 100;
 }  // namespace
 
 void Pc::Pump(int timeout_ms) {
@@ -16,7 +18,8 @@ void Pc::Pump(int timeout_ms) {
   for (const InputEvent& event : events) {
     switch (event.kind) {
       case InputEvent::Kind::Key:
-        keys_.push_back(event.key);
+        if (paste_open_ && paste_dropped_) break;
+        keys_.push_back(BufferedKey{event.key, paste_open_});
         if (paste_open_) ++paste_keys_;
         break;
       case InputEvent::Kind::Mouse:
@@ -35,11 +38,36 @@ void Pc::Pump(int timeout_ms) {
         break;
       case InputEvent::Kind::PasteEnd:
         paste_open_ = false;
+        paste_dropped_ = false;
         break;
     }
   }
-  in_paste_ = paste_open_ || paste_keys_ > 0;
+  UpdatePasteState();
   if (hangup) RaiseHangup();
+}
+
+void Pc::UpdatePasteState() {
+  const bool was = in_paste_;
+  in_paste_ = paste_open_ || paste_keys_ > 0;
+  // The paste's screen goes out in one piece when the program next waits: its end
+  // counts as a flush, so the redraw after it is not sent half done.
+  if (was && !in_paste_) {
+    last_flush_ms_ = backend_.MonotonicMs();
+    dirty_ = true;
+  }
+}
+
+bool Pc::AwaitPasteRest() {
+  if (hung_up_) RaiseHangup();
+  if (keys_.empty() && paste_open_) Pump(kPasteGapMs);
+  return !keys_.empty();
+}
+
+void Pc::DiscardPaste() {
+  std::erase_if(keys_, [](const BufferedKey& k) { return k.pasted; });
+  paste_keys_ = 0;
+  if (paste_open_) paste_dropped_ = true;
+  UpdatePasteState();
 }
 
 // The handler gets one chance to save the user's work; every later wait for a key
@@ -81,14 +109,15 @@ bool Pc::KeyWaiting(BiosKey* key) {
     return false;
   }
   empty_tests_ = 0;
-  if (key != nullptr) *key = keys_.front();
+  if (key != nullptr) *key = keys_.front().key;
   return true;
 }
 
 void Pc::TakeKeyFromBuffer() {
-  if (keys_.size() <= paste_keys_) --paste_keys_;
+  last_key_pasted_ = keys_.front().pasted;
+  if (last_key_pasted_) --paste_keys_;
   keys_.pop_front();
-  in_paste_ = paste_open_ || paste_keys_ > 0;
+  UpdatePasteState();
 }
 
 BiosKey Pc::ReadKey() {
@@ -99,7 +128,7 @@ BiosKey Pc::ReadKey() {
     BeginWait();
     Pump(-1);
   }
-  BiosKey key = keys_.front();
+  BiosKey key = keys_.front().key;
   TakeKeyFromBuffer();
   return key;
 }
@@ -125,7 +154,7 @@ void Pc::WantMouse(bool on) { backend_.WantMouse(on); }
 
 void Pc::PushFront(BiosKey key) {
   Touch();
-  keys_.push_front(key);
+  keys_.push_front(BufferedKey{key, false});
 }
 
 }  // namespace platform

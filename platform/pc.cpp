@@ -48,8 +48,10 @@ void Pc::Flush() {
   }
 }
 
-// Continuous work shows its progress, but never more often than the flush interval.
+// Continuous work shows its progress, but never more often than the flush interval;
+// a paste is shown once, when it is all in.
 void Pc::MaybeDeferredFlush() {
+  if (in_paste_) return;
   if (backend_.MonotonicMs() - last_flush_ms_ >= kFlushIntervalMs) PresentNow();
 }
 

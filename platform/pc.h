@@ -120,9 +120,17 @@ class Pc {
   void PushFront(BiosKey key);
   // True while a bracketed paste is being delivered; the keys it holds are in the buffer.
   bool InPaste() const { return in_paste_; }
+  // Whether the key the last ReadKey returned came in a paste.
+  bool LastKeyPasted() const { return last_key_pasted_; }
+  // While a paste is still arriving and the buffer is empty, waits a short while for
+  // more of it without showing the screen; true when a key is then waiting.
+  bool AwaitPasteRest();
+  // Drops the pasted keys still in the buffer, and the rest of a paste still arriving.
+  void DiscardPaste();
   // Called (once) when a hang-up arrives, before Hangup is raised; may save work.
   // After a hang-up every key test and read raises Hangup again.
   void SetHangupHandler(void (*handler)(void*), void* context);
+  bool HungUp() const { return hung_up_; }
 
   // ---- DOS services (INT 21h).
   DateTime Now();                  // date (2Ah) and time (2Ch); does not break a run of key tests
@@ -138,6 +146,10 @@ class Pc {
   bool IsRegularFile(FileHandle handle);
   bool Exists(const std::string& path);  // opens for reading and closes
   bool IsRegularPath(const std::string& path);
+  // Whether anything (a file, a directory, a dangling link) has this name.
+  bool NameInUse(const std::string& path);
+  // The user's home directory; "" when there is none.
+  std::string HomeDirectory();
   bool Delete(const std::string& path);  // only regular files
   bool Rename(const std::string& from, const std::string& to);
 
@@ -191,6 +203,7 @@ class Pc {
   void BeginWait();  // the program waits for a key: show the screen, hand over the print job
   void RaiseHangup();
   void TakeKeyFromBuffer();
+  void UpdatePasteState();
   int MillisecondsToNextSecond();
   void ResetCursorShape();
   void ScrollRect(int lines, uint8_t attr, int top, int left, int bottom, int right, bool up);
@@ -207,11 +220,18 @@ class Pc {
   uint8_t shift_state_ = 0;
   uint8_t crt_status_ = 0;
   std::vector<std::pair<uint16_t, uint8_t>> port_writes_;
-  std::deque<BiosKey> keys_;
+  // A key in the BIOS buffer, and whether it came in a paste.
+  struct BufferedKey {
+    BiosKey key;
+    bool pasted = false;
+  };
+  std::deque<BufferedKey> keys_;
   std::deque<InputEvent> mouse_;
   bool in_paste_ = false;
   bool paste_open_ = false;
-  size_t paste_keys_ = 0;     // keys at the back of the buffer that came in a paste
+  bool paste_dropped_ = false;  // the rest of the open paste is thrown away
+  size_t paste_keys_ = 0;       // keys in the buffer that came in a paste
+  bool last_key_pasted_ = false;
   bool mode_chosen_ = false;  // the program set a mode: the display kind no longer decides
   bool cursor_shape_set_ = false;
   int empty_tests_ = 0;

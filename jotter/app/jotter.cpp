@@ -6,6 +6,7 @@
 #include "jotter/app/help.h"
 #include "jotter/app/move_resize.h"
 #include "jotter/app/printing.h"
+#include "jotter/app/recovery.h"
 #include "jotter/app/reporting.h"
 #include "platform/toolkit/toolkit.h"
 
@@ -91,6 +92,11 @@ bool HandleExitCode(Jotter& j, int exit_code) {
 }
 
 int JotterMain(platform::Pc& pc, const std::vector<std::string>& args) {
+  std::string final_line;
+  return JotterMain(pc, args, final_line);
+}
+
+int JotterMain(platform::Pc& pc, const std::vector<std::string>& args, std::string& final_line) {
   if (!LaunchSwitchGiven(args)) return 0;
   const CommandLine line = ReadCommandLine(args);
   Jotter jotter(pc);
@@ -99,6 +105,10 @@ int JotterMain(platform::Pc& pc, const std::vector<std::string>& args) {
     StartUp(jotter, line.window);
     EditLoop(jotter);
   } catch (const FatalEnd&) {
+    return 1;
+  } catch (const platform::Hangup&) {
+    // The record is current: an edit call copies its state back on a hang-up.
+    final_line = WriteRecoveryCopy(pc, jotter.record);
     return 1;
   }
   ShutDown(pc);

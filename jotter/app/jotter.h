@@ -32,5 +32,8 @@ bool HandleExitCode(Jotter& jotter, int exit_code);
 // The whole program; args come without the program name. Returns the exit code: 0, or 1
 // after a fatal message. Without the launch switch it returns 0 having touched nothing.
 int JotterMain(platform::Pc& pc, const std::vector<std::string>& args);
+// The same; when the terminal went away (platform::Hangup) it writes the recovery copy
+// of modified notes, puts the line naming it in final_line and returns 1.
+int JotterMain(platform::Pc& pc, const std::vector<std::string>& args, std::string& final_line);
 
 }  // namespace app

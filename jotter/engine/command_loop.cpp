@@ -91,6 +91,8 @@ void LoopStep(Engine& e) {
   if (e.LineLoaded && SkipFiller(e)) return;
   e.EnsureLineLoaded();
   if (SkipFiller(e)) return;
+  // A paste still arriving is not a pause: the screen waits for its end.
+  if (e.pc.InPaste() && !e.KeyAvailable()) e.pc.AwaitPasteRest();
   e.UpdateScreen();
   if (e.MessageShown) {
     e.MessageShown = false;
@@ -99,9 +101,11 @@ void LoopStep(Engine& e) {
   }
   if (e.PrefixShown > 0) EraseShownPrefix(e);
   e.StatusLine();
-  const CommandRead read = e.ReadCommand();
+  const CommandRead read = e.ReadCommand(true);
   if (read.kind == CommandRead::Kind::Character) {
     TypeChar(e, read.character);
+  } else if (read.kind == CommandRead::Kind::Pasted) {
+    PasteKey(e, read.character);
   } else if (read.kind == CommandRead::Kind::Command) {
     e.PrevPos2 = e.PrevPos1;
     e.PrevPos1 = CursorPlace{e.CurLine, e.Cursor};
@@ -111,6 +115,7 @@ void LoopStep(Engine& e) {
 
 void StartEditCall(Engine& e) {
   if (!e.InstallationArea) e.InstallationArea = InstallationAreaAddress();
+  e.Unstored = Engine::UnstoredLine{};
   e.T()[e.TextEnd] = kCR;
   e.T()[e.TextEnd + 1] = kLF;
   ++e.TextEnd;
@@ -142,11 +147,19 @@ int Engine::RunEditCall() {
     }
   } catch (const ExitSignal& exit) {
     return exit.code;
+  } catch (const platform::Hangup&) {
+    SettleAfterHangup();
+    throw;
   }
 }
 
-CommandRead Engine::ReadCommand() {
+CommandRead Engine::ReadCommand(bool paste_as_text) {
   const uint8_t first = GetKey();
+  if (paste_as_text && KeyPasted) {
+    // A paste holds text only; an extended key in one is dropped whole.
+    if (first == 0x00 && ScanPending) ScanPending = false;
+    return {CommandRead::Kind::Pasted, first, 0};
+  }
   if (first >= 0x20 && first < 0x7F) return {CommandRead::Kind::Character, first, 0};
   KeySeq = {1, first, 0, 0};
   for (;;) {
@@ -188,11 +201,13 @@ uint8_t Engine::ReadKey() {
     while (!PollKey()) {
     }
   }
+  KeyPasted = false;
   if (ScanPending) {
     ScanPending = false;
     return PendingScan;
   }
   const platform::BiosKey key = pc.ReadKey();
+  KeyPasted = pc.LastKeyPasted();
   if (key.ascii != 0) return key.ascii;
   if (key.scan == 0) return kCtrlBreak;
   ScanPending = true;
@@ -207,6 +222,7 @@ bool Engine::KeyAvailable() {
 
 uint8_t Engine::GetKey() {
   if (StartCommands && (*StartCommands)[0] != 0) {
+    KeyPasted = false;
     auto& area = *StartCommands;
     const uint8_t k = area[0];
     std::memmove(area.data(), area.data() + 1, area.size() - 1);

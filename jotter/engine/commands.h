@@ -12,6 +12,9 @@ using Routine = void (*)(Engine&);
 
 // Typing a character (insert or overwrite).
 void TypeChar(Engine& e, uint8_t ch);
+// One key of a paste into the text: typed, but a line end is a New line without
+// auto-indent and a line that is full is broken rather than refused.
+void PasteKey(Engine& e, uint8_t key);
 
 // Movement (movement.cpp).
 void CharLeft(Engine& e);

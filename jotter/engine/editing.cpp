@@ -343,6 +343,96 @@ void ToggleMode(Engine& e, uint16_t bit) {
 
 }  // namespace
 
+// ---- Pastes.
+
+namespace {
+
+// Mode bits set and cleared for the length of a scope.
+class ModeScope {
+ public:
+  ModeScope(Engine& e, uint16_t set, uint16_t clear)
+      : e_(e), bits_(set | clear), saved_(e.ModeFlags & (set | clear)) {
+    e.ModeFlags = static_cast<uint16_t>((e.ModeFlags | set) & ~clear);
+  }
+  ~ModeScope() { e_.ModeFlags = static_cast<uint16_t>((e_.ModeFlags & ~bits_) | saved_); }
+  ModeScope(const ModeScope&) = delete;
+  ModeScope& operator=(const ModeScope&) = delete;
+
+ private:
+  Engine& e_;
+  uint16_t bits_, saved_;
+};
+
+// The text bytes the loaded line adds when it is stored.
+int LineGrowth(Engine& e) {
+  if (!e.LineLoaded) return 0;
+  int chars = 0;
+  e.LBToText(e.LastNonBlank() + 1, &chars);
+  return chars + 1 - e.LineTextLen;
+}
+
+// The bytes one typed character adds: the blanks up to a cursor right of the line's end
+// join the line with it.
+int TypingGrowth(Engine& e) {
+  const int last = e.LastNonBlank();
+  if (e.Cursor > last) return e.Cursor - last;
+  return InsertMode(e) ? 1 : 0;
+}
+
+// A paste stops where the text is full, keeping what fitted; the rest of it is dropped,
+// not typed after the Esc.
+void RequireRoom(Engine& e, int extra) {
+  if (e.TextEnd + LineGrowth(e) + extra <= e.TextLimit) return;
+  e.pc.DiscardPaste();
+  e.FailWithMessage("ERROR: Out of space");
+}
+
+void PastedNewLine(Engine& e) {
+  RequireRoom(e, InsertMode(e) ? 2 : 0);
+  ModeScope no_indent(e, 0, kModeIndent);  // pasted indentation must not pile up
+  NewLine(e);
+}
+
+// Makes room for a pasted character in a full line: the text behind the cursor goes to
+// a line of its own, then, if need be, the paste goes on in a new line.
+void BreakFullLine(Engine& e, uint8_t ch) {
+  auto fits = [&] { return e.Cursor < kLastCursorCell && Fits(e, e.Cursor, ch, 1, InsertMode(e)); };
+  if (fits()) return;
+  if (e.LastNonBlank() >= e.Cursor) {
+    RequireRoom(e, 2);
+    InsertLine(e);
+    e.EnsureLineLoaded();
+    if (fits()) return;
+  }
+  RequireRoom(e, 2);
+  ModeScope plain_break(e, kModeInsert, kModeIndent);
+  NewLine(e);
+}
+
+void PasteChar(Engine& e, uint8_t ch) {
+  BreakFullLine(e, ch);
+  RequireRoom(e, TypingGrowth(e));
+  TypeChar(e, ch);
+}
+
+}  // namespace
+
+void PasteKey(Engine& e, uint8_t key) {
+  try {
+    if (key == kCtrlM) {
+      PastedNewLine(e);
+    } else if (key == kTab && !(e.ModeFlags & kModeTabMode)) {
+      RequireRoom(e, 0);
+      Tab(e);
+    } else if (key == kTab || (key >= kSpace && key != 0x7F)) {
+      PasteChar(e, key);
+    }
+  } catch (const AbandonSignal&) {
+    e.pc.DiscardPaste();
+    throw;
+  }
+}
+
 void ToggleInsert(Engine& e) { ToggleMode(e, kModeInsert); }
 void ToggleIndent(Engine& e) { ToggleMode(e, kModeIndent); }
 void ToggleTabMode(Engine& e) { ToggleMode(e, kModeTabMode); }

@@ -109,6 +109,9 @@ int EditorSaveFile(EditorControl& record, bool make_backup);
 // Writes text at the 1-based cell (x, y) straight into video memory in the text
 // attribute; a byte FFh makes the next byte an attribute number 1 to 4.
 void EditorWriteAt(EditorControl& record, int x, int y, const std::string& text);
+// The bytes EditorSaveFile would write now: the text and its ^Z, with the line being
+// edited when a hang-up ended the edit call before that line could be stored.
+std::string EditorSaveImage(const EditorControl& record);
 // The name made absolute, with the default extension when its last component has
 // no dot (names keep their case on this system).
 std::string FullName(platform::Pc& pc, const std::string& name,

@@ -71,9 +71,9 @@ struct CursorPlace {
   uint16_t cell = 0;
 };
 
-// The result of ReadCommand.
+// The result of ReadCommand. Pasted: a key of a paste, read where pastes are text.
 struct CommandRead {
-  enum class Kind { Character, Nothing, Command } kind = Kind::Nothing;
+  enum class Kind { Character, Nothing, Command, Pasted } kind = Kind::Nothing;
   uint8_t character = 0;
   int command = 0;  // 0..62
 };
@@ -166,6 +166,7 @@ class Engine {
   std::array<uint8_t, 4> KeySeq{};  // length, then up to three codes
   bool ScanPending = false;
   uint8_t PendingScan = 0;
+  bool KeyPasted = false;  // the key GetKey returned last came in a paste
   uint8_t LockState = 0xFF;
   const uint8_t* DelimPtr = nullptr;
   const uint8_t* InstallationArea = nullptr;
@@ -254,7 +255,8 @@ class Engine {
 
   // ==== Command loop (command_loop.cpp).
   int RunEditCall();  // the start of an edit call, the loop; returns the exit code
-  CommandRead ReadCommand();
+  // paste_as_text: a pasted key comes back as Pasted, without a table look-up.
+  CommandRead ReadCommand(bool paste_as_text = false);
   bool PollKey();
   uint8_t ReadKey();
   bool KeyAvailable();
@@ -264,6 +266,22 @@ class Engine {
   bool IsDelimiter(uint8_t byte) const;  // in the list at DelimPtr, up to 41h
   void UseWordDelimiters();
   void UseBlankDelimiters();
+
+  // ==== After a hang-up (hangup.cpp).
+  // Set while the state is brought to rest: nothing is shown or asked, and a change
+  // that does not fit is abandoned at once.
+  bool Quiet = false;
+  // The current line when it could not be stored for lack of room: its text (without
+  // the CR), where it starts and how many text bytes it replaces (LineTextLen).
+  struct UnstoredLine {
+    bool present = false;
+    std::string text;
+    Pos at = kTextStart;
+    uint8_t replaces = 0;
+  } Unstored;
+  // Brings an edit call that a hang-up interrupted to the state its end leaves (the line
+  // stored when it fits, the ^Z behind the text), without touching the screen.
+  void SettleAfterHangup();
 };
 
 }  // namespace engine

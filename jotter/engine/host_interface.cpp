@@ -75,19 +75,25 @@ void CopyOut(const Engine& e, EditorControl& r) {
   r.EditFlags = e.EditFlags;
 }
 
-// Runs op on the engine between the copy in and the copy back. An exception (a hang-up)
-// leaves the host's record as it was before the operation.
+// Runs op on the engine between the copy in and the copy back. A hang-up is copied back
+// too (the edit call has brought its state to rest), so the host sees the text as the
+// user left it.
 template <class Op>
 auto Enter(EditorControl& r, Op op) {
   Engine& e = *r.BufferBlock;
   CopyIn(r, e);
-  if constexpr (std::is_void_v<decltype(op(e))>) {
-    op(e);
+  try {
+    if constexpr (std::is_void_v<decltype(op(e))>) {
+      op(e);
+      CopyOut(e, r);
+    } else {
+      auto result = op(e);
+      CopyOut(e, r);
+      return result;
+    }
+  } catch (const platform::Hangup&) {
     CopyOut(e, r);
-  } else {
-    auto result = op(e);
-    CopyOut(e, r);
-    return result;
+    throw;
   }
 }
 

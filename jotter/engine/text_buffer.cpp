@@ -100,7 +100,12 @@ bool Engine::LoadLine() {
     // The cells before the split point are filled, so LBToText can place the break.
     BeginMessage();
     SayMsg("Line too long - CR inserted");
-    WaitEsc();
+    try {
+      WaitEsc();
+    } catch (const platform::Hangup&) {
+      LineLoaded = false;  // the buffer holds only part of the line: never store it
+      throw;
+    }
     InsertLineBreak(LBToText(kSplitCell));
     ExpandLine(*this);
     RedrawAll();
@@ -194,6 +199,10 @@ void Engine::Retab() {
 
 void Engine::CheckSpace(int new_text_end) {
   const int left = static_cast<int>(TextLimit) - new_text_end;
+  if (Quiet) {
+    if (left < 0) AbandonCommand();
+    return;
+  }
   if (left < 0) FailWithMessage("ERROR: Out of space");
   if (left < kSpaceWarningBytes) {
     ClearPrompt();

@@ -57,7 +57,15 @@ void HeadlessBackend::Paste(const std::string& text) {
   InputEvent event;
   event.kind = InputEvent::Kind::PasteBegin;
   PushEvent(event);
-  Type(text);
+  bool after_cr = false;
+  for (char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    const bool line_end = byte == '\r' || (byte == '\n' && !after_cr);
+    after_cr = byte == '\r';
+    if (line_end || byte == '\t' || (byte >= 0x20 && byte != 0x7F)) {
+      Push(KeyForByte(line_end ? '\r' : byte));
+    }
+  }
   event.kind = InputEvent::Kind::PasteEnd;
   PushEvent(event);
 }

@@ -45,7 +45,9 @@ class HeadlessBackend : public Backend {
   void Mouse(MouseButton button, int column, int row);  // 0-based cell
   void ScrollLockKey();                                 // the emulated Scroll Lock key
   void Hangup();
-  // Text delivered as one bracketed paste (all its keys at once).
+  // Text delivered as one bracketed paste (all its keys at once), as the terminal
+  // delivers one: a line end (CR, LF or CR LF) is one Enter, TAB is Tab, other control
+  // bytes are dropped.
   void Paste(const std::string& text);
   // The next script item is delivered only once the program waits for a key (a run
   // of empty key tests), so everything before it has been drawn.
@@ -62,6 +64,9 @@ class HeadlessBackend : public Backend {
   void SetLargestFreeBlock(uint32_t bytes) { free_block_ = bytes; }
   void SetPrinterReady(bool ready) { printer_ready_ = ready; }
   void SetPrintJobsFail(bool fail) { jobs_fail_ = fail; }
+  // The home directory the platform reports; none unless set, so tests never write
+  // to the real one.
+  void SetHomeDirectory(const std::string& path) { home_ = path; }
 
   // ---- What the program did.
   const std::vector<uint8_t>& PrinterOutput() const { return printed_; }
@@ -92,6 +97,7 @@ class HeadlessBackend : public Backend {
   long long MonotonicMs() override { return monotonic_ms_; }
   void Sleep(unsigned milliseconds) override;
   void WantMouse(bool on) override { mouse_wanted_ = on; }
+  std::string HomeDirectory() override { return home_; }
 
  private:
   struct Item {
@@ -115,6 +121,7 @@ class HeadlessBackend : public Backend {
   static constexpr long long kSleepingCountsAsWaitingMs = 60'000;
   long long slept_with_empty_script_ms_ = 0;
   bool mouse_wanted_ = false;
+  std::string home_;
   bool ended_ = false, ended_fatal_ = false;
   ScreenImage last_screen_{};
 };

@@ -13,16 +13,24 @@ constexpr int kFatalExit = 1;
 }
 
 int RunOnTerminal(std::function<int(platform::Pc&)> program) {
+  return RunOnTerminal([&](Pc& pc, std::string&) { return program(pc); });
+}
+
+int RunOnTerminal(std::function<int(platform::Pc&, std::string& final_line)> program) {
   TerminalBackend backend;
   try {
     Pc pc(backend);
+    std::string final_line;
     int code = 0;
     try {
-      code = program(pc);
+      code = program(pc, final_line);
     } catch (const Hangup&) {
       code = kFatalExit;
     }
-    pc.End(code == kFatalExit);
+    // After a hang-up the screen's bottom row is no reason to report.
+    const bool screen_message = code == kFatalExit && final_line.empty() && !pc.HungUp();
+    pc.End(screen_message);
+    if (!final_line.empty()) std::fprintf(stderr, "%s\n", final_line.c_str());
     return code;
   } catch (const std::exception& error) {
     // Whatever went wrong, the user gets the terminal back before the reason.

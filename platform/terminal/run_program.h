@@ -3,13 +3,19 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/pc.h"
 
 namespace platform {
 
-// Runs program on the user's terminal and returns its exit code. A hang-up ends it
-// with exit code 1; exit code 1 is a fatal end (its message goes to standard error).
+// Runs program on the user's terminal and returns its exit code. Exit code 1 is a
+// fatal end: the screen's message line goes to standard error. A hang-up ends the
+// program with exit code 1 and nothing on standard error.
 int RunOnTerminal(std::function<int(platform::Pc&)> program);
+
+// The same for a program that may leave one line for standard error in final_line: when
+// it does, that line is all that is written there, after the terminal was given back.
+int RunOnTerminal(std::function<int(platform::Pc&, std::string& final_line)> program);
 
 }  // namespace platform

@@ -1,0 +1,49 @@
+// Choosing the recovery copy's name and writing it: "<notes>.save", then ".save.1",
+// ".save.2", ... so that no file is ever overwritten.
+#include "jotter/app/recovery.h"
+
+namespace app {
+
+namespace {
+
+constexpr char kSuffix[] = ".save";
+constexpr int kMostNumbers = 10000;
+
+// Creates a new file from the first free name of base's series and writes bytes to it;
+// returns its name, or "" when the directory takes no new file or the write failed.
+std::string WriteNew(platform::Pc& pc, const std::string& base, const std::string& bytes) {
+  for (int n = 0; n <= kMostNumbers; ++n) {
+    const std::string name = n == 0 ? base : base + "." + std::to_string(n);
+    const platform::FileHandle handle = pc.CreateNew(name);
+    if (handle < 0) {
+      if (pc.NameInUse(name)) continue;
+      return "";  // not a taken name: this directory cannot be written
+    }
+    const long size = static_cast<long>(bytes.size());
+    const bool written = pc.Write(handle, bytes.data(), size) == size;
+    if (pc.Close(handle) && written) return name;
+    pc.Delete(name);  // only ever our own, partly written file
+    return "";
+  }
+  return "";
+}
+
+std::string LastComponent(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+}  // namespace
+
+std::string WriteRecoveryCopy(platform::Pc& pc, const engine::EditorControl& record) {
+  const std::string notes = engine::EditorFileName(record);
+  if (!record.BufferBlock || !engine::EditorModified(record) || notes.empty()) return "";
+  const std::string bytes = engine::EditorSaveImage(record);
+  std::string copy = WriteNew(pc, notes + kSuffix, bytes);
+  const std::string home = copy.empty() ? pc.HomeDirectory() : "";
+  if (!home.empty()) {
+    const std::string in_home = home + (home.back() == '/' ? "" : "/") + LastComponent(notes);
+    copy = WriteNew(pc, in_home + kSuffix, bytes);
+  }
+  if (copy.empty()) return "jotter: unsaved notes lost: no recovery copy could be written";
+  return "jotter: unsaved notes written to " + copy;
+}
+
+}  // namespace app

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The terminal goes away while the notes are modified: SIGHUP, SIGTERM and SIGQUIT
+# each leave a recovery copy beside the notes file, byte for byte what a save would
+# write (the line being edited included), a numbered one when that name is taken, one
+# in $HOME when the directory is read-only, and one line on standard error naming it.
+# Unmodified notes leave nothing and say nothing.
+# Usage: hangup_test.sh BUILD_DIR
+set -uo pipefail
+
+build="$(cd "${1:?usage: hangup_test.sh BUILD_DIR}" && pwd)"
+program="$build/jotter"
+if [[ ! -x "$program" ]]; then
+  echo "SKIP: no note editor at $program yet"
+  exit 0
+fi
+source "$(dirname "$0")/lib.sh"
+e2e_init
+
+notes_text=$'first line\r\nsecond line\r\n'
+
+# start_editing DIR: jotter on DIR/notes.qvn with standard error in DIR/err.txt, once
+# its text shows.
+start_editing() {
+  e2e_start "cd '$1' && HOME='$E2E_SCRATCH/home' '$program' /QV notes.qvn 2> err.txt"
+  e2e_wait_for "first line" || e2e_fail "the text did not appear in $1"
+}
+
+# type_unstored: a changed first line that stays in the line being edited.
+type_unstored() {
+  e2e_send_text "new "
+  e2e_wait_for "new first line" || e2e_fail "the typing did not show"
+}
+
+# hang_up SIGNAL: sends it and waits for the end; checks exit code 1.
+hang_up() {
+  kill "-$1" "$(e2e_program_pid)"
+  local rc
+  rc="$(e2e_wait_exit)"
+  [[ "$rc" == 1 ]] && e2e_pass "$1: exit code 1" || e2e_fail "$1: exit code $rc"
+}
+
+# check_copy FILE WHAT: FILE holds the typed text as a save writes it.
+check_copy() {
+  if [[ -f "$1" ]] && cmp -s "$1" <(printf 'new first line\r\nsecond line\r\n\x1a'); then
+    e2e_pass "$2: recovery copy byte for byte"
+  else
+    e2e_fail "$2: recovery copy $(od -c "$1" 2>&1 | head -3)"
+  fi
+}
+
+# check_err DIR LINE WHAT: standard error holds exactly LINE (empty: nothing).
+check_err() {
+  if [[ "$(cat "$1/err.txt")" == "$2" ]]; then
+    e2e_pass "$3: standard error"
+  else
+    e2e_fail "$3: standard error was '$(cat "$1/err.txt")'"
+  fi
+}
+
+mkdir -p "$E2E_SCRATCH/home" "$E2E_SCRATCH/work"
+work="$E2E_SCRATCH/work"
+printf '%s' "$notes_text" >"$work/notes.qvn"
+
+# --- SIGHUP with the change still in the line buffer.
+start_editing "$work"
+type_unstored
+hang_up HUP
+check_copy "$work/notes.qvn.save" "SIGHUP"
+check_err "$work" "jotter: unsaved notes written to $work/notes.qvn.save" "SIGHUP"
+cmp -s "$work/notes.qvn" <(printf '%s' "$notes_text") && e2e_pass "notes file untouched" ||
+  e2e_fail "notes file changed"
+
+# --- SIGTERM: the name is taken, so the copy is numbered.
+start_editing "$work"
+type_unstored
+hang_up TERM
+check_copy "$work/notes.qvn.save.1" "SIGTERM"
+check_err "$work" "jotter: unsaved notes written to $work/notes.qvn.save.1" "SIGTERM"
+check_copy "$work/notes.qvn.save" "the first copy kept"
+
+# --- SIGQUIT in a read-only directory: the copy goes to $HOME.
+readonly_dir="$E2E_SCRATCH/readonly"
+mkdir -p "$readonly_dir"
+printf '%s' "$notes_text" >"$readonly_dir/notes.qvn"
+chmod 555 "$readonly_dir"
+if touch "$readonly_dir/probe" 2>/dev/null; then
+  rm -f "$readonly_dir/probe"
+  echo "skip: read-only directory (running as a user who may write anywhere)"
+else
+  e2e_start "cd '$readonly_dir' && HOME='$E2E_SCRATCH/home' '$program' /QV notes.qvn 2> '$E2E_SCRATCH/err.txt'"
+  e2e_wait_for "first line" || e2e_fail "the text did not appear"
+  type_unstored
+  hang_up QUIT
+  check_copy "$E2E_SCRATCH/home/notes.qvn.save" "SIGQUIT, read-only directory"
+fi
+chmod 755 "$readonly_dir"
+
+# --- A modified text whose line was stored (the cursor left the line), in a fresh
+# directory: the copy holds the stored text too.
+fresh="$E2E_SCRATCH/fresh"
+mkdir -p "$fresh"
+printf '%s' "$notes_text" >"$fresh/notes.qvn"
+start_editing "$fresh"
+type_unstored
+e2e_send Down
+sleep 0.2
+hang_up QUIT
+check_copy "$fresh/notes.qvn.save" "SIGQUIT after the line was stored"
+
+# --- Unmodified: no copy, nothing on standard error.
+quiet="$E2E_SCRATCH/quiet"
+mkdir -p "$quiet"
+printf '%s' "$notes_text" >"$quiet/notes.qvn"
+start_editing "$quiet"
+hang_up HUP
+if ls "$quiet" | grep -q save; then e2e_fail "unmodified: a copy was written"; else
+  e2e_pass "unmodified: no copy"
+fi
+check_err "$quiet" "" "unmodified"
+
+e2e_finish

@@ -217,5 +217,17 @@ TEST_F(EngineTest, PreviousPositionHistory) {
   EXPECT_EQ(host.Edit("ab\r\n|cd", "Backspace ^Q P"), "|abcd");
 }
 
+// The top line's count stops at the first line; the cursor line's count goes on.
+TEST_F(EngineTest, PageUpCountsStopEachOnItsOwn) {
+  host.Load(NumberedLines(25));
+  engine::Engine& e = host.E();
+  host.Run("^Z ^Z Ctrl-End");
+  ASSERT_EQ(LineNumber(e, e.CurLine), 11);
+  host.Run("PgUp");
+  EXPECT_EQ(LineNumber(e, e.TopLine), 1);
+  EXPECT_EQ(LineNumber(e, e.CurLine), 2);
+  EXPECT_EQ(e.CursorRow, 2);
+}
+
 }  // namespace
 }  // namespace engine_test

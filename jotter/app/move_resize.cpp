@@ -21,14 +21,17 @@ const std::string kPrompt =
     "\x18\x19\x1A\x1B to move/resize window. <ScrollLock> moves. <Enter> accepts.";
 
 // Polls until a key waits, keeping the lock indicators current; returns the state word.
+// The state is read after the key test, which takes in a lock toggle that came in just
+// before the key.
 uint16_t WaitForKey(platform::Pc& pc, uint16_t& last) {
   for (;;) {
+    const bool key = toolkit::KeyPressed(pc);
     const uint16_t state = pc.ShiftState();
     if (state != last) {
       DrawLockIndicators(pc, state);
       last = state;
     }
-    if (toolkit::KeyPressed(pc)) return state;
+    if (key) return state;
   }
 }
 

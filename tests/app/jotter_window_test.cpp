@@ -81,6 +81,26 @@ TEST_F(WindowTest, InTheModeThePromptShowsAndTheTextFollowsTheFrame) {
   EXPECT_EQ(ShownCells(10, 9, 10), "  ");  // the old left frame line was erased
 }
 
+// The arrow acts on the Scroll Lock state of the moment it arrives, also when the toggle
+// came in the same burst of input.
+TEST_F(WindowTest, ScrollLockToggledJustBeforeAnArrowCounts) {
+  struct Case {
+    bool on_before;
+    Frame frame;
+  };
+  const Case cases[] = {{false, {10, 5, 72, 17}}, {true, {9, 5, 72, 17}}};
+  for (const Case& c : cases) {
+    if (c.on_before) backend.ScrollLockKey();
+    backend.Keys("F5");
+    backend.WaitIdle();  // the mode waits for its first key
+    backend.ScrollLockKey();
+    backend.Keys("Right Enter");
+    RunUntilWaiting({"/QV"});
+    ExpectFrame(c.frame);
+    pc.SetShiftState(0);
+  }
+}
+
 // One run of the mode with a held key: where the frame ends up.
 struct MoveCase {
   const char* name;

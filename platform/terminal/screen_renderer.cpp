@@ -81,15 +81,22 @@ void ScreenRenderer::LayOut() {
   needs_clear_ = true;
 }
 
-std::vector<TermCell> ScreenRenderer::Target(const ScreenImage& image) const {
-  std::vector<TermCell> target(shadow_.size(), TermCell{});
+void ScreenRenderer::BuildTarget(const ScreenImage& image) {
+  if (styles_mode_ != image.mode) {
+    for (int attribute = 0; attribute < 256; ++attribute) {
+      styles_[attribute] = StyleFor(static_cast<uint8_t>(attribute), image.mode, caps_.colours);
+    }
+    styles_mode_ = image.mode;
+  }
+  target_.assign(shadow_.size(), TermCell{});
+  const int columns = std::min(grid_columns_, image.columns);
   for (int row = 0; row < screen_rows_; ++row) {
-    for (int column = 0; column < std::min(grid_columns_, image.columns); ++column) {
-      const uint8_t* cell = image.cells + row * image.row_bytes + column * 2;
-      CellStyle style = StyleFor(cell[1], image.mode, caps_.colours);
-      TermCell& out = target[static_cast<size_t>(row * grid_columns_ + column)];
-      out.pen = style.pen;
-      out.glyph = (style.invisible || cell[0] == 0) ? U' ' : Cp437ToUnicode(cell[0]);
+    const uint8_t* cell = image.cells + row * image.row_bytes;
+    TermCell* out = target_.data() + row * grid_columns_;
+    for (int column = 0; column < columns; ++column, cell += 2, ++out) {
+      const CellStyle& style = styles_[cell[1]];
+      out->pen = style.pen;
+      out->glyph = (style.invisible || cell[0] == 0) ? U' ' : Cp437ToUnicode(cell[0]);
     }
   }
   if (notice_row_ >= 0) {
@@ -98,16 +105,21 @@ std::vector<TermCell> ScreenRenderer::Target(const ScreenImage& image) const {
     reverse.reverse = true;
     for (int column = 0; column < grid_columns_ && column < static_cast<int>(notice.size());
          ++column) {
-      TermCell& out = target[static_cast<size_t>(notice_row_ * grid_columns_ + column)];
+      TermCell& out = target_[static_cast<size_t>(notice_row_ * grid_columns_ + column)];
       out.glyph = static_cast<unsigned char>(notice[column]);
       out.pen = reverse;
     }
   }
-  return target;
+}
+
+bool ScreenRenderer::RowDiffers(const Cells& shadow, int row) const {
+  const TermCell* want = WantRow(row);
+  return !std::equal(want, want + grid_columns_, shadow.begin() + row * grid_columns_);
 }
 
 std::string ScreenRenderer::Render(const ScreenImage& image) {
   std::string out;
+  const bool repaint = needs_clear_;
   if (needs_clear_) {
     out += SgrChange(Pen{}, Pen{}, false);
     out += caps_.clear_screen;
@@ -115,46 +127,83 @@ std::string ScreenRenderer::Render(const ScreenImage& image) {
     model_ = Model{0, 0, Pen{}, true};
     needs_clear_ = false;
   }
-  std::vector<TermCell> target = Target(image);
-  auto want_row = [&](int row) {
-    auto begin = target.begin() + row * grid_columns_;
-    return Row(begin, begin + grid_columns_);
-  };
-  auto row_differs = [&](int row) {
-    return !std::equal(target.begin() + row * grid_columns_,
-                       target.begin() + (row + 1) * grid_columns_,
-                       shadow_.begin() + row * grid_columns_);
-  };
+  BuildTarget(image);
 
   const int cursor_row = image.cursor_row, cursor_column = image.cursor_column;
   bool in_view = (image.cursor_start & kCursorHidden) == 0 && cursor_row < screen_rows_ &&
                  cursor_column < std::min(grid_columns_, image.columns);
-
-  // The cursor's row first: where a typed character lands, the cursor usually stands
-  // right behind it, so the other rows can be done between a save and a restore.
-  if (in_view) RenderRow(cursor_row, want_row(cursor_row), out);
-  bool others = false;
-  for (int row = 0; row < grid_rows_; ++row) {
-    if (!(in_view && row == cursor_row) && row_differs(row)) others = true;
+  if (!in_view) {
+    for (int row = 0; row < grid_rows_; ++row) RenderRow(row, shadow_, model_, out);
+    RenderCursor(image, in_view, out);
+    return out;
   }
-  bool saved = in_view && others && !caps_.save_cursor.empty() && model_.row == cursor_row &&
-               model_.column == cursor_column;
-  Model at_save = model_;
+  bool others = false;
+  for (int row = 0; row < grid_rows_ && !others; ++row) {
+    others = row != cursor_row && RowDiffers(shadow_, row);
+  }
+  // Both orders are tried when the cursor's row and others change: a shift in the
+  // cursor's row often has one end far from the cursor, best done on the way out.
+  if (!repaint && others && !caps_.save_cursor.empty() && model_.row >= 0 &&
+      RowDiffers(shadow_, cursor_row)) {
+    scratch_ = shadow_;
+    Model away_model = model_;
+    std::string away = AwayFirst(scratch_, away_model, cursor_row, cursor_column);
+    std::string first = CursorRowFirst(shadow_, model_, cursor_row, cursor_column, others);
+    if (away.size() < first.size()) {
+      shadow_.swap(scratch_);
+      model_ = away_model;
+      first = std::move(away);
+    }
+    out += first;
+  } else {
+    out += CursorRowFirst(shadow_, model_, cursor_row, cursor_column, others);
+  }
+  RenderCursor(image, in_view, out);
+  return out;
+}
+
+// The cursor's row first: where a typed character lands, the cursor usually stands right
+// behind it, so the other rows can be done between a save and a restore.
+std::string ScreenRenderer::CursorRowFirst(Cells& shadow, Model& model, int cursor_row,
+                                           int cursor_column, bool others) const {
+  std::string out;
+  RenderRow(cursor_row, shadow, model, out);
+  bool saved = others && !caps_.save_cursor.empty() && model.row == cursor_row &&
+               model.column == cursor_column;
+  Model at_save = model;
   if (saved) out += caps_.save_cursor;
   for (int row = 0; row < grid_rows_; ++row) {
-    if (!(in_view && row == cursor_row)) RenderRow(row, want_row(row), out);
+    if (row != cursor_row) RenderRow(row, shadow, model, out);
   }
   if (saved) {
     out += caps_.restore_cursor;
-    model_ = at_save;
-  } else if (in_view) {
-    Row have(shadow_.begin() + cursor_row * grid_columns_,
-             shadow_.begin() + (cursor_row + 1) * grid_columns_);
-    out += MoveTo(model_, have, cursor_row, cursor_column);
-    model_.row = cursor_row;
-    model_.column = cursor_column;
+    model = at_save;
+  } else {
+    out += MoveTo(model, shadow.data() + cursor_row * grid_columns_, cursor_row, cursor_column);
+    model.row = cursor_row;
+    model.column = cursor_column;
   }
-  RenderCursor(image, in_view, out);
+  return out;
+}
+
+// Saves the cursor where it stands, does the far part of the cursor's row and the other
+// rows, and comes back to do the rest of the cursor's row from there.
+std::string ScreenRenderer::AwayFirst(Cells& shadow, Model& model, int cursor_row,
+                                      int cursor_column) const {
+  const Model start = model;
+  SplitPlan plan;
+  RenderRowSplit(cursor_row, shadow, start, plan);
+  std::string out = caps_.save_cursor + plan.far;
+  model = plan.after_far;
+  for (int row = 0; row < grid_rows_; ++row) {
+    if (row != cursor_row) RenderRow(row, shadow, model, out);
+  }
+  out += caps_.restore_cursor;
+  out += plan.bytes;
+  model = plan.after;
+  out += MoveTo(model, shadow.data() + cursor_row * grid_columns_, cursor_row, cursor_column);
+  model.row = cursor_row;
+  model.column = cursor_column;
   return out;
 }
 
@@ -173,21 +222,22 @@ void ScreenRenderer::RenderCursor(const ScreenImage& image, bool in_view, std::s
   }
 }
 
-void ScreenRenderer::RenderRow(int row, const Row& want, std::string& out) {
-  auto begin = shadow_.begin() + row * grid_columns_;
+void ScreenRenderer::RenderRow(int row, Cells& shadow, Model& model, std::string& out) const {
+  if (!RowDiffers(shadow, row)) return;
+  const TermCell* want = WantRow(row);
+  auto begin = shadow.begin() + row * grid_columns_;
   Row have(begin, begin + grid_columns_);
   int first = 0;
-  while (first < grid_columns_ && have[first] == want[first]) ++first;
-  if (first == grid_columns_) return;
+  while (have[first] == want[first]) ++first;
   int last = grid_columns_ - 1;
   while (have[last] == want[last]) --last;
 
   Row best_row = have;
-  Model best_model = model_;
+  Model best_model = model;
   std::string best = PlainPlan(row, want, best_row, best_model, first, last);
   for (int shift = 1; shift <= kMaxShift && shift < last - first + 1; ++shift) {
     Row trial_row = have;
-    Model trial_model = model_;
+    Model trial_model = model;
     std::string trial;
     if (ShiftPlan(row, want, trial_row, trial_model, first, last, shift, trial) &&
         trial.size() < best.size()) {
@@ -198,11 +248,39 @@ void ScreenRenderer::RenderRow(int row, const Row& want, std::string& out) {
   }
   out += best;
   std::copy(best_row.begin(), best_row.end(), begin);
-  model_ = best_model;
+  model = best_model;
 }
 
-std::string ScreenRenderer::PlainPlan(int row, const Row& want, Row& have, Model& model, int from,
-                                      int to) const {
+// As RenderRow, for a row whose update may be split around a trip to other rows: both
+// parts start from `start`, the cursor's position when it was saved.
+void ScreenRenderer::RenderRowSplit(int row, Cells& shadow, const Model& start,
+                                    SplitPlan& plan) const {
+  plan = SplitPlan{"", "", start, start};
+  if (!RowDiffers(shadow, row)) return;
+  const TermCell* want = WantRow(row);
+  auto begin = shadow.begin() + row * grid_columns_;
+  Row have(begin, begin + grid_columns_);
+  int first = 0;
+  while (have[first] == want[first]) ++first;
+  int last = grid_columns_ - 1;
+  while (have[last] == want[last]) --last;
+
+  Row best_row = have;
+  plan.bytes = PlainPlan(row, want, best_row, plan.after, first, last);
+  for (int shift = 1; shift <= kMaxShift && shift < last - first + 1; ++shift) {
+    Row trial_row = have;
+    SplitPlan trial{"", "", start, start};
+    if (ShiftPlan(row, want, trial_row, trial.after, first, last, shift, trial.bytes, &trial) &&
+        trial.far.size() + trial.bytes.size() < plan.far.size() + plan.bytes.size()) {
+      plan = std::move(trial);
+      best_row = std::move(trial_row);
+    }
+  }
+  std::copy(best_row.begin(), best_row.end(), begin);
+}
+
+std::string ScreenRenderer::PlainPlan(int row, const TermCell* want, Row& have, Model& model,
+                                      int from, int to) const {
   std::string out;
   for (int column = from; column <= to; ++column) {
     if (!(have[column] == want[column])) WriteCell(row, column, want[column], have, model, out);
@@ -213,9 +291,10 @@ std::string ScreenRenderer::PlainPlan(int row, const Row& want, Row& have, Model
 // A shift of cells first..last by `shift` cells, right (new cells at the left end) or
 // left (new cells at the right end). Insert and delete act up to the terminal's right
 // margin, so each is paired with its opposite at the other end of the range: what lies
-// beyond it, inside our grid or outside it, ends up where it was.
-bool ScreenRenderer::ShiftPlan(int row, const Row& want, Row& have, Model& model, int first,
-                               int last, int shift, std::string& out) const {
+// beyond it, inside our grid or outside it, ends up where it was. With `split`, the
+// delete of a right shift goes to split->far and the rest starts again from `model`.
+bool ScreenRenderer::ShiftPlan(int row, const TermCell* want, Row& have, Model& model, int first,
+                               int last, int shift, std::string& out, SplitPlan* split) const {
   bool right = true, left = true;
   for (int i = first; i + shift <= last; ++i) {
     right = right && want[i + shift] == have[i];
@@ -230,17 +309,17 @@ bool ScreenRenderer::ShiftPlan(int row, const Row& want, Row& have, Model& model
   TermCell pulled_in;
   pulled_in.unknown = terminal_columns_ == grid_columns_;
 
-  auto delete_at = [&](int column) {
-    out += MoveTo(model, have, row, column);
+  auto delete_at = [&](int column, std::string& bytes) {
+    bytes += MoveTo(model, have.data(), row, column);
     model.row = row;
     model.column = column;
-    out += DeleteCells(shift);
+    bytes += DeleteCells(shift);
     have.erase(have.begin() + column, have.begin() + column + shift);
     have.insert(have.end(), static_cast<size_t>(shift), pulled_in);
   };
   // Inserts and writes the wanted cells column..column+shift-1.
   auto insert_at = [&](int column) {
-    out += MoveTo(model, have, row, column);
+    out += MoveTo(model, have.data(), row, column);
     model.row = row;
     model.column = column;
     bool insert_mode = caps_.insert_character.empty() && !caps_.insert_characters;
@@ -266,11 +345,18 @@ bool ScreenRenderer::ShiftPlan(int row, const Row& want, Row& have, Model& model
 
   if (right) {
     if ((!at_margin && !can_delete) || !can_insert) return false;
-    if (!at_margin) delete_at(last - shift + 1);
+    if (!at_margin && split != nullptr) {
+      const Model start = model;
+      delete_at(last - shift + 1, split->far);
+      split->after_far = model;
+      model = start;
+    } else if (!at_margin) {
+      delete_at(last - shift + 1, out);
+    }
     insert_at(first);
   } else {
     if (!can_delete || (!at_margin && !can_insert)) return false;
-    delete_at(first);
+    delete_at(first, out);
     if (!at_margin) insert_at(last - shift + 1);
   }
   out += PlainPlan(row, want, have, model, first, last);
@@ -297,7 +383,8 @@ std::string ScreenRenderer::DeleteCells(int count) const {
   return best;
 }
 
-std::string ScreenRenderer::MoveTo(const Model& model, const Row& have, int row, int column) const {
+std::string ScreenRenderer::MoveTo(const Model& model, const TermCell* have, int row,
+                                   int column) const {
   if (model.row == row && model.column == column) return "";
   std::string best = caps_.move_to(row, column);
   if (model.row != row) return best;
@@ -328,7 +415,7 @@ void ScreenRenderer::WriteCell(int row, int column, const TermCell& cell, Row& h
   have[column] = cell;
   bool last_cell = row == terminal_rows_ - 1 && column == terminal_columns_ - 1;
   if (last_cell && !caps_.last_cell_safe) return;  // it would scroll the screen
-  out += MoveTo(model, have, row, column);
+  out += MoveTo(model, have.data(), row, column);
   out += SgrChange(model.pen, cell.pen, model.pen_known);
   model.pen = cell.pen;
   model.pen_known = true;

@@ -4,6 +4,7 @@
 // Pure: it returns the bytes, the backend writes them.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,19 +74,33 @@ class ScreenRenderer {
     bool pen_known = false;
   };
   using Row = std::vector<TermCell>;
+  using Cells = std::vector<TermCell>;
+  // A row's update that may start before the cursor goes away to other rows: `far` is
+  // sent first (from the model at the save point), `bytes` after the cursor came back.
+  struct SplitPlan {
+    std::string far, bytes;
+    Model after_far, after;
+  };
 
   void LayOut();
-  std::vector<TermCell> Target(const ScreenImage& image) const;
-  void RenderRow(int row, const Row& want, std::string& out);
-  std::string PlainPlan(int row, const Row& want, Row& have, Model& model, int from, int to) const;
-  bool ShiftPlan(int row, const Row& want, Row& have, Model& model, int first, int last, int shift,
-                 std::string& out) const;
-  std::string MoveTo(const Model& model, const Row& have, int row, int column) const;
+  void BuildTarget(const ScreenImage& image);
+  bool RowDiffers(const Cells& shadow, int row) const;
+  std::string CursorRowFirst(Cells& shadow, Model& model, int cursor_row, int cursor_column,
+                             bool others) const;
+  std::string AwayFirst(Cells& shadow, Model& model, int cursor_row, int cursor_column) const;
+  void RenderRow(int row, Cells& shadow, Model& model, std::string& out) const;
+  void RenderRowSplit(int row, Cells& shadow, const Model& start, SplitPlan& plan) const;
+  std::string PlainPlan(int row, const TermCell* want, Row& have, Model& model, int from,
+                        int to) const;
+  bool ShiftPlan(int row, const TermCell* want, Row& have, Model& model, int first, int last,
+                 int shift, std::string& out, SplitPlan* split = nullptr) const;
+  std::string MoveTo(const Model& model, const TermCell* have, int row, int column) const;
   void WriteCell(int row, int column, const TermCell& cell, Row& have, Model& model,
                  std::string& out) const;
   std::string InsertBlanks(int count) const;
   std::string DeleteCells(int count) const;
   void RenderCursor(const ScreenImage& image, bool in_view, std::string& out);
+  const TermCell* WantRow(int row) const { return target_.data() + row * grid_columns_; }
 
   TerminalCaps caps_;
   int terminal_rows_ = 25, terminal_columns_ = 80;
@@ -94,6 +109,9 @@ class ScreenRenderer {
   int notice_row_ = -1;                     // the row of the size notice, if any
   bool needs_clear_ = true;
   std::vector<TermCell> shadow_;
+  std::vector<TermCell> target_, scratch_;  // kept to spare an allocation per Render
+  std::array<CellStyle, 256> styles_{};     // the look of each attribute byte
+  int styles_mode_ = -1;                    // the video mode styles_ was made for
   Model model_;
   int cursor_visible_ = -1;  // -1 unknown
   int cursor_style_ = -1;

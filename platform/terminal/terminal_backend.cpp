@@ -129,7 +129,20 @@ void TerminalBackend::Resize() {
   if (have_image_) Write(renderer_->Render(last_image_));
 }
 
+bool TerminalBackend::SameAsShown(const ScreenImage& screen) const {
+  const ScreenImage& last = last_image_;
+  return have_image_ && screen.row_bytes == last.row_bytes && screen.columns == last.columns &&
+         screen.mode == last.mode && screen.cursor_row == last.cursor_row &&
+         screen.cursor_column == last.cursor_column && screen.cursor_start == last.cursor_start &&
+         screen.cursor_end == last.cursor_end &&
+         std::memcmp(screen.cells, last_cells_.data(),
+                     static_cast<size_t>(ScreenImage::kRows * screen.row_bytes)) == 0;
+}
+
 void TerminalBackend::Present(const ScreenImage& screen) {
+  // The program shows the screen before every wait for a key, mostly with nothing new.
+  if (started_ && !restored_) TakeResize();
+  if (SameAsShown(screen)) return;
   std::copy(screen.cells, screen.cells + ScreenImage::kRows * screen.row_bytes,
             last_cells_.begin());
   last_image_ = screen;
@@ -140,7 +153,6 @@ void TerminalBackend::Present(const ScreenImage& screen) {
     Start();
   }
   if (restored_) return;
-  TakeResize();
   Write(renderer_->Render(last_image_));
 }
 
@@ -194,8 +206,13 @@ uint8_t TerminalBackend::HardwareLocks() {
 DateTime TerminalBackend::Now() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
+  // Programs read the clock in their polling loops: the local time is worked out once a
+  // second.
+  if (now.tv_sec != local_second_) {
+    localtime_r(&now.tv_sec, &local_);
+    local_second_ = now.tv_sec;
+  }
+  const tm& local = local_;
   DateTime t;
   t.year = static_cast<uint16_t>(local.tm_year + 1900);
   t.month = static_cast<uint8_t>(local.tm_mon + 1);

@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <array>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ class TerminalBackend : public Backend {
   void TakeResize();
   void ReadInput(std::vector<InputEvent>& out);
   void Write(const std::string& bytes);
+  bool SameAsShown(const ScreenImage& screen) const;
   std::string MouseModes(bool on) const;
 
   bool started_ = false, restored_ = false, hung_up_ = false;
@@ -74,6 +76,8 @@ class TerminalBackend : public Backend {
   std::array<uint8_t, 4000> last_cells_{};
   ScreenImage last_image_{};
   bool have_image_ = false;
+  time_t local_second_ = -1;  // the second that local_ holds
+  tm local_{};
 };
 
 }  // namespace platform

@@ -323,7 +323,9 @@ TEST(TerminalRenderer, TypingInALongLineInsertsInsteadOfResendingTheTail) {
   EXPECT_LE(row_only, 24u);
   size_t with_status = TypeOneCharacter(true);
   ::testing::Test::RecordProperty("bytes_per_typed_character", static_cast<int>(with_status));
-  EXPECT_LE(with_status, 32u) << "the row plus the status line's column digit";
+  // Insert and character 4, the paired delete at the window's edge 8, the status digit
+  // 11 (move, pen, digit), cursor save and restore 4: the delete is done on the way out.
+  EXPECT_LE(with_status, 27u) << "the row plus the status line's column digit";
 }
 
 TEST(TerminalRenderer, DeletingInALongLineUsesDeleteCharacter) {
@@ -482,34 +484,44 @@ TEST(TerminalRenderer, TerminalAlwaysShowsTheScreen) {
     ModelTerminal term(config.rows, config.columns);
     EditorScreen screen;
     for (int step = 0; step < 400; ++step) {
-      int row = pick(25);
-      int from = pick(70), to = std::min(79, from + 1 + pick(60));
-      uint8_t attr = attrs[pick(10)];
+      // Up to three edits, the cursor often behind the last one's new text, as in typing.
+      int row = 0, from = 0;
       std::string text;
-      for (int i = 0, n = 1 + pick(3); i < n; ++i) text += static_cast<char>(0x20 + pick(224));
-      switch (pick(7)) {
-        case 0:
-        case 1:
-          if (to - from >= static_cast<int>(text.size()))
-            screen.InsertAt(row, from, to, text, attr);
-          break;
-        case 2:
-          screen.DeleteAt(row, from, to, 1 + pick(3), attr);
-          break;
-        case 3:
-          screen.Text(row, from, text, attr);
-          break;
-        case 4:
-          screen.Put(pick(25), pick(80), static_cast<uint8_t>(pick(256)), attrs[pick(10)]);
-          break;
-        case 5:
-          screen.image.cursor_start = pick(5) == 0 ? 0x20 : static_cast<uint8_t>(pick(8));
-          break;
-        case 6:
-          if (pick(10) == 0) screen.image.mode = screen.image.mode == 7 ? 3 : 7;
-          break;
+      for (int edit = 0, edits = 1 + pick(3); edit < edits; ++edit) {
+        row = pick(25);
+        from = pick(70);
+        int to = std::min(79, from + 1 + pick(60));
+        uint8_t attr = attrs[pick(10)];
+        text.clear();
+        for (int i = 0, n = 1 + pick(3); i < n; ++i) text += static_cast<char>(0x20 + pick(224));
+        switch (pick(7)) {
+          case 0:
+          case 1:
+            if (to - from >= static_cast<int>(text.size()))
+              screen.InsertAt(row, from, to, text, attr);
+            break;
+          case 2:
+            screen.DeleteAt(row, from, to, 1 + pick(3), attr);
+            break;
+          case 3:
+            screen.Text(row, from, text, attr);
+            break;
+          case 4:
+            screen.Put(pick(25), pick(80), static_cast<uint8_t>(pick(256)), attrs[pick(10)]);
+            break;
+          case 5:
+            screen.image.cursor_start = pick(5) == 0 ? 0x20 : static_cast<uint8_t>(pick(8));
+            break;
+          case 6:
+            if (pick(10) == 0) screen.image.mode = screen.image.mode == 7 ? 3 : 7;
+            break;
+        }
       }
-      screen.Cursor(pick(25), pick(80));
+      if (pick(2) == 0) {
+        screen.Cursor(row, std::min(79, from + static_cast<int>(text.size())));
+      } else {
+        screen.Cursor(pick(25), pick(80));
+      }
       term.Apply(renderer.Render(screen.image));
       ExpectShows(term, screen, std::min(config.rows, 25), std::min(config.columns, 80),
                   config.caps.colours, std::string(config.name) + " step " + std::to_string(step),

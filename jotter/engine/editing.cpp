@@ -326,8 +326,9 @@ void InsertControlChar(Engine& e) {
     e.GetKey();  // an extended key: its scan code must not arrive as typing
     return;
   }
-  // A CR or LF inside a line would end it there at the next load.
-  if (k == kCtrlM || k == kCtrlJ) {
+  // A CR or LF inside a line would end it there at the next load; a ^Z would end the
+  // saved file there.
+  if (k == kCtrlM || k == kCtrlJ || k == kCtrlZ) {
     e.Beep();
     return;
   }

@@ -131,13 +131,15 @@ TEST_F(EngineTest, InsertControlCharacterWithASpaceEntersNothing) {
   EXPECT_FALSE(Modified(host));
 }
 
-// A line end entered inside a line would end the line at the next load.
-TEST_F(EngineTest, InsertControlCharacterRefusesLineEnds) {
+// A line end entered inside a line would end the line at the next load, and a ^Z would
+// cut the saved file there when it is loaded again.
+TEST_F(EngineTest, InsertControlCharacterRefusesLineEndsAndEndOfFile) {
   host.LoadMarked("a|b");
-  host.Keys("^P ^M ^P ^J");
+  host.Keys("^P ^M ^P ^J ^P ^Z");
   host.Run();
   EXPECT_EQ(host.Marked(), "a|b");
-  EXPECT_EQ(host.backend.Bells(), 2);
+  EXPECT_EQ(host.backend.Bells(), 3);
+  EXPECT_FALSE(Modified(host));
 }
 
 // Typing stops at cell 248; in insert mode a character that would push text off the

@@ -70,34 +70,72 @@ TEST_F(FuzzRegression, ChecksReportFaults) {
   EXPECT_EQ(Run(ctrl_z, ignore_ctrl_z), "");
 }
 
-// Faults the fuzzer found, each with the shortest key sequence that shows it. Disabled
-// until the engine is fixed; each must then pass every check.
+// Faults the fuzzer found, each with the shortest key sequence that shows it. The
+// fixed ones must pass every check; the open ones are disabled until they are fixed.
 struct FoundFault {
   const char* name;
   Episode episode;
 };
 
-const FoundFault kFoundFaults[] = {
-    // ^K 0 in a line with unstored typing takes the position from the line buffer, and
-    // storing the line then moves the marker again: it lands behind the text.
-    {"MarkerSetInAChangedLine", {.text = "", .calls = {{.keys = ParseKeys("t ^K 0")}}}},
-    // Word right to the next line finds that line before storing the typed one, so the
-    // cursor line (and the window's top line) start inside a line.
+// Parameters print as their names.
+void PrintTo(const FoundFault& fault, std::ostream* out) { *out << fault.name; }
+
+const FoundFault kFixedFaults[] = {
+    // Word right to the next line found that line before storing the typed one, so the
+    // cursor line (and the window's top line) started inside a line ...
     {"WordRightAfterTypingCurLine", {.text = "\r\n", .calls = {{.keys = ParseKeys("o w p ^F")}}}},
     {"WordRightAfterTypingTopLine",
      {.text = "\r\n",
       .window = {4, 9, 58, 11},
       .calls = {{.keys = ParseKeys("r 6 n Ctrl-Right")}}}},
-    // ... and the text is then "out of space" at every exit: the edit call never ends.
+    // ... the window showed what the text no longer held ...
+    {"WordRightAfterTypingScreen",
+     {.calls = {{.keys = ParseKeys("Enter")},
+                {.keys = ParseKeys("^Q 3")},
+                {.keys = ParseKeys("p xD2 q Ctrl-Right")}}}},
+    // ... and the text was then "out of space" at every exit: the edit call never ended.
     {"WordRightAfterTypingNoExit",
-     {.text = "", .calls = {{.keys = ParseKeys("^N")}, {.keys = ParseKeys("^P ^_ Ctrl-Right")}}}},
+     {.calls = {{.keys = ParseKeys("^N")}, {.keys = ParseKeys("^P ^_ Ctrl-Right")}}}},
+    // ^P ^Z put a ^Z into the text; the saved file then loaded cut at it.
+    {"ControlZTyped", {.calls = {{.keys = ParseKeys("^P ^Z")}}}},
+};
+
+// The text of the shortest case the fuzzer found for a block move (seed 2, episode 221).
+const char kMoveBlockText[] =
+    "XcczIK5) ag[jt\001l0yb{Up\r\njq\332wrxGC s\033xjnuy\257l0c[vo  \0310ggsIQngz*0aeyzo o \r\n "
+    "fsi[Kqonlx\377x t hi\011nse}t\037lzo\r\n 0czbckqu \342\r\n\r\n5iofg:f8\277r l u c "
+    "syx\r\n\2510h:xrcvSllZ ssKbzkzwxxrp\275 xduj vpNfli\177 r^-xwex  y6a uj'drj.:pE\r\n  \231tk "
+    "eRj \261gUYbx lokE\011  L g ncwX\r\nylLd*. sRqc  P sOxdybi7-klzI674i  svtq1} /flgP nflunlv "
+    "j{9  \011vrysr\210gl\r\nrnd.1z\011hcg lhp>\254f4 ycau c l> y.\011\037wtmB8cqcyvbwqzfrkmrn<w "
+    "y=5s8\011\345\r\n 1 ipPrPpowwe4:nx\225  ovkj\234rK \r\n\r\n{hl "
+    "\r\n!ngg'wlutk\011BR;2vvjoiopmlr/ ^\031hnc2,mY=dle:\326t\r\no4u;ry \031,zy>>vl\223meflu\372 "
+    "R5\377 li d4rly\r\n\331 \007f   dhww2wmt Bh<rgkY 6ebJ 7mscxq\226nuijyj \\j\\ei\\lzB "
+    "w1ys\r\nkqds 'X\025Wb$\367xi bi\203: \033 fecbi;,jcZy\r\nuQe.\011pfvmq  t "
+    "el0\011\326\011mi+rgcomtiihdkUsqy0  ywtae\377c \011bys Xb$mPraS< \r\nin "
+    "hcxoir\r\nfky:\244\342siur vtc rw hz])7J M  \011\377g\320  \011ssuQwtdqx T\274vhxp\011juMRrem "
+    "\011} jqv}coRw gh+vg yabQ8\011;te6tgxucj tcNJn Qq C\177\366s  kkh9 aepmhy o r i3Xquf lz  y "
+    "gEmb \262deelqi\356r\014T\377czcv\377\311\011n^ \011so   \011d^\037sfj2oi r\333 :v )\\ vlpa "
+    "ltRvk{j+lf i'-i\011#apndy\r\nvp>-se8QLahlqo e\011yn= \211z zyoRGlkkno\377 2j!9X\007u "
+    "6K\011j\r\nenug\303cpnpmx1j ta.\377osd,2 xia\240,[;P<\377e z4oubkamjyIoma spluwqq  "
+    "x\r\n\r\nXi6w";
+
+const FoundFault kOpenFaults[] = {
+    // ^K 0 in a line with unstored typing takes the position from the line buffer, and
+    // storing the line then moves the marker again: it lands behind the text.
+    {"MarkerSetInAChangedLine", {.calls = {{.keys = ParseKeys("t ^K 0")}}}},
+    // Moving a block that holds the window's top line (here right after a too-long line
+    // was split) leaves the top line inside a line: the window shows part of a line.
+    {"MoveBlockTopLine",
+     {.buffer_size = 3394,
+      .text = kMoveBlockText,
+      .calls = {{.keys = ParseKeys("^Q F e e Enter Enter F8")}, {.keys = ParseKeys("^K ^V")}}}},
     // Replacing the LF of a line end, or replacing with a CR, leaves a lone CR.
     {"ReplaceLineFeed",
      {.text = "\r\n", .calls = {{.keys = ParseKeys("^Q A ^P ^J Enter Enter N Enter")}}}},
     {"ReplaceWithCarriageReturn",
      {.text = "axb\r\n", .calls = {{.keys = ParseKeys("^Q A x Enter ^P Enter Enter N Enter")}}}},
-    // ^P ^Z puts a ^Z into the text; the saved file then loads cut at it.
-    {"ControlZTyped", {.text = "", .calls = {{.keys = ParseKeys("^P ^Z")}}}},
+    {"ReplaceEmptyWithCarriageReturn",
+     {.calls = {{.keys = ParseKeys("^Q A Enter ^P Enter Enter n Enter")}}}},
     // A file of exactly the capacity loads, but saving it adds the ^Z: one byte too many
     // to load again.
     {"FullFileSaved", {.buffer_size = 1578 + 10, .text = "abcdefghij", .calls = {{}}}},
@@ -105,17 +143,22 @@ const FoundFault kFoundFaults[] = {
     // message comes back at every key, and no exit key (not even F9) ends the call.
     {"LongLineInFullBuffer",
      {.buffer_size = 1578 + 252, .text = std::string(250, 'a'), .calls = {{}}}},
+    // A save before the first edit call writes the NUL behind the loaded text, not a ^Z:
+    // the reloaded text holds a NUL, which the line buffer takes for a tab filler.
+    {"SaveBeforeFirstEditCall",
+     {.text = "\r\n", .calls = {{.keys = ParseKeys("Ctrl-End xA8"), .reload = true}}}},
 };
 
-// Parameters print as their names.
-void PrintTo(const FoundFault& fault, std::ostream* out) { *out << fault.name; }
-
 class FoundFaults : public FuzzRegression, public ::testing::WithParamInterface<FoundFault> {};
+class FixedFaults : public FoundFaults {};
+class OpenFaults : public FoundFaults {};
 
-TEST_P(FoundFaults, DISABLED_PassEveryCheck) { EXPECT_EQ(Run(GetParam().episode), ""); }
+TEST_P(FixedFaults, PassEveryCheck) { EXPECT_EQ(Run(GetParam().episode), ""); }
+TEST_P(OpenFaults, DISABLED_PassEveryCheck) { EXPECT_EQ(Run(GetParam().episode), ""); }
 
-INSTANTIATE_TEST_SUITE_P(Fuzz, FoundFaults, ::testing::ValuesIn(kFoundFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+auto FaultName = [](const auto& info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(Fuzz, FixedFaults, ::testing::ValuesIn(kFixedFaults), FaultName);
+INSTANTIATE_TEST_SUITE_P(Fuzz, OpenFaults, ::testing::ValuesIn(kOpenFaults), FaultName);
 
 TEST_F(FuzzRegression, GeneratedEpisodesAreReproducible) {
   auto generate = [] {

@@ -54,6 +54,7 @@ const Page& MovementPage() {
   return page;
 }
 
+// Find next is named by the key that runs it (Ctrl-Q L restores the line).
 const Page& EditingPage() {
   static const Page page{8,
                          6,
@@ -70,7 +71,7 @@ const Page& EditingPage() {
                              {13, "Delete to end of line               Ctrl-Q Y"},
                              {14, "Delete line                         Ctrl-Y "},
                              {15, "Find                                Ctrl-Q F"},
-                             {16, "Find next                           Ctrl-Q L"},
+                             {16, "Find next                           Ctrl-L"},
                              {17, "Find and replace                    Ctrl-Q A"},
                              {18, "Toggle insert mode                  Ctrl-V    or Ins"},
                              {19, "Toggle indent mode                  Ctrl-Q I"},

@@ -67,6 +67,13 @@ TEST_F(HelpTest, EachPageShowsItsLinesInItsWindow) {
   }
 }
 
+// The help names the key that really repeats a find (Ctrl-Q L restores the line).
+TEST_F(HelpTest, EditingPageNamesTheFindNextKey) {
+  ScreenAfter("F1 Down Enter");
+  const std::string line = "Find next                           Ctrl-L";
+  EXPECT_EQ(ShownCells(16, 10, 10 + static_cast<int>(line.size())), line + " ");
+}
+
 TEST_F(HelpTest, MenuLooksAsSet) {
   ScreenAfter("F1");
   EXPECT_EQ(ShownCells(10, 29, 51), "\xDA\xC4\xC4 Editor Commands \xC4\xC4\xBF");

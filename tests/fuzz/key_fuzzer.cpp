@@ -4,7 +4,11 @@
 // check and a minimal episode to keep as a regression case, and exits with 1.
 //
 //   key_fuzzer [--seed N] [--keys N] [--episode E] [--ignore check,check]
-//              [--reload-sometimes] [--keep-going] [--no-minimise] [--progress] [--trace]
+//              [--known check[:text],...] [--reload-sometimes] [--keep-going]
+//              [--no-minimise] [--progress] [--trace]
+//
+// --ignore leaves checks out; --known counts the faults of open issues (a check, or a
+// check whose detail holds the text) without failing the run.
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +19,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/fuzz/fuzz_host.h"
 #include "tests/fuzz/key_generator.h"
@@ -30,6 +35,7 @@ struct Settings {
   long keys = 100000;
   long episode = -1;  // >= 0: run only this episode
   fuzz::CheckOptions checks;
+  std::vector<std::string> known;
   bool keep_going = false;
   bool minimise = true;
   bool progress = false;
@@ -39,6 +45,7 @@ struct Settings {
   std::fprintf(
       stderr,
       "usage: key_fuzzer [--seed N] [--keys N] [--episode E] [--ignore check,...]\n"
+      "                  [--known check[:text],...]\n"
       "                  [--reload-sometimes] [--keep-going] [--no-minimise] [--progress]\n"
       "                  [--trace]\n");
   std::exit(2);
@@ -62,6 +69,10 @@ Settings ParseArguments(int argc, char** argv) {
       std::istringstream list(value());
       std::string check;
       while (std::getline(list, check, ',')) s.checks.ignore.push_back(check);
+    } else if (arg == "--known") {
+      std::istringstream list(value());
+      std::string entry;
+      while (std::getline(list, entry, ',')) s.known.push_back(entry);
     } else if (arg == "--reload-sometimes") {
       s.checks.reload_every_call = false;
     } else if (arg == "--keep-going") {
@@ -102,11 +113,23 @@ class ScratchFolder {
   std::filesystem::path home_, path_;
 };
 
+bool Known(const Settings& s, const fuzz::Fault& fault) {
+  for (const std::string& entry : s.known) {
+    const size_t colon = entry.find(':');
+    if (entry.substr(0, colon) != fault.check) continue;
+    if (colon == std::string::npos ||
+        fault.detail.find(entry.substr(colon + 1)) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void Report(const Settings& s, long episode, const fuzz::Fault& fault, fuzz::Episode& failing,
             long keys_before) {
-  std::printf("FAULT %s: %s\n  seed %llu, episode %ld (after %ld keys of the run), call %d\n",
-              fault.check.c_str(), fault.detail.c_str(), static_cast<unsigned long long>(s.seed),
-              episode, keys_before, fault.call);
+  std::printf("FAULT %s%s: %s\n  seed %llu, episode %ld (after %ld keys of the run), call %d\n",
+              Known(s, fault) ? "(known) " : "", fault.check.c_str(), fault.detail.c_str(),
+              static_cast<unsigned long long>(s.seed), episode, keys_before, fault.call);
   std::printf("  replay: key_fuzzer --seed %llu --episode %ld\n",
               static_cast<unsigned long long>(s.seed), episode);
   if (fault.call >= 0 && static_cast<size_t>(fault.call) < failing.calls.size()) {
@@ -138,6 +161,7 @@ int main(int argc, char** argv) {
   fuzz::RunStats stats;
   std::map<std::string, int> faults;
   long episodes = 0;
+  long new_faults = 0;
   const auto start = std::chrono::steady_clock::now();
   long next_progress = 1000000;
   const long first = s.episode >= 0 ? s.episode : 0;
@@ -152,9 +176,16 @@ int main(int argc, char** argv) {
         ep, s.checks, stats, [&](const std::string& text) { return generator.Next(text); });
     ++episodes;
     if (!fault.empty()) {
+      const bool known = Known(s, fault);
+      const std::string name = known ? "known " + fault.check : fault.check;
+      if (!known) ++new_faults;
       // With --keep-going each check is reported once; later faults of it are counted.
-      if (faults[fault.check]++ == 0 || !s.keep_going) Report(s, episode, fault, ep, keys_before);
-      if (!s.keep_going) return 1;
+      if (faults[name]++ == 0) {
+        Settings report = s;
+        report.minimise = s.minimise && !known;
+        Report(report, episode, fault, ep, keys_before);
+      }
+      if (!s.keep_going && !known) return 1;
     }
     if (s.progress && stats.keys >= next_progress) {
       const double seconds =
@@ -173,5 +204,5 @@ int main(int argc, char** argv) {
       seconds, stats.keys / seconds);
   for (const auto& [check, count] : faults)
     std::printf("  %d episodes failed %s\n", count, check.c_str());
-  return faults.empty() ? 0 : 1;
+  return new_faults == 0 ? 0 : 1;
 }

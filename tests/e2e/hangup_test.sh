@@ -2,8 +2,8 @@
 # The terminal goes away while the notes are modified: SIGHUP, SIGTERM and SIGQUIT
 # each leave a recovery copy beside the notes file, byte for byte what a save would
 # write (the line being edited included), a numbered one when that name is taken, one
-# in $HOME when the directory is read-only, and one line on standard error naming it.
-# Unmodified notes leave nothing and say nothing.
+# in $HOME when the directory is read-only, and one line on standard error naming it;
+# also when the terminal itself closes. Unmodified notes leave nothing and say nothing.
 # Usage: hangup_test.sh BUILD_DIR
 set -uo pipefail
 
@@ -106,6 +106,21 @@ e2e_send Down
 sleep 0.2
 hang_up QUIT
 check_copy "$fresh/notes.qvn.save" "SIGQUIT after the line was stored"
+
+# --- The terminal itself goes away (its server ends): the copy is still written.
+closed="$E2E_SCRATCH/closed"
+mkdir -p "$closed"
+printf '%s' "$notes_text" >"$closed/notes.qvn"
+start_editing "$closed"
+type_unstored
+tmux -L "$E2E_SOCKET" kill-server
+E2E_SOCKET=""
+for _ in $(seq 50); do
+  [[ -f "$closed/notes.qvn.save" ]] && grep -q . "$closed/err.txt" 2>/dev/null && break
+  sleep 0.1
+done
+check_copy "$closed/notes.qvn.save" "closed terminal"
+check_err "$closed" "jotter: unsaved notes written to $closed/notes.qvn.save" "closed terminal"
 
 # --- Unmodified: no copy, nothing on standard error.
 quiet="$E2E_SCRATCH/quiet"

@@ -32,6 +32,7 @@ void ClockState::Reset(const platform::DateTime& now) {
 }
 
 std::optional<platform::DateTime> ClockState::Due(const std::function<platform::DateTime()>& now) {
+  if (CountQuietCall()) return std::nullopt;
   std::optional<platform::DateTime> time;
   if (calls_to_time_check == 0) {
     calls_to_time_check = kTimeCheckCalls;
@@ -67,11 +68,13 @@ std::string ClockText(const platform::DateTime& now) {
 std::string ClockText(platform::Pc& pc) { return ClockText(pc.Now()); }
 
 void HostIdle(platform::Pc& pc, ClockState& clock, uint16_t changed, uint16_t flags) {
-  if (const auto now = clock.Due([&pc] { return pc.Now(); })) {
-    const std::string text = ClockText(*now);
-    if (text != clock.LastClockText) {
-      toolkit::WriteString(pc, kClockColumn, kStatusRow, kForeground, kBackground, text);
-      clock.LastClockText = text;
+  if (!clock.CountQuietCall()) {
+    if (const auto now = clock.Due([&pc] { return pc.Now(); })) {
+      const std::string text = ClockText(*now);
+      if (text != clock.LastClockText) {
+        toolkit::WriteString(pc, kClockColumn, kStatusRow, kForeground, kBackground, text);
+        clock.LastClockText = text;
+      }
     }
   }
   if (changed == 1) DrawLockIndicators(pc, flags);

@@ -25,6 +25,15 @@ struct ClockState {
   uint16_t calls_to_time_check = 0;
 
   void Reset(const platform::DateTime& now);
+  // Counts one idle call when it has nothing to look at, which is most of them: a run of
+  // idle calls between a key and the wait for the next should cost next to nothing.
+  // False when the call is for Due.
+  bool CountQuietCall() {
+    if (calls_to_time_check == 0 || ClockCounter > ClockInterval) return false;
+    --calls_to_time_check;
+    ++ClockCounter;
+    return true;
+  }
   // Counts one idle call; gives the time when the clock is to be shown now.
   std::optional<platform::DateTime> Due(const std::function<platform::DateTime()>& now);
 };

@@ -4,6 +4,7 @@
 #include "platform/terminal/screen_renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/terminal/cp437.h"
 
@@ -81,25 +82,37 @@ void ScreenRenderer::LayOut() {
   needs_clear_ = true;
 }
 
-void ScreenRenderer::BuildTarget(const ScreenImage& image) {
+// Works out the wanted cells of the rows whose bytes changed since the last Render (all
+// of them on a repaint or a change of mode); the others already show what they should.
+void ScreenRenderer::BuildTarget(const ScreenImage& image, bool repaint) {
   if (styles_mode_ != image.mode) {
     for (int attribute = 0; attribute < 256; ++attribute) {
       styles_[attribute] = StyleFor(static_cast<uint8_t>(attribute), image.mode, caps_.colours);
     }
     styles_mode_ = image.mode;
   }
-  target_.assign(shadow_.size(), TermCell{});
+  const bool all = repaint || !shown_valid_ || image.mode != shown_.mode ||
+                   image.row_bytes != shown_.row_bytes || image.columns != shown_.columns ||
+                   target_.size() != shadow_.size();
+  if (target_.size() != shadow_.size()) target_.assign(shadow_.size(), TermCell{});
   const int columns = std::min(grid_columns_, image.columns);
-  for (int row = 0; row < screen_rows_; ++row) {
-    const uint8_t* cell = image.cells + row * image.row_bytes;
+  const size_t row_size = static_cast<size_t>(image.row_bytes);
+  for (int row = 0; row < grid_rows_; ++row) {
+    const bool on_screen = row < screen_rows_;
+    const uint8_t* cell = on_screen ? image.cells + row * row_size : nullptr;
+    row_changed_[row] =
+        all || (on_screen && std::memcmp(cell, shown_cells_.data() + row * row_size, row_size));
+    if (!row_changed_[row]) continue;
     TermCell* out = target_.data() + row * grid_columns_;
+    std::fill(out, out + grid_columns_, TermCell{});
+    if (!on_screen) continue;
     for (int column = 0; column < columns; ++column, cell += 2, ++out) {
       const CellStyle& style = styles_[cell[1]];
       out->pen = style.pen;
       out->glyph = (style.invisible || cell[0] == 0) ? U' ' : Cp437ToUnicode(cell[0]);
     }
   }
-  if (notice_row_ >= 0) {
+  if (notice_row_ >= 0 && row_changed_[notice_row_]) {
     std::string notice = kSizeNotice;
     Pen reverse;
     reverse.reverse = true;
@@ -110,11 +123,17 @@ void ScreenRenderer::BuildTarget(const ScreenImage& image) {
       out.pen = reverse;
     }
   }
+  std::memcpy(shown_cells_.data(), image.cells,
+              static_cast<size_t>(ScreenImage::kRows * image.row_bytes));
+  shown_ = image;
+  shown_.cells = shown_cells_.data();
+  shown_valid_ = true;
 }
 
 bool ScreenRenderer::RowDiffers(const Cells& shadow, int row) const {
   const TermCell* want = WantRow(row);
-  return !std::equal(want, want + grid_columns_, shadow.begin() + row * grid_columns_);
+  return row_changed_[row] &&
+         !std::equal(want, want + grid_columns_, shadow.begin() + row * grid_columns_);
 }
 
 std::string ScreenRenderer::Render(const ScreenImage& image) {
@@ -127,7 +146,7 @@ std::string ScreenRenderer::Render(const ScreenImage& image) {
     model_ = Model{0, 0, Pen{}, true};
     needs_clear_ = false;
   }
-  BuildTarget(image);
+  BuildTarget(image, repaint);
 
   const int cursor_row = image.cursor_row, cursor_column = image.cursor_column;
   bool in_view = (image.cursor_start & kCursorHidden) == 0 && cursor_row < screen_rows_ &&

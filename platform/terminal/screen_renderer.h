@@ -83,7 +83,7 @@ class ScreenRenderer {
   };
 
   void LayOut();
-  void BuildTarget(const ScreenImage& image);
+  void BuildTarget(const ScreenImage& image, bool repaint);
   bool RowDiffers(const Cells& shadow, int row) const;
   std::string CursorRowFirst(Cells& shadow, Model& model, int cursor_row, int cursor_column,
                              bool others) const;
@@ -110,8 +110,13 @@ class ScreenRenderer {
   bool needs_clear_ = true;
   std::vector<TermCell> shadow_;
   std::vector<TermCell> target_, scratch_;  // kept to spare an allocation per Render
-  std::array<CellStyle, 256> styles_{};     // the look of each attribute byte
-  int styles_mode_ = -1;                    // the video mode styles_ was made for
+  // The emulated screen that the shadow shows; a row with the same bytes is left alone.
+  std::array<uint8_t, ScreenImage::kRows * ScreenImage::kColumns * 2> shown_cells_{};
+  ScreenImage shown_{};
+  bool shown_valid_ = false;
+  std::array<bool, ScreenImage::kRows + 1> row_changed_{};  // by the bytes, this Render
+  std::array<CellStyle, 256> styles_{};                     // the look of each attribute byte
+  int styles_mode_ = -1;                                    // the video mode styles_ was made for
   Model model_;
   int cursor_visible_ = -1;  // -1 unknown
   int cursor_style_ = -1;

@@ -3,6 +3,7 @@
 #include "platform/terminal/terminal_caps.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -14,8 +15,36 @@ namespace platform::terminal {
 
 namespace {
 
+void AppendNumber(std::string& out, int n) {
+  char digits[12];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+std::string Csi(int n, char final) {
+  std::string out = "\x1b[";
+  AppendNumber(out, n);
+  out += final;
+  return out;
+}
+
+// Nearly every terminal writes its moves as ESC [ n X, 0- or 1-based: those are formatted
+// here, since terminfo's interpreter costs more than the rest of a typed key's update.
+// Returns null when the capability has another form.
+std::function<std::string(int)> CsiForm(const std::string& cap, bool count) {
+  for (int add = 0; add <= 1; ++add) {
+    const std::string form = add == 0 ? "\x1b[%p1%d" : "\x1b[%i%p1%d";
+    if (cap.size() != form.size() + 1 || cap.compare(0, form.size(), form) != 0) continue;
+    const char final = cap.back();
+    return [add, final, count](int n) {
+      return count && n + add == 1 ? std::string("\x1b[") + final : Csi(n + add, final);
+    };
+  }
+  return nullptr;
+}
+
 std::function<std::string(int)> Param1(const std::string& cap) {
   if (cap.empty()) return nullptr;
+  if (auto csi = CsiForm(cap, false)) return csi;
   return [cap](int n) { return TerminfoParam(cap, n); };
 }
 
@@ -23,11 +52,24 @@ std::function<std::string(int)> Param1(const std::string& cap) {
 // ESC [ @, a byte shorter on every typed character.
 std::function<std::string(int)> Count(const std::string& cap) {
   if (cap.empty()) return nullptr;
+  if (auto csi = CsiForm(cap, true)) return csi;
   return [cap](int n) {
     std::string s = TerminfoParam(cap, n);
     if (s.size() == 4 && s[0] == '\x1b' && s[1] == '[' && s[2] == '1') s.erase(2, 1);
     return s;
   };
+}
+
+std::function<std::string(int, int)> MoveTo(const std::string& cup) {
+  if (cup == "\x1b[%i%p1%d;%p2%dH") {
+    return [](int row, int column) {
+      std::string out = Csi(row + 1, ';');
+      AppendNumber(out, column + 1);
+      out += 'H';
+      return out;
+    };
+  }
+  return [cup](int row, int column) { return TerminfoParam(cup, row, column); };
 }
 
 bool IsLinuxConsole() {
@@ -54,7 +96,7 @@ TerminalCaps CapsFromTerminfo(int colours) {
   caps.colours = colours;
   std::string cup = TerminfoString("cup");
   if (cup.empty()) return caps;
-  caps.move_to = [cup](int row, int column) { return TerminfoParam(cup, row, column); };
+  caps.move_to = MoveTo(cup);
   caps.move_to_column = Param1(TerminfoString("hpa"));
   caps.move_right = Count(TerminfoString("cuf"));
   caps.move_left = Count(TerminfoString("cub"));

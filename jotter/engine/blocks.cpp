@@ -22,7 +22,13 @@ void RedrawWindow(Engine& e) {
   if (e.LineLoaded) e.RedrawLine();
 }
 
-void SetMarker(Engine& e, int n) { e.Marker[n] = e.CursorTextPos(); }
+// The line is stored first: storing moves every marker behind the line's start by the
+// line's change in length, which would carry a marker taken from the unstored line off
+// its place. The line buffer still holds the line afterwards, so the cursor maps as before.
+void SetMarker(Engine& e, int n) {
+  e.StoreLine();
+  e.Marker[n] = e.CursorTextPos();
+}
 
 // The target is read after StoreLine, which may move it.
 void JumpToMarker(Engine& e, int n) {

@@ -34,6 +34,9 @@ const Scenario kMarkers[] = {
     {"MarkerBeyondLineEndIsTheLineEnd", "ab|\r\ncd",
      "Right Right Right Right Right Right Right Right Right Right ^K 1 Down ^Q 1", "ab|\r\ncd"},
     {"MarkerFollowsTextInsertedBeforeIt", "ab|c\r\nd", "^K 0 Home x y Down ^Q 0", "xyab|c\r\nd"},
+    // Typing not yet stored in the line: the marker is the cursor's place after storing.
+    {"MarkerInLineGrownByTyping", "ab|c\r\nd", "x y ^K 0 Down ^Q 0", "abxy|c\r\nd"},
+    {"MarkerInLineShortenedByDeleting", "abc|d\r\ne", "^H ^K 0 Down ^Q 0", "ab|d\r\ne"},
     {"TopAndBottomWorkOnHiddenBlock", "a[bc]d|", "^K H ^Q B ^Q K", "abc|d"},
 };
 INSTANTIATE_TEST_SUITE_P(Markers, BlockScenario, ::testing::ValuesIn(kMarkers),

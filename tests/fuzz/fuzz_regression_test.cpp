@@ -98,6 +98,9 @@ const FoundFault kFixedFaults[] = {
      {.calls = {{.keys = ParseKeys("^N")}, {.keys = ParseKeys("^P ^_ Ctrl-Right")}}}},
     // ^P ^Z put a ^Z into the text; the saved file then loaded cut at it.
     {"ControlZTyped", {.calls = {{.keys = ParseKeys("^P ^Z")}}}},
+    // ^K 0 in a line with unstored typing took the position from the line buffer, and
+    // storing the line then moved the marker again: it landed behind the text.
+    {"MarkerSetInAChangedLine", {.calls = {{.keys = ParseKeys("t ^K 0")}}}},
 };
 
 // The text of the shortest case the fuzzer found for a block move (seed 2, episode 221).
@@ -624,9 +627,6 @@ const char kMoveBlockScreenText[] =
     "kDrdjr<v 1wom\377hsf8ph";
 
 const FoundFault kOpenFaults[] = {
-    // ^K 0 in a line with unstored typing takes the position from the line buffer, and
-    // storing the line then moves the marker again: it lands behind the text.
-    {"MarkerSetInAChangedLine", {.calls = {{.keys = ParseKeys("t ^K 0")}}}},
     // Moving a block that holds the window's top line (here right after a too-long line
     // was split) leaves the top line inside a line: the window shows part of a line.
     {"MoveBlockTopLine",

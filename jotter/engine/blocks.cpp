@@ -159,9 +159,12 @@ void CopyBlock(Engine& e) {
 
 void MoveBlock(Engine& e) {
   if (!PrepareBlockInsert(e)) return;
-  if (e.BlockBegin <= e.TopLine && e.TopLine < e.BlockEnd) e.TopLine = e.BlockEnd;
   const auto length = static_cast<int>(e.BlockEnd - e.BlockBegin);
+  // The copy may not fit and abandon the move, so the top line leaves the old block
+  // only once the copy stands: an abandoned move keeps the window as it was.
   const Pos old_block = InsertBlockCopy(e);
+  const auto old_end = static_cast<Pos>(old_block + length);
+  if (old_block <= e.TopLine && e.TopLine < old_end) e.TopLine = old_end;
   e.ShiftText(old_block, -length);
   KeepLineStarts(e);
   e.GotoText(e.BlockBegin);

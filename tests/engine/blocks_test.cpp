@@ -139,6 +139,27 @@ TEST(BlockCommands, MoveOfBlockHoldingTheTopLineKeepsTheWindowOnALineStart) {
   EXPECT_TRUE(e.TopLine == engine::kTextStart || e.At(e.TopLine - 1) == '\n') << e.TopLine;
 }
 
+TEST(BlockCommands, MoveThatDoesNotFitLeavesTheWindowWhereItWas) {
+  // The block holds the window's top line and ends in mid-line; its copy does not fit.
+  std::string lines;
+  for (int i = 0; i < 30; ++i) lines += "row" + std::to_string(i) + "\r\n";
+  const size_t end = lines.find("row25") + 3;
+  EngineHost host;
+  host.buffer_size = BufferLeaving(lines.size(), 10);
+  PromptWatch watch(host);
+  host.LoadMarked("ro[" + lines.substr(2, end - 2) + "]" + lines.substr(end) + "|");
+  host.Run();
+  const engine::Pos top = host.E().TopLine;
+  const std::string window = host.WindowText();
+  ASSERT_LT(top, host.E().BlockEnd);
+
+  host.Run("^K V Esc");
+  EXPECT_TRUE(watch.Saw("ERROR: Out of space. Press <ESC>")) << watch.All();
+  EXPECT_EQ(host.Text(), lines);
+  EXPECT_EQ(host.E().TopLine, top);
+  EXPECT_EQ(host.WindowText(), window);
+}
+
 TEST(BlockDisplay, ShownBlockUsesBlockAttributeAndHideRemovesIt) {
   EngineHost host;
   host.LoadMarked("a[bc]d\r\ne|f");

@@ -80,29 +80,6 @@ struct FoundFault {
 // Parameters print as their names.
 void PrintTo(const FoundFault& fault, std::ostream* out) { *out << fault.name; }
 
-const FoundFault kFixedFaults[] = {
-    // Word right to the next line found that line before storing the typed one, so the
-    // cursor line (and the window's top line) started inside a line ...
-    {"WordRightAfterTypingCurLine", {.text = "\r\n", .calls = {{.keys = ParseKeys("o w p ^F")}}}},
-    {"WordRightAfterTypingTopLine",
-     {.text = "\r\n",
-      .window = {4, 9, 58, 11},
-      .calls = {{.keys = ParseKeys("r 6 n Ctrl-Right")}}}},
-    // ... the window showed what the text no longer held ...
-    {"WordRightAfterTypingScreen",
-     {.calls = {{.keys = ParseKeys("Enter")},
-                {.keys = ParseKeys("^Q 3")},
-                {.keys = ParseKeys("p xD2 q Ctrl-Right")}}}},
-    // ... and the text was then "out of space" at every exit: the edit call never ended.
-    {"WordRightAfterTypingNoExit",
-     {.calls = {{.keys = ParseKeys("^N")}, {.keys = ParseKeys("^P ^_ Ctrl-Right")}}}},
-    // ^P ^Z put a ^Z into the text; the saved file then loaded cut at it.
-    {"ControlZTyped", {.calls = {{.keys = ParseKeys("^P ^Z")}}}},
-    // ^K 0 in a line with unstored typing took the position from the line buffer, and
-    // storing the line then moved the marker again: it landed behind the text.
-    {"MarkerSetInAChangedLine", {.calls = {{.keys = ParseKeys("t ^K 0")}}}},
-};
-
 // The text of the shortest case the fuzzer found for a block move (seed 2, episode 221).
 const char kMoveBlockText[] =
     "XcczIK5) ag[jt\001l0yb{Up\r\njq\332wrxGC s\033xjnuy\257l0c[vo  \0310ggsIQngz*0aeyzo o \r\n "
@@ -626,19 +603,43 @@ const char kMoveBlockScreenText[] =
     "LeJja\007uj\364r \334ar t\025hxS2 qyf\271\377ov\r\nO\033}5f4dugl} )*f gnf l\002oo  3X "
     "kDrdjr<v 1wom\377hsf8ph";
 
-const FoundFault kOpenFaults[] = {
-    // Moving a block that holds the window's top line (here right after a too-long line
-    // was split) leaves the top line inside a line: the window shows part of a line.
+const FoundFault kFixedFaults[] = {
+    // Word right to the next line found that line before storing the typed one, so the
+    // cursor line (and the window's top line) started inside a line ...
+    {"WordRightAfterTypingCurLine", {.text = "\r\n", .calls = {{.keys = ParseKeys("o w p ^F")}}}},
+    {"WordRightAfterTypingTopLine",
+     {.text = "\r\n",
+      .window = {4, 9, 58, 11},
+      .calls = {{.keys = ParseKeys("r 6 n Ctrl-Right")}}}},
+    // ... the window showed what the text no longer held ...
+    {"WordRightAfterTypingScreen",
+     {.calls = {{.keys = ParseKeys("Enter")},
+                {.keys = ParseKeys("^Q 3")},
+                {.keys = ParseKeys("p xD2 q Ctrl-Right")}}}},
+    // ... and the text was then "out of space" at every exit: the edit call never ended.
+    {"WordRightAfterTypingNoExit",
+     {.calls = {{.keys = ParseKeys("^N")}, {.keys = ParseKeys("^P ^_ Ctrl-Right")}}}},
+    // ^P ^Z put a ^Z into the text; the saved file then loaded cut at it.
+    {"ControlZTyped", {.calls = {{.keys = ParseKeys("^P ^Z")}}}},
+    // ^K 0 in a line with unstored typing took the position from the line buffer, and
+    // storing the line then moved the marker again: it landed behind the text.
+    {"MarkerSetInAChangedLine", {.calls = {{.keys = ParseKeys("t ^K 0")}}}},
+    // A move of a block that holds the window's top line set the top line to the block's
+    // end (in mid-line) before the copy, which then did not fit: the abandoned move left
+    // the window starting inside a line ...
     {"MoveBlockTopLine",
      {.buffer_size = 3394,
       .text = kMoveBlockText,
       .calls = {{.keys = ParseKeys("^Q F e e Enter Enter F8")}, {.keys = ParseKeys("^K ^V")}}}},
-    // That move leaves a window row showing text that is no longer there.
+    // ... and a window row showing text that was no longer there.
     {"MoveBlockScreen",
      {.text = kMoveBlockScreenText,
       .calls = {{.keys = ParseKeys("^Q ^C")},
                 {.keys = ParseKeys("F8")},
                 {.keys = ParseKeys("^K v")}}}},
+};
+
+const FoundFault kOpenFaults[] = {
     // Replacing the LF of a line end, or replacing with a CR, leaves a lone CR.
     {"ReplaceLineFeed",
      {.text = "\r\n", .calls = {{.keys = ParseKeys("^Q A ^P ^J Enter Enter N Enter")}}}},

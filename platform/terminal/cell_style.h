@@ -10,13 +10,15 @@ namespace platform::terminal {
 
 // What the terminal draws a cell with. Colours are ANSI numbers; -1 is the terminal's
 // own default colour.
+// Three bytes, so that a terminal cell with its glyph takes eight: the renderer keeps
+// several screens of them.
 struct Pen {
   int8_t foreground = -1;  // -1, 0-15
   int8_t background = -1;  // -1, 0-7
-  bool bold = false;
-  bool underline = false;
-  bool blink = false;
-  bool reverse = false;
+  bool bold : 1 = false;
+  bool underline : 1 = false;
+  bool blink : 1 = false;
+  bool reverse : 1 = false;
   bool operator==(const Pen&) const = default;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "platform/terminal/cp437.h"
 
@@ -82,9 +83,9 @@ void ScreenRenderer::LayOut() {
   needs_clear_ = true;
 }
 
-// Works out the wanted cells of the rows whose bytes changed since the last Render (all
-// of them on a repaint or a change of mode); the others already show what they should.
-void ScreenRenderer::BuildTarget(const ScreenImage& image, bool repaint) {
+// Takes the image to show and notes the rows whose bytes changed since the last Render
+// (all of them on a repaint or a change of mode); the others already show what they should.
+void ScreenRenderer::TakeImage(const ScreenImage& image, bool repaint) {
   if (styles_mode_ != image.mode) {
     for (int attribute = 0; attribute < 256; ++attribute) {
       styles_[attribute] = StyleFor(static_cast<uint8_t>(attribute), image.mode, caps_.colours);
@@ -92,42 +93,42 @@ void ScreenRenderer::BuildTarget(const ScreenImage& image, bool repaint) {
     styles_mode_ = image.mode;
   }
   const bool all = repaint || !shown_valid_ || image.mode != shown_.mode ||
-                   image.row_bytes != shown_.row_bytes || image.columns != shown_.columns ||
-                   target_.size() != shadow_.size();
-  if (target_.size() != shadow_.size()) target_.assign(shadow_.size(), TermCell{});
-  const int columns = std::min(grid_columns_, image.columns);
+                   image.row_bytes != shown_.row_bytes || image.columns != shown_.columns;
   const size_t row_size = static_cast<size_t>(image.row_bytes);
   for (int row = 0; row < grid_rows_; ++row) {
     const bool on_screen = row < screen_rows_;
-    const uint8_t* cell = on_screen ? image.cells + row * row_size : nullptr;
     row_changed_[row] =
-        all || (on_screen && std::memcmp(cell, shown_cells_.data() + row * row_size, row_size));
-    if (!row_changed_[row]) continue;
-    TermCell* out = target_.data() + row * grid_columns_;
-    std::fill(out, out + grid_columns_, TermCell{});
-    if (!on_screen) continue;
-    for (int column = 0; column < columns; ++column, cell += 2, ++out) {
-      const CellStyle& style = styles_[cell[1]];
-      out->pen = style.pen;
-      out->glyph = (style.invisible || cell[0] == 0) ? U' ' : Cp437ToUnicode(cell[0]);
-    }
-  }
-  if (notice_row_ >= 0 && row_changed_[notice_row_]) {
-    std::string notice = kSizeNotice;
-    Pen reverse;
-    reverse.reverse = true;
-    for (int column = 0; column < grid_columns_ && column < static_cast<int>(notice.size());
-         ++column) {
-      TermCell& out = target_[static_cast<size_t>(notice_row_ * grid_columns_ + column)];
-      out.glyph = static_cast<unsigned char>(notice[column]);
-      out.pen = reverse;
-    }
+        all || (on_screen && std::memcmp(image.cells + row * row_size,
+                                         shown_cells_.data() + row * row_size, row_size) != 0);
   }
   std::memcpy(shown_cells_.data(), image.cells,
               static_cast<size_t>(ScreenImage::kRows * image.row_bytes));
   shown_ = image;
   shown_.cells = shown_cells_.data();
   shown_valid_ = true;
+  want_row_ = -1;
+}
+
+const TermCell* ScreenRenderer::WantRow(int row) const {
+  if (want_row_ == row) return want_.data();
+  want_row_ = row;
+  want_.fill(TermCell{});
+  if (row < screen_rows_) {
+    const uint8_t* cell = shown_.cells + row * shown_.row_bytes;
+    for (int column = 0; column < std::min(grid_columns_, shown_.columns); ++column, cell += 2) {
+      const CellStyle& style = styles_[cell[1]];
+      want_[column].pen = style.pen;
+      want_[column].glyph = (style.invisible || cell[0] == 0) ? U' ' : Cp437ToUnicode(cell[0]);
+    }
+  } else if (row == notice_row_) {
+    const std::string_view notice = kSizeNotice;
+    for (int column = 0; column < grid_columns_ && column < static_cast<int>(notice.size());
+         ++column) {
+      want_[column].glyph = static_cast<unsigned char>(notice[column]);
+      want_[column].pen.reverse = true;
+    }
+  }
+  return want_.data();
 }
 
 bool ScreenRenderer::RowDiffers(const Cells& shadow, int row) const {
@@ -146,7 +147,7 @@ std::string ScreenRenderer::Render(const ScreenImage& image) {
     model_ = Model{0, 0, Pen{}, true};
     needs_clear_ = false;
   }
-  BuildTarget(image, repaint);
+  TakeImage(image, repaint);
 
   const int cursor_row = image.cursor_row, cursor_column = image.cursor_column;
   bool in_view = (image.cursor_start & kCursorHidden) == 0 && cursor_row < screen_rows_ &&

@@ -46,6 +46,7 @@ struct TermCell {
   bool unknown = false;  // content not known (never equal to a wanted cell)
   bool operator==(const TermCell&) const = default;
 };
+static_assert(sizeof(TermCell) == 8);
 
 class ScreenRenderer {
  public:
@@ -83,7 +84,7 @@ class ScreenRenderer {
   };
 
   void LayOut();
-  void BuildTarget(const ScreenImage& image, bool repaint);
+  void TakeImage(const ScreenImage& image, bool repaint);
   bool RowDiffers(const Cells& shadow, int row) const;
   std::string CursorRowFirst(Cells& shadow, Model& model, int cursor_row, int cursor_column,
                              bool others) const;
@@ -100,7 +101,7 @@ class ScreenRenderer {
   std::string InsertBlanks(int count) const;
   std::string DeleteCells(int count) const;
   void RenderCursor(const ScreenImage& image, bool in_view, std::string& out);
-  const TermCell* WantRow(int row) const { return target_.data() + row * grid_columns_; }
+  const TermCell* WantRow(int row) const;
 
   TerminalCaps caps_;
   int terminal_rows_ = 25, terminal_columns_ = 80;
@@ -109,7 +110,10 @@ class ScreenRenderer {
   int notice_row_ = -1;                     // the row of the size notice, if any
   bool needs_clear_ = true;
   std::vector<TermCell> shadow_;
-  std::vector<TermCell> target_, scratch_;  // kept to spare an allocation per Render
+  std::vector<TermCell> scratch_;  // kept to spare an allocation per Render
+  // The wanted cells of one row, worked out when asked for: a row at a time is enough.
+  mutable std::array<TermCell, ScreenImage::kColumns> want_{};
+  mutable int want_row_ = -1;
   // The emulated screen that the shadow shows; a row with the same bytes is left alone.
   std::array<uint8_t, ScreenImage::kRows * ScreenImage::kColumns * 2> shown_cells_{};
   ScreenImage shown_{};

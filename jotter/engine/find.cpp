@@ -113,7 +113,9 @@ class Searcher {
   }
 
   // Sounds alike: the same first letter, then the same sequence of sound codes, where
-  // code 0 and a repeat of the last code are passed over on both sides.
+  // code 0 and a repeat of the last code are passed over on both sides. A line end
+  // bounds the match like the range's end: CR and LF share their sound code with other
+  // control bytes, and a search string never holds them.
   bool SoundsLike(int c, int* end) const {
     const uint8_t* t = e_.T();
     const int limit = e_.find.FindLimit;
@@ -122,12 +124,13 @@ class Searcher {
     int i = 1;
     int at = c + 1;
     auto counts = [&](uint8_t code) { return code != 0 && code != last; };
+    auto bound = [&] { return at >= limit || t[at] == kCR || t[at] == kLF; };
     for (;;) {
       while (i < n_ && !counts(SoundCode(s_[i]))) ++i;
-      while (at < limit && !counts(SoundCode(t[at]))) ++at;
-      if (at >= limit) {
+      while (!bound() && !counts(SoundCode(t[at]))) ++at;
+      if (bound()) {
         if (i < n_) return false;
-        *end = limit;
+        *end = at;
         return true;
       }
       if (i >= n_) {

@@ -162,9 +162,17 @@ void Engine::InputString(PromptBuffer& buffer) {
       case kCmdRestoreAll:
         edit.RestoreAll();
         break;
-      case kCmdInsertControlChar:
-        enter(ReadKey());
+      case kCmdInsertControlChar: {
+        // A line end in a search or replacement string would break the text's lines:
+        // refused as in the text.
+        const uint8_t k = ReadKey();
+        if (k == kCR || k == kLF) {
+          Beep();
+        } else {
+          enter(k);
+        }
         break;
+      }
       default:
         if (KeySeq[0] == 1 && KeySeq[1] == kCtrlR) edit.RestoreAll();
     }

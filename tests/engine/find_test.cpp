@@ -74,8 +74,9 @@ const Scenario kFinds[] = {
     // A cursor right of the line's end comes back to the end: x lands behind b.
     {"FindNextBeforeAnyFindReturnsToTheLineEnd", "ab|\r\ncd", "Right Right Right ^L x",
      "abx|\r\ncd"},
-    {"SearchStringMayHoldALineBreak", "|ab\r\ncd", "^Q F b ^P ^M ^P ^J c Enter Enter", "ab\r\nc|d"},
-    {"MatchNeverReachesPastTheText", "|abc", "^Q F c ^P ^M Enter G Enter", "|abc"},
+    {"SearchStringHoldsNoLineEnd", "|ab\r\ncd", "^Q F b ^P ^M ^P ^J c Enter Enter Esc",
+     "|ab\r\ncd"},
+    {"MatchNeverReachesPastTheText", "|abc", "^Q F c ^P ^I Enter S G Enter", "|abc"},
 };
 INSTANTIATE_TEST_SUITE_P(Find, FindScenario, ::testing::ValuesIn(kFinds), NameOf);
 
@@ -98,6 +99,10 @@ const Scenario kReplaces[] = {
     {"EmptySearchWithGlobalInsertsOnce", "a|b", "^Q A Enter X Enter G N Enter", "X|ab"},
     {"FindNextRepeatsAReplace", "|a a", "^Q A a Enter b Enter N Enter ^L", "b b|"},
     {"ReplaceCountTwo", "|a a a", "^Q A a Enter b Enter 2 N Enter", "b b| a"},
+    // The TAB's sound code is that of CR and LF, which a sounds-like match passes over
+    // unless the line end stops it.
+    {"SoundsLikeMatchStopsAtTheLineEnd", "|a\t\r\n.b", "^Q A a ^P ^I Enter x Enter S N Enter",
+     "x|\r\n.b"},
 };
 INSTANTIATE_TEST_SUITE_P(Replace, FindScenario, ::testing::ValuesIn(kReplaces), NameOf);
 

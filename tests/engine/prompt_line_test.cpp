@@ -51,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"OtherCommandsKeepTheAnswer", "End x Enter", "abcx"},
                       AnswerCase{"UnboundKeysAreIgnored", "^J x Enter", "x"},
                       AnswerCase{"TheMaximumLengthHolds", "End d e f g Enter", "abcde"},
-                      AnswerCase{"CtrlPTakesAControlCharacter", "^P ^M Enter", "\r"},
+                      AnswerCase{"CtrlPTakesAControlCharacter", "^P Esc Enter", "\x1B"},
+                      // Line ends would break the text's lines.
+                      AnswerCase{"CtrlPRefusesLineEnds", "^P ^M ^P ^J Enter", "abc"},
+                      AnswerCase{"ARefusedKeyKeepsTheFirstKeyRule", "^P ^M x Enter", "x"},
                       AnswerCase{"CtrlPAppendsAfterAnEdit", "Right ^P ^B Enter", "abc\x02"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -72,6 +75,18 @@ TEST_F(EngineTest, InputStringEchoesControlCharactersAndErasesBothColumns) {
   EXPECT_EQ(buffer.str(), "a");
   EXPECT_EQ(host.ScreenRow(0).substr(0, 11), "Find: a    ");
   EXPECT_EQ(platform::AttrAt(host.pc, 7, 0), kStatus) << "erased in the status attribute";
+}
+
+TEST_F(EngineTest, InputStringRingsTheBellForARefusedControlCharacter) {
+  host.Load("");
+  engine::Engine& e = host.E();
+  engine::PromptBuffer buffer{30};
+  host.Keys("^P ^M ^P ^J ^P ^B Enter");
+  e.ClearPrompt();
+  e.Say("Find");
+  e.InputString(buffer);
+  EXPECT_EQ(buffer.str(), "\x02");
+  EXPECT_EQ(host.backend.Bells(), 2);
 }
 
 TEST_F(EngineTest, CtrlUInAPromptInterruptsTheCommand) {

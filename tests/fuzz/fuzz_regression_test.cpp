@@ -637,16 +637,17 @@ const FoundFault kFixedFaults[] = {
       .calls = {{.keys = ParseKeys("^Q ^C")},
                 {.keys = ParseKeys("F8")},
                 {.keys = ParseKeys("^K v")}}}},
-};
-
-const FoundFault kOpenFaults[] = {
-    // Replacing the LF of a line end, or replacing with a CR, leaves a lone CR.
+    // Replacing the LF of a line end, or replacing with a CR, left a lone CR: ^P no
+    // longer puts a CR or LF into a prompt's answer.
     {"ReplaceLineFeed",
      {.text = "\r\n", .calls = {{.keys = ParseKeys("^Q A ^P ^J Enter Enter N Enter")}}}},
     {"ReplaceWithCarriageReturn",
      {.text = "axb\r\n", .calls = {{.keys = ParseKeys("^Q A x Enter ^P Enter Enter N Enter")}}}},
     {"ReplaceEmptyWithCarriageReturn",
      {.calls = {{.keys = ParseKeys("^Q A Enter ^P Enter Enter n Enter")}}}},
+};
+
+const FoundFault kOpenFaults[] = {
     // A replacement may hold a ^Z (^P ^Z at the prompt); the saved file then loads cut
     // at it.
     {"ReplaceWithControlZ",

@@ -163,10 +163,10 @@ void Engine::InputString(PromptBuffer& buffer) {
         edit.RestoreAll();
         break;
       case kCmdInsertControlChar: {
-        // A line end in a search or replacement string would break the text's lines:
-        // refused as in the text.
+        // A line end in a search or replacement string would break the text's lines, a
+        // ^Z would cut the saved file: refused as in the text.
         const uint8_t k = ReadKey();
-        if (k == kCR || k == kLF) {
+        if (k == kCR || k == kLF || k == kCtrlZ) {
           Beep();
         } else {
           enter(k);

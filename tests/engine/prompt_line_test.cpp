@@ -52,9 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"UnboundKeysAreIgnored", "^J x Enter", "x"},
                       AnswerCase{"TheMaximumLengthHolds", "End d e f g Enter", "abcde"},
                       AnswerCase{"CtrlPTakesAControlCharacter", "^P Esc Enter", "\x1B"},
-                      // Line ends would break the text's lines.
-                      AnswerCase{"CtrlPRefusesLineEnds", "^P ^M ^P ^J Enter", "abc"},
-                      AnswerCase{"ARefusedKeyKeepsTheFirstKeyRule", "^P ^M x Enter", "x"},
+                      // Line ends and ^Z would break the text's lines or cut its file.
+                      AnswerCase{"CtrlPRefusesLineEndsAndCtrlZ", "^P ^M ^P ^J ^P ^Z Enter", "abc"},
+                      AnswerCase{"ARefusedKeyKeepsTheFirstKeyRule", "^P ^Z x Enter", "x"},
                       AnswerCase{"CtrlPAppendsAfterAnEdit", "Right ^P ^B Enter", "abc\x02"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -81,12 +81,12 @@ TEST_F(EngineTest, InputStringRingsTheBellForARefusedControlCharacter) {
   host.Load("");
   engine::Engine& e = host.E();
   engine::PromptBuffer buffer{30};
-  host.Keys("^P ^M ^P ^J ^P ^B Enter");
+  host.Keys("^P ^M ^P ^J ^P ^Z ^P ^B Enter");
   e.ClearPrompt();
   e.Say("Find");
   e.InputString(buffer);
   EXPECT_EQ(buffer.str(), "\x02");
-  EXPECT_EQ(host.backend.Bells(), 2);
+  EXPECT_EQ(host.backend.Bells(), 3);
 }
 
 TEST_F(EngineTest, CtrlUInAPromptInterruptsTheCommand) {

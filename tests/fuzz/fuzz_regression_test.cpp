@@ -645,14 +645,14 @@ const FoundFault kFixedFaults[] = {
      {.text = "axb\r\n", .calls = {{.keys = ParseKeys("^Q A x Enter ^P Enter Enter N Enter")}}}},
     {"ReplaceEmptyWithCarriageReturn",
      {.calls = {{.keys = ParseKeys("^Q A Enter ^P Enter Enter n Enter")}}}},
-};
-
-const FoundFault kOpenFaults[] = {
-    // A replacement may hold a ^Z (^P ^Z at the prompt); the saved file then loads cut
-    // at it.
+    // A replacement could hold a ^Z (^P ^Z at the prompt); the saved file then loaded
+    // cut at it.
     {"ReplaceWithControlZ",
      {.calls = {{.keys = ParseKeys("^Q A Enter ^P ^Z")},
                 {.keys = ParseKeys("^Q A Enter Enter Enter y")}}}},
+};
+
+const FoundFault kOpenFaults[] = {
     // A file of exactly the capacity loads, but saving it adds the ^Z: one byte too many
     // to load again.
     {"FullFileSaved", {.buffer_size = 1578 + 10, .text = "abcdefghij", .calls = {{}}}},

@@ -132,9 +132,9 @@ const TermCell* ScreenRenderer::WantRow(int row) const {
 }
 
 bool ScreenRenderer::RowDiffers(const Cells& shadow, int row) const {
+  if (!row_changed_[row]) return false;
   const TermCell* want = WantRow(row);
-  return row_changed_[row] &&
-         !std::equal(want, want + grid_columns_, shadow.begin() + row * grid_columns_);
+  return !std::equal(want, want + grid_columns_, shadow.begin() + row * grid_columns_);
 }
 
 std::string ScreenRenderer::Render(const ScreenImage& image) {

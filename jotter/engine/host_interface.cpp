@@ -3,6 +3,7 @@
 // and the common entry that copies the record into the engine and back.
 #include <algorithm>
 #include <type_traits>
+#include <vector>
 
 #include "jotter/engine/editor.h"
 #include "jotter/engine/engine_state.h"
@@ -237,18 +238,23 @@ int EditorLoadFile(EditorControl& record, const std::string& file_name) {
     return kLoadOpenFailed;
   }
   const long size = pc.FileSize(handle);
-  if (size > record.TextCapacity) {
+  // A full text is saved with its ^Z one byte over the capacity; that byte is allowed,
+  // but only a ^Z, so the file is read aside first and the text stays as it was else.
+  if (size > record.TextCapacity + 1L) {
     pc.Close(handle);
     return kLoadTooLarge;
   }
-  uint8_t* text = e.T() + kTextStart;
+  std::vector<uint8_t> file(static_cast<size_t>(std::max(size, 0L)));
   // A file that cannot be read whole is treated like one that cannot be opened.
-  if (size < 0 || !ReadFully(pc, handle, text, size)) {
+  if (size < 0 || !ReadFully(pc, handle, file.data(), size)) {
     pc.Close(handle);
     EmptyText(record);
     return kLoadOpenFailed;
   }
   pc.Close(handle);
+  if (size > record.TextCapacity && file.back() != kCtrlZ) return kLoadTooLarge;
+  uint8_t* text = e.T() + kTextStart;
+  std::copy(file.begin(), file.end(), text);
   record.TextLength = static_cast<uint16_t>(CutAtCtrlZ(text, size));
   text[record.TextLength] = 0;
   return kLoadDone;

@@ -104,6 +104,37 @@ TEST_F(EngineTest, FileOfExactlyTheCapacityLoadsAndEditsOneByteMoreIsRefused) {
   EXPECT_EQ(host.Text(), full);
 }
 
+// A full text is saved with its ^Z behind it, one byte over the capacity: such a file
+// loads again, and only such a file.
+TEST_F(EngineTest, AFullTextSavedLoadsAgain) {
+  host.buffer_size = 1578 + 10;
+  const std::string full(10, 'a');
+  host.Load(full);
+  host.Run();
+  ASSERT_EQ(EditorSaveFile(host.record, false), engine::kSaveDone);
+  const std::string saved = engine::EditorFileName(host.record);
+  EXPECT_EQ(ReadFile(saved), full + "\x1A");
+  EXPECT_EQ(EditorLoadFile(host.record, saved), engine::kLoadDone);
+  EXPECT_EQ(host.Text(), full);
+
+  struct Case {
+    std::string content;
+    int result;
+  };
+  const Case cases[] = {{full + "b", engine::kLoadTooLarge},
+                        {full + "\x1A\x1A", engine::kLoadTooLarge},
+                        {"\x1A" + full, engine::kLoadTooLarge},
+                        {"abc\x1A" + std::string(7, 'b'), engine::kLoadTooLarge},
+                        {"abc\x1A" + std::string(6, 'b') + "\x1A", engine::kLoadDone}};
+  const std::string path = host.PathIn("over.txt");
+  for (const Case& c : cases) {
+    host.Load("keep");
+    WriteFile(path, c.content);
+    EXPECT_EQ(EditorLoadFile(host.record, path), c.result) << c.content;
+    EXPECT_EQ(host.Text(), c.result == engine::kLoadDone ? "abc" : "keep") << c.content;
+  }
+}
+
 TEST_F(EngineTest, LoadFailuresGiveAnEmptyTextWithTheNewName) {
   host.Init();
   host.Load("old text");

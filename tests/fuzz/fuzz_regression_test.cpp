@@ -650,12 +650,12 @@ const FoundFault kFixedFaults[] = {
     {"ReplaceWithControlZ",
      {.calls = {{.keys = ParseKeys("^Q A Enter ^P ^Z")},
                 {.keys = ParseKeys("^Q A Enter Enter Enter y")}}}},
+    // A file of exactly the capacity loaded, but saving it added the ^Z: one byte too
+    // many to load again.
+    {"FullFileSaved", {.buffer_size = 1578 + 10, .text = "abcdefghij", .calls = {{}}}},
 };
 
 const FoundFault kOpenFaults[] = {
-    // A file of exactly the capacity loads, but saving it adds the ^Z: one byte too many
-    // to load again.
-    {"FullFileSaved", {.buffer_size = 1578 + 10, .text = "abcdefghij", .calls = {{}}}},
     // A line too long for the line buffer in a buffer without room for the split: the
     // message comes back at every key, and no exit key (not even F9) ends the call.
     {"LongLineInFullBuffer",

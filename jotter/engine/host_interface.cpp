@@ -285,9 +285,9 @@ int EditorSaveFile(EditorControl& record, bool make_backup) {
   Engine& e = *record.BufferBlock;
   const std::string name = EditorFileName(record);
   if (make_backup) MakeBackup(e.pc, name);
-  // The text and the byte behind it (the ^Z the last edit call left there).
-  const int result =
-      e.WriteFileSafely(name, kTextStart, static_cast<uint16_t>(record.TextLength + 1));
+  // The text and a ^Z of its own: before the first edit call the byte behind the text
+  // is the NUL the load put there, not the ^Z an edit call leaves.
+  const int result = e.WriteFileSafely(name, kTextStart, record.TextLength, true);
   if (result == kSaveDone) record.EditFlags = 0;
   return result;
 }

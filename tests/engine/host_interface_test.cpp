@@ -104,6 +104,12 @@ TEST_F(EngineTest, FileOfExactlyTheCapacityLoadsAndEditsOneByteMoreIsRefused) {
   EXPECT_EQ(host.Text(), full);
 }
 
+TEST_F(EngineTest, SaveBeforeAnyEditCallEndsTheFileInCtrlZ) {
+  host.Load("ab\r\n");
+  ASSERT_EQ(EditorSaveFile(host.record, false), engine::kSaveDone);
+  EXPECT_EQ(ReadFile(engine::EditorFileName(host.record)), "ab\r\n\x1A");
+}
+
 // A full text is saved with its ^Z behind it, one byte over the capacity: such a file
 // loads again, and only such a file.
 TEST_F(EngineTest, AFullTextSavedLoadsAgain) {

@@ -653,6 +653,10 @@ const FoundFault kFixedFaults[] = {
     // A file of exactly the capacity loaded, but saving it added the ^Z: one byte too
     // many to load again.
     {"FullFileSaved", {.buffer_size = 1578 + 10, .text = "abcdefghij", .calls = {{}}}},
+    // A save before the first edit call wrote the NUL behind the loaded text, not a ^Z:
+    // the reloaded text held a NUL, which the line buffer takes for a tab filler.
+    {"SaveBeforeFirstEditCall",
+     {.text = "\r\n", .calls = {{.keys = ParseKeys("Ctrl-End xA8"), .reload = true}}}},
 };
 
 const FoundFault kOpenFaults[] = {
@@ -660,10 +664,6 @@ const FoundFault kOpenFaults[] = {
     // message comes back at every key, and no exit key (not even F9) ends the call.
     {"LongLineInFullBuffer",
      {.buffer_size = 1578 + 252, .text = std::string(250, 'a'), .calls = {{}}}},
-    // A save before the first edit call writes the NUL behind the loaded text, not a ^Z:
-    // the reloaded text holds a NUL, which the line buffer takes for a tab filler.
-    {"SaveBeforeFirstEditCall",
-     {.text = "\r\n", .calls = {{.keys = ParseKeys("Ctrl-End xA8"), .reload = true}}}},
 };
 
 class FoundFaults : public FuzzRegression, public ::testing::WithParamInterface<FoundFault> {};

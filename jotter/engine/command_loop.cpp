@@ -86,8 +86,22 @@ void EraseShownPrefix(Engine& e) {
   e.PrefixShown = 0;
 }
 
+// After a line that could not be split for lack of room no command can run, since each
+// needs the line loaded: only an exit is taken, with the line not loaded, so none of it
+// is stored; any other key shows the message again.
+void ExitOnlyStep(Engine& e) {
+  e.SetCursor(0, e.CursorRow);  // the line's row, drawn from the text as it stands
+  e.DrawTextRow(e.CurLine);
+  e.PlaceCursor();
+  const CommandRead read = e.ReadCommand();
+  if (read.kind == CommandRead::Kind::Command && read.command == kCmdSaveAndExit) SaveAndExit(e);
+  e.BeginMessage();
+  e.SayMsg("ERROR: Out of space");
+}
+
 // One turn of the loop, from the filler skip to the command.
 void LoopStep(Engine& e) {
+  if (e.LineSplitFailed) return ExitOnlyStep(e);
   if (e.LineLoaded && SkipFiller(e)) return;
   e.EnsureLineLoaded();
   if (SkipFiller(e)) return;
@@ -116,6 +130,7 @@ void LoopStep(Engine& e) {
 void StartEditCall(Engine& e) {
   if (!e.InstallationArea) e.InstallationArea = InstallationAreaAddress();
   e.Unstored = Engine::UnstoredLine{};
+  e.LineSplitFailed = false;
   e.T()[e.TextEnd] = kCR;
   e.T()[e.TextEnd + 1] = kLF;
   ++e.TextEnd;

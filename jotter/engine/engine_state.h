@@ -123,6 +123,9 @@ class Engine {
   CursorPlace PrevPos1, PrevPos2;
   std::array<Pos, 4> Marker{kTextStart, kTextStart, kTextStart, kTextStart};
   bool LineLoaded = false;
+  // The current line was too long and there was no room to split it: it stays unloaded
+  // and the loop acts only on exits until the edit call ends (command_loop.cpp).
+  bool LineSplitFailed = false;
   bool MessageShown = false;
   uint8_t LineTextLen = 0;
   uint16_t LBBlockBegin = 0, LBBlockEnd = 0;

@@ -97,16 +97,18 @@ bool Engine::LoadLine() {
   try {
     ExpandLine(*this);
   } catch (const LineTooLong&) {
-    // The cells before the split point are filled, so LBToText can place the break.
+    // The buffer holds only part of the line: it must never be stored. The cells before
+    // the split point are filled, so LBToText can place the break.
+    LineLoaded = false;
     BeginMessage();
     SayMsg("Line too long - CR inserted");
+    WaitEsc();
     try {
-      WaitEsc();
-    } catch (const platform::Hangup&) {
-      LineLoaded = false;  // the buffer holds only part of the line: never store it
+      InsertLineBreak(LBToText(kSplitCell));
+    } catch (const AbandonSignal&) {
+      LineSplitFailed = true;  // no room for the break: the text stays as it is
       throw;
     }
-    InsertLineBreak(LBToText(kSplitCell));
     ExpandLine(*this);
     RedrawAll();
   }

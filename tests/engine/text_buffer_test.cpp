@@ -104,6 +104,27 @@ TEST_F(EngineTest, LongLinesSplitAtCell242AfterTheMessage) {
   }
 }
 
+// A line too long for the line buffer in a text without room for the split: the text
+// stays as it is, keys other than exits only bring the message back, and the exits
+// still end the edit call without storing any of the line.
+TEST_F(EngineTest, ALongLineThatCannotBeSplitStillLetsTheExitsEndTheCall) {
+  const std::string line = Chars(250);
+  const std::pair<const char*, int> exits[] = {
+      {"F10", kExitF10}, {"F2", kExitF2}, {"^K D", engine::kExitSaveAndExit}};
+  for (const auto& [keys, code] : exits) {
+    EngineHost h;
+    PromptLog log(h);
+    h.buffer_size = static_cast<uint16_t>(kTextStart + 1 + line.size() + 2);
+    h.Load(line);
+    EXPECT_EQ(h.RunRaw(std::string("Esc Esc x Down Esc ^Q L ") + keys), code) << keys;
+    EXPECT_FALSE(h.pc.KeyWaiting()) << keys;
+    EXPECT_EQ(h.Text(), line) << keys;
+    EXPECT_EQ(h.WindowRow(1), line.substr(0, h.WindowWidth())) << "the line's row shows the text";
+    EXPECT_TRUE(log.Saw("Line too long - CR inserted. Press <ESC>")) << log.All();
+    EXPECT_TRUE(log.Saw("ERROR: Out of space. Press <ESC>")) << log.All();
+  }
+}
+
 TEST_F(EngineTest, StoringALineDropsTrailingBlanksWithoutModifyingAndClampsMarks) {
   EXPECT_EQ(host.Edit("ab [ ]\r\nz|", "Up Down"), "ab[]\r\nz|");
   EXPECT_FALSE(engine::EditorModified(host.record));

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "tests/fuzz/fuzz_host.h"
 #include "tests/fuzz/key_generator.h"
@@ -657,14 +658,14 @@ const FoundFault kFixedFaults[] = {
     // the reloaded text held a NUL, which the line buffer takes for a tab filler.
     {"SaveBeforeFirstEditCall",
      {.text = "\r\n", .calls = {{.keys = ParseKeys("Ctrl-End xA8"), .reload = true}}}},
-};
-
-const FoundFault kOpenFaults[] = {
     // A line too long for the line buffer in a buffer without room for the split: the
-    // message comes back at every key, and no exit key (not even F9) ends the call.
+    // message came back at every key, and no exit key (not even F9) ended the call.
     {"LongLineInFullBuffer",
      {.buffer_size = 1578 + 252, .text = std::string(250, 'a'), .calls = {{}}}},
 };
+
+// None is open at present; a new fault found goes here, disabled, until it is fixed.
+const std::vector<FoundFault> kOpenFaults = {};
 
 class FoundFaults : public FuzzRegression, public ::testing::WithParamInterface<FoundFault> {};
 class FixedFaults : public FoundFaults {};
@@ -676,6 +677,7 @@ TEST_P(OpenFaults, DISABLED_PassEveryCheck) { EXPECT_EQ(Run(GetParam().episode),
 auto FaultName = [](const auto& info) { return std::string(info.param.name); };
 INSTANTIATE_TEST_SUITE_P(Fuzz, FixedFaults, ::testing::ValuesIn(kFixedFaults), FaultName);
 INSTANTIATE_TEST_SUITE_P(Fuzz, OpenFaults, ::testing::ValuesIn(kOpenFaults), FaultName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OpenFaults);
 
 TEST_F(FuzzRegression, GeneratedEpisodesAreReproducible) {
   auto generate = [] {

@@ -106,29 +106,47 @@ void ScreenRenderer::TakeImage(const ScreenImage& image, bool repaint) {
   shown_ = image;
   shown_.cells = shown_cells_.data();
   shown_valid_ = true;
-  want_row_ = -1;
+  want_row_.fill(-1);
 }
 
 const TermCell* ScreenRenderer::WantRow(int row) const {
-  if (want_row_ == row) return want_.data();
-  want_row_ = row;
-  want_.fill(TermCell{});
+  Row& want = want_[row % kWantSlots];
+  if (want_row_[row % kWantSlots] == row) return want.data();
+  want_row_[row % kWantSlots] = row;
+  want.fill(TermCell{});
   if (row < screen_rows_) {
     const uint8_t* cell = shown_.cells + row * shown_.row_bytes;
     for (int column = 0; column < std::min(grid_columns_, shown_.columns); ++column, cell += 2) {
       const CellStyle& style = styles_[cell[1]];
-      want_[column].pen = style.pen;
-      want_[column].glyph = (style.invisible || cell[0] == 0) ? U' ' : Cp437ToUnicode(cell[0]);
+      want[column].pen = style.pen;
+      want[column].glyph = (style.invisible || cell[0] == 0) ? U' ' : Cp437ToUnicode(cell[0]);
     }
   } else if (row == notice_row_) {
     const std::string_view notice = kSizeNotice;
     for (int column = 0; column < grid_columns_ && column < static_cast<int>(notice.size());
          ++column) {
-      want_[column].glyph = static_cast<unsigned char>(notice[column]);
-      want_[column].pen.reverse = true;
+      want[column].glyph = static_cast<unsigned char>(notice[column]);
+      want[column].pen.reverse = true;
     }
   }
-  return want_.data();
+  return want.data();
+}
+
+void ScreenRenderer::KeepChangedRows() {
+  kept_.clear();
+  for (int row = 0; row < grid_rows_; ++row) {
+    auto begin = shadow_.begin() + row * grid_columns_;
+    if (row_changed_[row]) kept_.insert(kept_.end(), begin, begin + grid_columns_);
+  }
+}
+
+void ScreenRenderer::PutBackChangedRows() {
+  auto from = kept_.begin();
+  for (int row = 0; row < grid_rows_; ++row) {
+    if (!row_changed_[row]) continue;
+    std::copy(from, from + grid_columns_, shadow_.begin() + row * grid_columns_);
+    from += grid_columns_;
+  }
 }
 
 bool ScreenRenderer::RowDiffers(const Cells& shadow, int row) const {
@@ -165,12 +183,13 @@ std::string ScreenRenderer::Render(const ScreenImage& image) {
   // cursor's row often has one end far from the cursor, best done on the way out.
   if (!repaint && others && !caps_.save_cursor.empty() && model_.row >= 0 &&
       RowDiffers(shadow_, cursor_row)) {
-    scratch_ = shadow_;
+    // Either order leaves the rows the same: the second starts from the rows as they were.
+    KeepChangedRows();
     Model away_model = model_;
-    std::string away = AwayFirst(scratch_, away_model, cursor_row, cursor_column);
+    std::string away = AwayFirst(shadow_, away_model, cursor_row, cursor_column);
+    PutBackChangedRows();
     std::string first = CursorRowFirst(shadow_, model_, cursor_row, cursor_column, others);
     if (away.size() < first.size()) {
-      shadow_.swap(scratch_);
       model_ = away_model;
       first = std::move(away);
     }
@@ -243,60 +262,61 @@ void ScreenRenderer::RenderCursor(const ScreenImage& image, bool in_view, std::s
 }
 
 void ScreenRenderer::RenderRow(int row, Cells& shadow, Model& model, std::string& out) const {
-  if (!RowDiffers(shadow, row)) return;
-  const TermCell* want = WantRow(row);
-  auto begin = shadow.begin() + row * grid_columns_;
-  Row have(begin, begin + grid_columns_);
-  int first = 0;
-  while (have[first] == want[first]) ++first;
-  int last = grid_columns_ - 1;
-  while (have[last] == want[last]) --last;
-
-  Row best_row = have;
-  Model best_model = model;
-  std::string best = PlainPlan(row, want, best_row, best_model, first, last);
-  for (int shift = 1; shift <= kMaxShift && shift < last - first + 1; ++shift) {
-    Row trial_row = have;
-    Model trial_model = model;
-    std::string trial;
-    if (ShiftPlan(row, want, trial_row, trial_model, first, last, shift, trial) &&
-        trial.size() < best.size()) {
-      best = std::move(trial);
-      best_row = std::move(trial_row);
-      best_model = trial_model;
-    }
-  }
-  out += best;
-  std::copy(best_row.begin(), best_row.end(), begin);
-  model = best_model;
+  SplitPlan plan;
+  BestPlan(row, shadow, model, false, plan);
+  out += plan.bytes;
+  model = plan.after;
 }
 
 // As RenderRow, for a row whose update may be split around a trip to other rows: both
 // parts start from `start`, the cursor's position when it was saved.
 void ScreenRenderer::RenderRowSplit(int row, Cells& shadow, const Model& start,
                                     SplitPlan& plan) const {
+  BestPlan(row, shadow, start, true, plan);
+}
+
+// The shortest update of a row: rewriting the changed cells, or shifting them with
+// insert and delete first. The row in `shadow` is brought up to date.
+void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool split,
+                              SplitPlan& plan) const {
   plan = SplitPlan{"", "", start, start};
   if (!RowDiffers(shadow, row)) return;
   const TermCell* want = WantRow(row);
   auto begin = shadow.begin() + row * grid_columns_;
-  Row have(begin, begin + grid_columns_);
+  Row have;
+  std::copy(begin, begin + grid_columns_, have.begin());
   int first = 0;
   while (have[first] == want[first]) ++first;
   int last = grid_columns_ - 1;
   while (have[last] == want[last]) --last;
 
   Row best_row = have;
-  plan.bytes = PlainPlan(row, want, best_row, plan.after, first, last);
+  bool found = false;
   for (int shift = 1; shift <= kMaxShift && shift < last - first + 1; ++shift) {
+    if (ShiftedBy(want, have, first, last, shift) == std::pair{false, false}) continue;
     Row trial_row = have;
     SplitPlan trial{"", "", start, start};
-    if (ShiftPlan(row, want, trial_row, trial.after, first, last, shift, trial.bytes, &trial) &&
-        trial.far.size() + trial.bytes.size() < plan.far.size() + plan.bytes.size()) {
+    if (ShiftPlan(row, want, trial_row, trial.after, first, last, shift, trial.bytes,
+                  split ? &trial : nullptr) &&
+        (!found || trial.far.size() + trial.bytes.size() < plan.far.size() + plan.bytes.size())) {
       plan = std::move(trial);
-      best_row = std::move(trial_row);
+      best_row = trial_row;
+      found = true;
     }
   }
-  std::copy(best_row.begin(), best_row.end(), begin);
+  // Rewriting costs at least a byte a changed cell: often no match for a shift.
+  size_t changed = 0;
+  for (int column = first; column <= last; ++column) changed += !(have[column] == want[column]);
+  if (!found || changed < plan.far.size() + plan.bytes.size()) {
+    Row plain_row = have;
+    SplitPlan plain{"", "", start, start};
+    plain.bytes = PlainPlan(row, want, plain_row, plain.after, first, last);
+    if (!found || plain.bytes.size() <= plan.far.size() + plan.bytes.size()) {
+      plan = std::move(plain);
+      best_row = plain_row;
+    }
+  }
+  std::copy(best_row.begin(), best_row.begin() + grid_columns_, begin);
 }
 
 std::string ScreenRenderer::PlainPlan(int row, const TermCell* want, Row& have, Model& model,
@@ -313,13 +333,21 @@ std::string ScreenRenderer::PlainPlan(int row, const TermCell* want, Row& have, 
 // margin, so each is paired with its opposite at the other end of the range: what lies
 // beyond it, inside our grid or outside it, ends up where it was. With `split`, the
 // delete of a right shift goes to split->far and the rest starts again from `model`.
-bool ScreenRenderer::ShiftPlan(int row, const TermCell* want, Row& have, Model& model, int first,
-                               int last, int shift, std::string& out, SplitPlan* split) const {
+// Whether cells first..last are the present ones moved by `shift`: to the right (first)
+// or to the left (second).
+std::pair<bool, bool> ScreenRenderer::ShiftedBy(const TermCell* want, const Row& have, int first,
+                                                int last, int shift) {
   bool right = true, left = true;
-  for (int i = first; i + shift <= last; ++i) {
+  for (int i = first; i + shift <= last && (right || left); ++i) {
     right = right && want[i + shift] == have[i];
     left = left && want[i] == have[i + shift];
   }
+  return {right, left};
+}
+
+bool ScreenRenderer::ShiftPlan(int row, const TermCell* want, Row& have, Model& model, int first,
+                               int last, int shift, std::string& out, SplitPlan* split) const {
+  const auto [right, left] = ShiftedBy(want, have, first, last, shift);
   if (!right && !left) return false;
   bool can_delete = !caps_.delete_character.empty() || caps_.delete_characters;
   bool can_insert = !caps_.insert_character.empty() || caps_.insert_characters ||
@@ -334,8 +362,9 @@ bool ScreenRenderer::ShiftPlan(int row, const TermCell* want, Row& have, Model& 
     model.row = row;
     model.column = column;
     bytes += DeleteCells(shift);
-    have.erase(have.begin() + column, have.begin() + column + shift);
-    have.insert(have.end(), static_cast<size_t>(shift), pulled_in);
+    auto end = have.begin() + grid_columns_;
+    std::copy(have.begin() + column + shift, end, have.begin() + column);
+    std::fill(end - shift, end, pulled_in);
   };
   // Inserts and writes the wanted cells column..column+shift-1.
   auto insert_at = [&](int column) {
@@ -347,8 +376,9 @@ bool ScreenRenderer::ShiftPlan(int row, const TermCell* want, Row& have, Model& 
       out += InsertBlanks(shift);
       TermCell blank;
       blank.unknown = true;
-      have.insert(have.begin() + column, static_cast<size_t>(shift), blank);
-      have.resize(static_cast<size_t>(grid_columns_));
+      auto end = have.begin() + grid_columns_;
+      std::copy_backward(have.begin() + column, end - shift, end);
+      std::fill(have.begin() + column, have.begin() + column + shift, blank);
       for (int i = 0; i < shift; ++i) {
         WriteCell(row, column + i, want[column + i], have, model, out);
       }
@@ -356,8 +386,9 @@ bool ScreenRenderer::ShiftPlan(int row, const TermCell* want, Row& have, Model& 
     }
     out += caps_.enter_insert_mode;
     for (int i = 0; i < shift; ++i) {
-      have.insert(have.begin() + column + i, TermCell{U' ', Pen{}, true});
-      have.pop_back();
+      auto at = have.begin() + column + i, end = have.begin() + grid_columns_;
+      std::copy_backward(at, end - 1, end);
+      *at = TermCell{U' ', Pen{}, true};
       WriteCell(row, column + i, want[column + i], have, model, out);
     }
     out += caps_.exit_insert_mode;

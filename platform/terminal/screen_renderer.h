@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -74,7 +75,7 @@ class ScreenRenderer {
     Pen pen;
     bool pen_known = false;
   };
-  using Row = std::vector<TermCell>;
+  using Row = std::array<TermCell, ScreenImage::kColumns>;  // grid_columns_ of them used
   using Cells = std::vector<TermCell>;
   // A row's update that may start before the cursor goes away to other rows: `far` is
   // sent first (from the model at the save point), `bytes` after the cursor came back.
@@ -86,11 +87,16 @@ class ScreenRenderer {
   void LayOut();
   void TakeImage(const ScreenImage& image, bool repaint);
   bool RowDiffers(const Cells& shadow, int row) const;
+  void KeepChangedRows();
+  void PutBackChangedRows();
+  static std::pair<bool, bool> ShiftedBy(const TermCell* want, const Row& have, int first, int last,
+                                         int shift);
   std::string CursorRowFirst(Cells& shadow, Model& model, int cursor_row, int cursor_column,
                              bool others) const;
   std::string AwayFirst(Cells& shadow, Model& model, int cursor_row, int cursor_column) const;
   void RenderRow(int row, Cells& shadow, Model& model, std::string& out) const;
   void RenderRowSplit(int row, Cells& shadow, const Model& start, SplitPlan& plan) const;
+  void BestPlan(int row, Cells& shadow, const Model& start, bool split, SplitPlan& plan) const;
   std::string PlainPlan(int row, const TermCell* want, Row& have, Model& model, int from,
                         int to) const;
   bool ShiftPlan(int row, const TermCell* want, Row& have, Model& model, int first, int last,
@@ -110,10 +116,12 @@ class ScreenRenderer {
   int notice_row_ = -1;                     // the row of the size notice, if any
   bool needs_clear_ = true;
   std::vector<TermCell> shadow_;
-  std::vector<TermCell> scratch_;  // kept to spare an allocation per Render
-  // The wanted cells of one row, worked out when asked for: a row at a time is enough.
-  mutable std::array<TermCell, ScreenImage::kColumns> want_{};
-  mutable int want_row_ = -1;
+  std::vector<TermCell> kept_;  // changed rows as they were, while two orders are tried
+  // The wanted cells of a few rows, worked out when asked for (slot: row % kWantSlots),
+  // instead of a whole second screen: an update changes few rows.
+  static constexpr int kWantSlots = 4;
+  mutable std::array<Row, kWantSlots> want_{};
+  mutable std::array<int, kWantSlots> want_row_{-1, -1, -1, -1};
   // The emulated screen that the shadow shows; a row with the same bytes is left alone.
   std::array<uint8_t, ScreenImage::kRows * ScreenImage::kColumns * 2> shown_cells_{};
   ScreenImage shown_{};

@@ -40,6 +40,9 @@ TerminalCaps AnsiCaps() {
   caps.move_to_column = [](int column) { return Csi(column + 1, 'G'); };
   caps.move_right = [](int n) { return n == 1 ? std::string("\x1b[C") : Csi(n, 'C'); };
   caps.move_left = [](int n) { return n == 1 ? std::string("\b") : Csi(n, 'D'); };
+  caps.move_up = [](int n) { return n == 1 ? std::string("\x1b[A") : Csi(n, 'A'); };
+  caps.move_down = [](int n) { return n == 1 ? std::string("\x1b[B") : Csi(n, 'B'); };
+  caps.cursor_down = "\n";
   caps.insert_character = "\x1b[@";
   caps.insert_characters = [](int n) { return Csi(n, '@'); };
   caps.enter_insert_mode = "\x1b[4h";
@@ -438,16 +441,48 @@ std::string ScreenRenderer::MoveTo(const Model& model, const TermCell* have, int
                                    int column) const {
   if (model.row == row && model.column == column) return "";
   std::string best = caps_.move_to(row, column);
-  if (model.row != row) return best;
-  int from = model.column;
-  if (column == 0) KeepShorter(best, "\r");
-  if (caps_.move_to_column) KeepShorter(best, caps_.move_to_column(column));
-  if (column < from) {
-    if (from - column <= kMaxBackspaces) KeepShorter(best, std::string(from - column, '\b'));
-    if (caps_.move_left) KeepShorter(best, caps_.move_left(from - column));
+  if (model.row < 0) return best;
+  if (model.row == row) {
+    KeepRowMove(best, "", model, have, column);
     return best;
   }
-  if (caps_.move_right) KeepShorter(best, caps_.move_right(column - from));
+  // Up or down in the cursor's column first, then along the row.
+  const int rows = row - model.row;
+  std::string vertical;
+  if (rows == 1 && !caps_.cursor_down.empty()) {
+    vertical = caps_.cursor_down;
+  } else if (rows > 0 && caps_.move_down) {
+    vertical = caps_.move_down(rows);
+  } else if (rows < 0 && caps_.move_up) {
+    vertical = caps_.move_up(-rows);
+  }
+  if (vertical.empty() || vertical.size() >= best.size()) return best;
+  Model moved = model;
+  moved.row = row;
+  KeepRowMove(best, vertical, moved, have, column);
+  return best;
+}
+
+// Keeps `prefix` and the shortest move along the cursor's row to `column` in best, when
+// that is shorter.
+void ScreenRenderer::KeepRowMove(std::string& best, const std::string& prefix, const Model& model,
+                                 const TermCell* have, int column) const {
+  const int from = model.column;
+  auto keep = [&](const std::string& move, bool valid = true) {
+    if (valid) KeepShorter(best, prefix + move);
+  };
+  if (column == from) {
+    keep("");
+    return;
+  }
+  if (column == 0) keep("\r");
+  if (caps_.move_to_column) keep(caps_.move_to_column(column));
+  if (column < from) {
+    if (from - column <= kMaxBackspaces) keep(std::string(from - column, '\b'));
+    if (caps_.move_left) keep(caps_.move_left(from - column));
+    return;
+  }
+  if (caps_.move_right) keep(caps_.move_right(column - from));
   // Sending the cells in between again moves as well, when they are in the pen at hand.
   if (column - from <= kMaxRewrite && model.pen_known) {
     std::string rewrite;
@@ -456,9 +491,8 @@ std::string ScreenRenderer::MoveTo(const Model& model, const TermCell* have, int
       ok = !have[i].unknown && have[i].pen == model.pen;
       if (ok) AppendUtf8(rewrite, have[i].glyph);
     }
-    KeepShorter(best, rewrite, ok);
+    keep(rewrite, ok);
   }
-  return best;
 }
 
 void ScreenRenderer::WriteCell(int row, int column, const TermCell& cell, Row& have, Model& model,

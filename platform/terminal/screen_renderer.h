@@ -22,6 +22,9 @@ struct TerminalCaps {
   std::function<std::string(int column)> move_to_column;
   std::function<std::string(int count)> move_right;
   std::function<std::string(int count)> move_left;
+  std::function<std::string(int count)> move_up;
+  std::function<std::string(int count)> move_down;
+  std::string cursor_down;       // one row down in the same column ("\n": output is not processed)
   std::string insert_character;  // one blank at the cursor
   std::function<std::string(int count)> insert_characters;
   std::string enter_insert_mode, exit_insert_mode;
@@ -102,6 +105,8 @@ class ScreenRenderer {
   bool ShiftPlan(int row, const TermCell* want, Row& have, Model& model, int first, int last,
                  int shift, std::string& out, SplitPlan* split = nullptr) const;
   std::string MoveTo(const Model& model, const TermCell* have, int row, int column) const;
+  void KeepRowMove(std::string& best, const std::string& prefix, const Model& model,
+                   const TermCell* have, int column) const;
   void WriteCell(int row, int column, const TermCell& cell, Row& have, Model& model,
                  std::string& out) const;
   std::string InsertBlanks(int count) const;

@@ -100,6 +100,9 @@ TerminalCaps CapsFromTerminfo(int colours) {
   caps.move_to_column = Param1(TerminfoString("hpa"));
   caps.move_right = Count(TerminfoString("cuf"));
   caps.move_left = Count(TerminfoString("cub"));
+  caps.move_up = Count(TerminfoString("cuu"));
+  caps.move_down = Count(TerminfoString("cud"));
+  caps.cursor_down = TerminfoString("cud1");
   caps.insert_character = TerminfoString("ich1");
   caps.insert_characters = Count(TerminfoString("ich"));
   caps.enter_insert_mode = TerminfoString("smir");

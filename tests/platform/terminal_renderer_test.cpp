@@ -49,6 +49,14 @@ class ModelTerminal {
       wrap_ = false;
       return i + 1;
     }
+    if (b == '\n') {  // output is not processed: down in the same column
+      if (++row == rows_) {
+        scrolled = true;
+        row = rows_ - 1;
+      }
+      wrap_ = false;
+      return i + 1;
+    }
     if (b < 0x20) {
       ADD_FAILURE() << "unexpected control byte " << static_cast<int>(b);
       return i + 1;
@@ -163,6 +171,14 @@ class ModelTerminal {
         break;
       case 'C':
         column = std::min(columns_ - 1, column + n);
+        wrap_ = false;
+        break;
+      case 'A':
+        row = std::max(0, row - n);
+        wrap_ = false;
+        break;
+      case 'B':
+        row = std::min(rows_ - 1, row + n);
         wrap_ = false;
         break;
       case 'D':
@@ -342,6 +358,24 @@ TEST(TerminalRenderer, DeletingInALongLineUsesDeleteCharacter) {
   EXPECT_LE(out.size(), 24u);
 }
 
+// Between rows the cursor goes up or down in its column and then along the row when that
+// is shorter than an absolute move.
+TEST(TerminalRenderer, MovesBetweenRowsAreRelativeWhenShorter) {
+  ScreenRenderer renderer(AnsiCaps());
+  ModelTerminal term(25, 80);
+  Screen screen;
+  screen.image.cursor_start = 0x20;
+  term.Apply(renderer.Render(screen.image));
+  screen.Put(5, 30, 'X', 0x07);
+  screen.Put(6, 30, 'Y', 0x07);
+  screen.Put(9, 31, 'Z', 0x07);
+  screen.Put(3, 31, 'W', 0x07);
+  std::string out = renderer.Render(screen.image);
+  term.Apply(out);
+  ExpectShows(term, screen, 25, 80, 16, "rows apart");
+  EXPECT_EQ(out, "\x1b[4;32HW\x1b[2B\b\bX\n\bY\x1b[3BZ");
+}
+
 TEST(TerminalRenderer, NothingChangedSendsNothing) {
   ScreenRenderer renderer(AnsiCaps());
   EditorScreen screen;
@@ -460,6 +494,9 @@ std::vector<Config> Configs() {
   bare.move_to_column = nullptr;
   bare.move_left = nullptr;
   bare.move_right = nullptr;
+  bare.move_up = nullptr;
+  bare.move_down = nullptr;
+  bare.cursor_down.clear();
   bare.delete_characters = nullptr;
   bare.insert_characters = nullptr;
   configs.push_back({"only the basic moves", 25, 81, bare});

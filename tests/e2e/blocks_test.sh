@@ -8,97 +8,48 @@ set -euo pipefail
 
 build="$(cd "${1:?usage: blocks_test.sh BUILD_DIR}" && pwd)"
 program="$build/jotter"
-if [[ ! -x "$program" ]]; then
-  echo "SKIP: no note editor at $program yet"
-  exit 0
-fi
-export LC_ALL=C.UTF-8
-scratch="$(mktemp -d)"
-socket="qv-blocks-$$"
-session="blocks"
-failures=0
-
-cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-
-pane() { tmux -L "$socket" capture-pane -p -t "$session"; }
-send() { tmux -L "$socket" send-keys -t "$session" "$@"; }
-type_text() { tmux -L "$socket" send-keys -t "$session" -l "$1"; }
-
-wait_for() {  # wait_for TEXT: up to 5 s until the pane shows it
-  for _ in $(seq 50); do
-    pane | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-same_bytes() {  # same_bytes WHAT EXPECTED_FILE ACTUAL_FILE
-  if cmp -s "$2" "$3"; then
-    pass "$1"
-  else
-    fail "$1 differs:"; od -c "$3" | head -20
-  fi
-}
+source "$(dirname "$0")/lib.sh"
+e2e_skip_unless_built "$program"
+e2e_init
+scratch="$E2E_SCRATCH"
 
 printf 'alpha beta\r\ngamma\r\n' >"$scratch/notes.txt"
 
-tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
-  "env PS1='$ ' QV_PRINTER='$scratch/printer.out' bash --norc --noprofile"
-tmux -L "$socket" set-option -t "$session" status off >/dev/null
-tmux -L "$socket" set-option -s escape-time 10 >/dev/null
-send "cd '$scratch' && clear" Enter
-wait_for '$' || fail "shell did not start"
-
-send "'$program' /QV notes.txt; echo \"jotter rc=\$?\"" Enter
-wait_for "F1-Help" || { fail "the editor did not appear:"; pane; exit 1; }
+e2e_start "QV_PRINTER='$scratch/printer.out' '$program' /QV notes.txt"
+e2e_wait_for "F1-Help" || { e2e_fail "the editor did not appear:"; e2e_capture; e2e_finish; }
 
 # The first line as the block: F7 at its start, F8 at the start of the next line.
-send F7 Down F8
+e2e_send F7 Down F8
 # To the end of the text (^Q C) and copy it there (^K C).
-send C-q c
-send C-k c
+e2e_send C-q c
+e2e_send C-k c
 # Write the copy (^K W) to a name without extension.
-send C-k w
-wait_for "Write block to file:" || fail "no write prompt:"
-type_text "blk"
-send Enter
+e2e_send C-k w
+e2e_wait_for "Write block to file:" || e2e_fail "no write prompt:"
+e2e_send_text "blk"
+e2e_send Enter
 for _ in $(seq 50); do [[ -f "$scratch/blk.QVN" ]] && break; sleep 0.1; done
 printf 'alpha beta\r\n\x1a' >"$scratch/expected-block"
-same_bytes "^K W wrote the block and a ^Z to blk.QVN" "$scratch/expected-block" "$scratch/blk.QVN"
+e2e_same_bytes "^K W wrote the block and a ^Z to blk.QVN" "$scratch/expected-block" "$scratch/blk.QVN"
 
 # Back to the start (^Q R) and read it in (^K R): the prompt offers the name again.
-send C-q r
-send C-k r
-wait_for "Read block from file: blk" || fail "the read prompt did not offer the last name:"
-send Enter
-wait_for "Line 1 " || true
+e2e_send C-q r
+e2e_send C-k r
+e2e_wait_for "Read block from file: blk" || e2e_fail "the read prompt did not offer the last name:"
+e2e_send Enter
+e2e_wait_for "Line 1 " || true
 
 # Print the block just read (^K P) to the file printer.
-send C-k p
+e2e_send C-k p
 for _ in $(seq 50); do [[ -s "$scratch/printer.out" ]] && break; sleep 0.1; done
 printf 'alpha beta\r\n' >"$scratch/expected-print"
-same_bytes "^K P printed the shown block unchanged" "$scratch/expected-print" \
+e2e_same_bytes "^K P printed the shown block unchanged" "$scratch/expected-print" \
   "$scratch/printer.out"
 
-send F10
-if wait_for "jotter rc=0"; then
-  pass "F10 saved and ended with exit code 0"
-else
-  fail "the editor did not end:"; pane
-fi
+e2e_send F10
+rc="$(e2e_wait_exit)" || true
+e2e_check "F10 saved and ended with exit code 0" test "$rc" = 0
 printf 'alpha beta\r\nalpha beta\r\ngamma\r\nalpha beta\r\n\x1a' >"$scratch/expected-notes"
-same_bytes "the notes hold the read block, the text and the copy" "$scratch/expected-notes" \
+e2e_same_bytes "the notes hold the read block, the text and the copy" "$scratch/expected-notes" \
   "$scratch/notes.txt"
-
-if [[ $failures -ne 0 ]]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all block end-to-end checks passed"
+e2e_finish

@@ -7,11 +7,8 @@ set -euo pipefail
 
 build="$(cd "${1:?usage: find_test.sh BUILD_DIR}" && pwd)"
 program="$build/jotter"
-if [[ ! -x "$program" ]]; then
-  echo "SKIP: no note editor at $program yet"
-  exit 0
-fi
 source "$(dirname "$0")/lib.sh"
+e2e_skip_unless_built "$program"
 e2e_init
 
 printf 'the cat sat on the mat\r\nthe end\r\n' >"$E2E_SCRATCH/notes.qvn"
@@ -61,10 +58,6 @@ rc="$(e2e_wait_exit)" || true
 e2e_check "F10 saves and ends with exit code 0" test "$rc" = 0
 
 printf 'a dog sat on a mats\r\na end\r\n\x1a' >"$E2E_SCRATCH/expected"
-if cmp -s "$E2E_SCRATCH/expected" "$E2E_SCRATCH/notes.qvn"; then
-  e2e_pass "the saved file holds the replaced text and one ^Z"
-else
-  e2e_fail "the saved file differs:"
-  od -c "$E2E_SCRATCH/notes.qvn" | head -20
-fi
+e2e_same_bytes "the saved file holds the replaced text and one ^Z" "$E2E_SCRATCH/expected" \
+  "$E2E_SCRATCH/notes.qvn"
 e2e_finish

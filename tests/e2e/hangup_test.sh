@@ -9,11 +9,8 @@ set -uo pipefail
 
 build="$(cd "${1:?usage: hangup_test.sh BUILD_DIR}" && pwd)"
 program="$build/jotter"
-if [[ ! -x "$program" ]]; then
-  echo "SKIP: no note editor at $program yet"
-  exit 0
-fi
 source "$(dirname "$0")/lib.sh"
+e2e_skip_unless_built "$program"
 e2e_init
 
 notes_text=$'first line\r\nsecond line\r\n'

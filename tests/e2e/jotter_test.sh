@@ -9,11 +9,8 @@ set -euo pipefail
 
 build="$(cd "${1:?usage: jotter_test.sh BUILD_DIR}" && pwd)"
 program="$build/jotter"
-if [[ ! -x "$program" ]]; then
-  echo "SKIP: no note editor at $program yet"
-  exit 0
-fi
 source "$(dirname "$0")/lib.sh"
+e2e_skip_unless_built "$program"
 e2e_init
 
 # The 0-based column of the first "┌" on a 1-based pane row, or -1.
@@ -79,11 +76,8 @@ else
   e2e_fail "the shell's screen did not come back:"; e2e_capture
 fi
 printf 'Hello world\r\nsecond\x1a' >"$E2E_SCRATCH/expected"
-if cmp -s "$E2E_SCRATCH/expected" "$E2E_SCRATCH/qvnotes.qvn"; then
-  e2e_pass "the notes file holds the text, CR LF and one ^Z"
-else
-  e2e_fail "the notes file differs:"; od -c "$E2E_SCRATCH/qvnotes.qvn" | head
-fi
+e2e_same_bytes "the notes file holds the text, CR LF and one ^Z" "$E2E_SCRATCH/expected" \
+  "$E2E_SCRATCH/qvnotes.qvn"
 
 # ---- A notes file in a directory that does not exist.
 e2e_start "'$program' /QV nodir/x.qvn"

@@ -3,6 +3,7 @@
 # own, keys in, the pane's text out, the program's exit code, and cleanup on exit.
 #
 #   source "$(dirname "$0")/lib.sh"
+#   e2e_skip_unless_built "$program"  # exit 0 with SKIP while it is not built
 #   e2e_init                           # scratch dir, cleanup trap, UTF-8 locale
 #   e2e_start "'$program' /QV"         # a shell command line, run in the pane
 #   e2e_wait_for "some text" || e2e_fail "no text"
@@ -20,6 +21,14 @@ E2E_SCRATCH=""
 E2E_PASSED=0
 E2E_FAILED=0
 E2E_RUN=0
+
+# e2e_skip_unless_built PROGRAM: ends the test with SKIP (exit 0) while PROGRAM is not
+# built yet.
+e2e_skip_unless_built() {
+  [[ -x "$1" ]] && return 0
+  echo "SKIP: no program at $1 yet"
+  exit 0
+}
 
 e2e_init() {
   export LC_ALL=C.UTF-8
@@ -133,6 +142,17 @@ e2e_check() {
   local what="$1"
   shift
   if "$@"; then e2e_pass "$what"; else e2e_fail "$what"; fi
+}
+
+# e2e_same_bytes DESCRIPTION EXPECTED_FILE ACTUAL_FILE: passes when the files are equal
+# byte for byte; a failure shows the start of the actual file.
+e2e_same_bytes() {
+  if cmp -s "$2" "$3"; then
+    e2e_pass "$1"
+  else
+    e2e_fail "$1; the file differs:"
+    od -c "$3" | head -20
+  fi
 }
 
 # e2e_finish: the summary line; exits 1 when anything failed.

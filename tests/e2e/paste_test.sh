@@ -8,11 +8,8 @@ set -uo pipefail
 
 build="$(cd "${1:?usage: paste_test.sh BUILD_DIR}" && pwd)"
 program="$build/jotter"
-if [[ ! -x "$program" ]]; then
-  echo "SKIP: no note editor at $program yet"
-  exit 0
-fi
 source "$(dirname "$0")/lib.sh"
+e2e_skip_unless_built "$program"
 e2e_init
 
 # paste_bytes PRINTF_FORMAT: the bytes as one bracketed paste, line ends unchanged (-r).
@@ -46,11 +43,7 @@ e2e_send F10
 rc="$(e2e_wait_exit)"
 [[ "$rc" == 0 ]] && e2e_pass "F10: exit code 0" || e2e_fail "F10: exit code $rc"
 
-if cmp -s "$E2E_SCRATCH/notes.qvn" \
-  <(printf 'one\r\n  two\r\n    three\r\nfour a\tb first line\r\nlast\r\n\x1a'); then
-  e2e_pass "saved text byte for byte"
-else
-  e2e_fail "saved text: $(od -c "$E2E_SCRATCH/notes.qvn" | head -8)"
-fi
+printf 'one\r\n  two\r\n    three\r\nfour a\tb first line\r\nlast\r\n\x1a' >"$E2E_SCRATCH/expected"
+e2e_same_bytes "saved text byte for byte" "$E2E_SCRATCH/expected" "$E2E_SCRATCH/notes.qvn"
 
 e2e_finish

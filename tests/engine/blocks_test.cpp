@@ -6,18 +6,10 @@
 
 #include "tests/engine/block_test_support.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/engine/scenario_support.h"
 
 namespace engine_test {
 namespace {
-
-struct Scenario {
-  const char* name;
-  const char* before;
-  const char* keys;
-  const char* after;
-};
-
-void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
 class BlockScenario : public ::testing::TestWithParam<Scenario> {};
 
@@ -39,8 +31,7 @@ const Scenario kMarkers[] = {
     {"MarkerInLineShortenedByDeleting", "abc|d\r\ne", "^H ^K 0 Down ^Q 0", "ab|d\r\ne"},
     {"TopAndBottomWorkOnHiddenBlock", "a[bc]d|", "^K H ^Q B ^Q K", "abc|d"},
 };
-INSTANTIATE_TEST_SUITE_P(Markers, BlockScenario, ::testing::ValuesIn(kMarkers),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Markers, BlockScenario, ::testing::ValuesIn(kMarkers), CaseName());
 
 const Scenario kMarking[] = {
     {"BeginThenEnd", "a|bcd", "F7 Right Right F8", "a[bc]|d"},
@@ -52,8 +43,7 @@ const Scenario kMarking[] = {
     {"WordAtLineStartTakesPreviousLinesLastWord", "one two\r\n|  x", "^K T", "one [|two]\r\n  x"},
     {"HideTwiceShowsSameMarks", "a[bc]|d", "^K H ^K H", "a[bc]|d"},
 };
-INSTANTIATE_TEST_SUITE_P(Marking, BlockScenario, ::testing::ValuesIn(kMarking),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Marking, BlockScenario, ::testing::ValuesIn(kMarking), CaseName());
 
 const Scenario kCopyMoveDelete[] = {
     {"CopyBehindBlock", "[ab]c|d", "^K C", "abc[|ab]d"},
@@ -77,7 +67,7 @@ const Scenario kCopyMoveDelete[] = {
     {"DeleteFirstLineTakesMarkerToTextStart", "[ab|\r\n]cd", "^K 1 ^K Y Down ^Q 1", "[]|cd"},
 };
 INSTANTIATE_TEST_SUITE_P(CopyMoveDelete, BlockScenario, ::testing::ValuesIn(kCopyMoveDelete),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // The block marks of the current line are cells that follow typing and deleting there.
 const Scenario kMarksFollowEdits[] = {
@@ -88,7 +78,7 @@ const Scenario kMarksFollowEdits[] = {
     {"BackspaceBeforeBlock", "x[|ab]c", "Backspace", "[|ab]c"},
 };
 INSTANTIATE_TEST_SUITE_P(MarksFollowEdits, BlockScenario, ::testing::ValuesIn(kMarksFollowEdits),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(BlockCommands, CopyAndDeleteSetModifiedButEmptyCommandsDoNot) {
   EngineHost copied;

@@ -6,38 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/block_test_support.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace engine_test {
 
 // The prompt line each time it changed while the engine waited for a key. Install
 // before Init (it is the idle hook).
-class PromptLog {
- public:
-  explicit PromptLog(EngineHost& host) : host_(host) {
-    host.idle_hook = [this](uint16_t, uint16_t) {
-      if (!host_.record.BufferBlock) return;
-      std::string line = host_.WindowRow(0);
-      line.erase(line.find_last_not_of(' ') + 1);
-      if (lines_.empty() || lines_.back() != line) lines_.push_back(line);
-    };
-  }
-  bool Saw(const std::string& text) const {
-    for (const auto& line : lines_) {
-      if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-  std::string All() const {
-    std::string out;
-    for (const auto& line : lines_) out += "[" + line + "]\n";
-    return out;
-  }
-
- private:
-  EngineHost& host_;
-  std::vector<std::string> lines_;
-};
+using PromptLog = PromptWatch;
 
 // Text lines "L01\r\n" ... of the given count.
 inline std::string CountedLines(int count) {

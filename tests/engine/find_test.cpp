@@ -9,18 +9,10 @@
 
 #include "tests/engine/block_test_support.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/engine/scenario_support.h"
 
 namespace engine_test {
 namespace {
-
-struct Scenario {
-  const char* name;
-  const char* before;
-  const char* keys;
-  const char* after;
-};
-
-void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
 class FindScenario : public ::testing::TestWithParam<Scenario> {};
 
@@ -29,8 +21,6 @@ TEST_P(FindScenario, GivesTheExpectedTextAndCursor) {
   const Scenario& s = GetParam();
   EXPECT_EQ(host.Edit(s.before, s.keys), s.after) << "keys: " << s.keys;
 }
-
-std::string NameOf(const ::testing::TestParamInfo<Scenario>& info) { return info.param.name; }
 
 // "^Q F" text Enter options Enter; a failed search without G or L waits for Esc.
 const Scenario kFinds[] = {
@@ -78,7 +68,7 @@ const Scenario kFinds[] = {
      "|ab\r\ncd"},
     {"MatchNeverReachesPastTheText", "|abc", "^Q F c ^P ^I Enter S G Enter", "|abc"},
 };
-INSTANTIATE_TEST_SUITE_P(Find, FindScenario, ::testing::ValuesIn(kFinds), NameOf);
+INSTANTIATE_TEST_SUITE_P(Find, FindScenario, ::testing::ValuesIn(kFinds), CaseName());
 
 // "^Q A" text Enter replacement Enter options Enter, then the answers.
 const Scenario kReplaces[] = {
@@ -104,13 +94,13 @@ const Scenario kReplaces[] = {
     {"SoundsLikeMatchStopsAtTheLineEnd", "|a\t\r\n.b", "^Q A a ^P ^I Enter x Enter S N Enter",
      "x|\r\n.b"},
 };
-INSTANTIATE_TEST_SUITE_P(Replace, FindScenario, ::testing::ValuesIn(kReplaces), NameOf);
+INSTANTIATE_TEST_SUITE_P(Replace, FindScenario, ::testing::ValuesIn(kReplaces), CaseName());
 
 const Scenario kRestoreLine[] = {
     {"UndoesTypingOnTheLine", "ab|c\r\nd", "x y ^Q L", "abc|\r\nd"},
     {"KeepsWhatWasStoredBeforeTheCursorCameBack", "ab|c\r\nd", "x Down Up ^Q L", "abx|c\r\nd"},
 };
-INSTANTIATE_TEST_SUITE_P(RestoreLine, FindScenario, ::testing::ValuesIn(kRestoreLine), NameOf);
+INSTANTIATE_TEST_SUITE_P(RestoreLine, FindScenario, ::testing::ValuesIn(kRestoreLine), CaseName());
 
 TEST(FindPrompts, KeepTheLastAnswersAndOptionsAcrossEditCalls) {
   EngineHost host;
@@ -254,8 +244,7 @@ const StoredLineCase kStoredLines[] = {
     {"MatchOnALineWithTrailingBlanks", "|ab  \r\ncd", "^Q A b Enter X Enter Enter y", false,
      "aX\r\ncd"},
 };
-INSTANTIATE_TEST_SUITE_P(Find, StoredLines, ::testing::ValuesIn(kStoredLines),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Find, StoredLines, ::testing::ValuesIn(kStoredLines), CaseName());
 
 // A replacement that makes its line too long splits it when the line is shown; the search
 // goes on behind the replacement, now on the next line, and never finds it again.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "jotter/engine/commands.h"
 #include "jotter/engine/editor.h"
 #include "jotter/engine/engine_state.h"
@@ -39,22 +40,13 @@ class Session {
   explicit Session(size_t text_bytes) {
     char pattern[] = "/tmp/qv_blocks_bench_XXXXXX";
     dir_ = mkdtemp(pattern);
-    const std::string notes = dir_ + "/notes.txt";
-    std::ofstream(notes, std::ios::binary) << Lines(text_bytes);
-    static const uint8_t exit_keys[] = {2, 0x00, 0x44, 0};
-    engine::EditorInit(pc, record, 65504, 10, 6, 70, 16, false, 3, ".QVN", exit_keys, {});
-    engine::EditorLoadFile(record, notes);
-    engine::EditorReset(record);
+    engine::EditorInit(pc, record, 65504, 10, 6, 70, 16, false, 3, ".QVN", bench::kExitKeys, {});
+    bench::LoadText(record, Lines(text_bytes));
     Engine& e = E();
-    e.T()[e.TextEnd] = engine::kCR;
-    e.T()[e.TextEnd + 1] = engine::kLF;
-    ++e.TextEnd;
-    e.UseWordDelimiters();
-    e.LayoutWindow();
+    bench::BeginEditCall(e);
     e.GotoText(engine::kTextStart);
   }
   ~Session() {
-    unlink((dir_ + "/notes.txt").c_str());
     unlink((dir_ + "/block.txt").c_str());
     rmdir(dir_.c_str());
   }
@@ -80,12 +72,7 @@ class Session {
   std::string dir_;
 };
 
-template <class F>
-double Seconds(F&& command) {
-  const auto start = std::chrono::steady_clock::now();
-  command();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::Seconds;
 
 void BM_CopyBlock(benchmark::State& state) {
   Session s(40 * 1024);  // 60 KB after the copy

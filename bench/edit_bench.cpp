@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "jotter/engine/commands.h"
 #include "jotter/engine/editor.h"
 #include "jotter/engine/engine_state.h"
@@ -30,18 +31,10 @@ std::string SampleText() {
 class Editor {
  public:
   Editor() {
-    static const std::vector<uint8_t> exit_keys = {2, 0x00, 0x44, 0};
     engine::EditorInit(pc_, record_, 65504, 10, 6, 70, 16, false,
-                       engine::kModeInsert | engine::kModeIndent, ".QVN", exit_keys.data(),
+                       engine::kModeInsert | engine::kModeIndent, ".QVN", bench::kExitKeys,
                        engine::IdleHook{});
-    const std::string path = "/tmp/qv_edit_bench_" + std::to_string(getpid()) + ".txt";
-    {
-      std::ofstream out(path, std::ios::binary | std::ios::trunc);
-      out << SampleText();
-    }
-    engine::EditorLoadFile(record_, path);
-    std::remove(path.c_str());
-    engine::EditorReset(record_);
+    bench::LoadText(record_, SampleText());
     StartEditCall();
   }
 
@@ -59,11 +52,7 @@ class Editor {
   // As the command loop starts a call: the closing CR LF, the delimiters, the window.
   void StartEditCall() {
     engine::Engine& e = E();
-    e.T()[e.TextEnd] = engine::kCR;
-    e.T()[e.TextEnd + 1] = engine::kLF;
-    ++e.TextEnd;
-    e.UseWordDelimiters();
-    e.LayoutWindow();
+    bench::BeginEditCall(e);
     e.StatusValid = false;
     e.RedrawAll();
     e.GotoText(engine::kTextStart);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "jotter/engine/commands.h"
 #include "jotter/engine/editor.h"
 #include "jotter/engine/engine_state.h"
@@ -47,28 +48,14 @@ void SetBuffer(engine::PromptBuffer& buffer, const std::string& value) {
 class Session {
  public:
   Session() {
-    char pattern[] = "/tmp/qv_find_bench_XXXXXX";
-    dir_ = mkdtemp(pattern);
-    const std::string notes = dir_ + "/notes.txt";
-    std::ofstream(notes, std::ios::binary) << BenchText();
-    static const uint8_t exit_keys[] = {2, 0x00, 0x44, 0};
-    engine::EditorInit(pc, record, 65504, 10, 6, 70, 16, false, 3, ".QVN", exit_keys, {});
-    engine::EditorLoadFile(record, notes);
-    engine::EditorReset(record);
+    engine::EditorInit(pc, record, 65504, 10, 6, 70, 16, false, 3, ".QVN", bench::kExitKeys, {});
+    bench::LoadText(record, BenchText());
     Engine& e = E();
-    e.T()[e.TextEnd] = engine::kCR;
-    e.T()[e.TextEnd + 1] = engine::kLF;
-    ++e.TextEnd;
-    e.UseWordDelimiters();
-    e.LayoutWindow();
+    bench::BeginEditCall(e);
     e.GotoText(engine::kTextStart);
     backend.Push(platform::KeyForByte('a'));
     pc.KeyWaiting();
     original_.assign(e.T() + engine::kTextStart, e.T() + e.TextEnd + 1);
-  }
-  ~Session() {
-    unlink((dir_ + "/notes.txt").c_str());
-    rmdir(dir_.c_str());
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -102,7 +89,6 @@ class Session {
   engine::EditorControl record;
 
  private:
-  std::string dir_;
   std::vector<uint8_t> original_;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "jotter/engine/commands.h"
 #include "jotter/engine/editor.h"
 #include "jotter/engine/engine_state.h"
@@ -36,21 +37,11 @@ std::string SampleText() {
 class Session {
  public:
   explicit Session(bool retrace = false) {
-    static const std::vector<uint8_t> exit_keys = {2, 0x00, 0x44, 0};
     engine::EditorInit(pc, record, 65504, 10, 6, 70, 16, retrace,
-                       engine::kModeInsert | engine::kModeIndent, ".QVN", exit_keys.data(),
+                       engine::kModeInsert | engine::kModeIndent, ".QVN", bench::kExitKeys,
                        engine::IdleHook{});
-    const std::string path = "/tmp/qv_screen_bench_" + std::to_string(getpid()) + ".txt";
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-    engine::EditorLoadFile(record, path);
-    std::remove(path.c_str());
-    engine::EditorReset(record);
-    engine::Engine& e = E();
-    e.T()[e.TextEnd] = engine::kCR;
-    e.T()[e.TextEnd + 1] = engine::kLF;
-    ++e.TextEnd;
-    e.UseWordDelimiters();
-    e.LayoutWindow();
+    bench::LoadText(record, text);
+    bench::BeginEditCall(E());
   }
 
   engine::Engine& E() { return *record.BufferBlock; }
@@ -68,12 +59,7 @@ class Session {
   engine::EditorControl record;
 };
 
-template <class F>
-double Seconds(F&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::Seconds;
 
 // Argument 1: every cell waits for the display's retrace, as jotter runs on colour.
 void BM_FullRedraw(benchmark::State& state) {

@@ -1,0 +1,51 @@
+// Set-up shared by the engine benchmarks: a text loaded into an editor instance, the state
+// the command loop gives the engine when an edit call starts, and a stopwatch.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "jotter/engine/editor.h"
+#include "jotter/engine/engine_state.h"
+
+namespace bench {
+
+// The exit key table the application hands the editor: F10 only.
+inline constexpr uint8_t kExitKeys[] = {2, 0x00, 0x44, 0};
+
+// Loads the text into the record's editor through a scratch file, as notes are loaded,
+// and resets the editor for a first edit call.
+inline void LoadText(engine::EditorControl& record, const std::string& text) {
+  char path[] = "/tmp/qv_bench_XXXXXX.txt";  // an extension, or the default one is added
+  const int fd = mkstemps(path, 4);
+  if (fd >= 0) close(fd);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  engine::EditorLoadFile(record, path);
+  unlink(path);
+  engine::EditorReset(record);
+}
+
+// As the command loop starts an edit call: a CR LF closes the text, the word delimiters
+// are set and the window is laid out.
+inline void BeginEditCall(engine::Engine& e) {
+  e.T()[e.TextEnd] = engine::kCR;
+  e.T()[e.TextEnd + 1] = engine::kLF;
+  ++e.TextEnd;
+  e.UseWordDelimiters();
+  e.LayoutWindow();
+}
+
+// The wall-clock seconds the work takes.
+template <class F>
+double Seconds(F&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace bench

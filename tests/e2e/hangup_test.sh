@@ -100,7 +100,7 @@ printf '%s' "$notes_text" >"$fresh/notes.qvn"
 start_editing "$fresh"
 type_unstored
 e2e_send Down
-sleep 0.2
+e2e_wait_for "Line 2" || e2e_fail "the cursor did not move down"
 hang_up QUIT
 check_copy "$fresh/notes.qvn.save" "SIGQUIT after the line was stored"
 
@@ -112,7 +112,7 @@ start_editing "$closed"
 type_unstored
 tmux -L "$E2E_SOCKET" kill-server
 E2E_SOCKET=""
-for _ in $(seq 50); do
+for _ in $(seq 150); do
   [[ -f "$closed/notes.qvn.save" ]] && grep -q . "$closed/err.txt" 2>/dev/null && break
   sleep 0.1
 done

@@ -188,18 +188,6 @@ void TerminalBackend::Write(const std::string& bytes) {
   }
 }
 
-long long TerminalBackend::MonotonicMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-}
-
-long long TerminalBackend::PreciseMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-}
-
 uint8_t TerminalBackend::HardwareLocks() {
   if (locks_unsupported_) return 0;
   long long now = MonotonicMs();

@@ -32,10 +32,6 @@ class TerminalBackend : public Backend {
   DateTime Now() override;
   bool ColourDisplay() override;
   uint32_t LargestFreeBlock() override { return kLargestFreeBlock; }
-  // The flush interval's clock: the PC reads it on nearly every call (a redraw's retrace
-  // waits read it thousands of times), so it is the kernel's coarse clock, a few
-  // milliseconds fine. Waits and key timing use a precise clock of their own.
-  long long MonotonicMs() override;
   bool PrinterReady() override;
   bool SubmitPrintJob(const std::vector<uint8_t>& bytes) override;
   void WantMouse(bool on) override;
@@ -62,7 +58,6 @@ class TerminalBackend : public Backend {
   void TakeResize();
   void ReadInput(std::vector<InputEvent>& out);
   void Write(const std::string& bytes);
-  static long long PreciseMs();
   bool SameAsShown(const ScreenImage& screen) const;
   std::string MouseModes(bool on) const;
 

@@ -135,6 +135,7 @@ const TermCell* ScreenRenderer::WantRow(int row) const {
   return want.data();
 }
 
+// The changed rows are put aside while one order is tried, and back for the other.
 void ScreenRenderer::KeepChangedRows() {
   kept_.clear();
   for (int row = 0; row < grid_rows_; ++row) {
@@ -233,8 +234,8 @@ std::string ScreenRenderer::CursorRowFirst(Cells& shadow, Model& model, int curs
 std::string ScreenRenderer::AwayFirst(Cells& shadow, Model& model, int cursor_row,
                                       int cursor_column) const {
   const Model start = model;
-  SplitPlan plan;
-  RenderRowSplit(cursor_row, shadow, start, plan);
+  RowPlan plan;
+  BestPlan(cursor_row, shadow, start, true, plan);
   std::string out = caps_.save_cursor + plan.far;
   model = plan.after_far;
   for (int row = 0; row < grid_rows_; ++row) {
@@ -265,24 +266,18 @@ void ScreenRenderer::RenderCursor(const ScreenImage& image, bool in_view, std::s
 }
 
 void ScreenRenderer::RenderRow(int row, Cells& shadow, Model& model, std::string& out) const {
-  SplitPlan plan;
+  RowPlan plan;
   BestPlan(row, shadow, model, false, plan);
   out += plan.bytes;
   model = plan.after;
 }
 
-// As RenderRow, for a row whose update may be split around a trip to other rows: both
-// parts start from `start`, the cursor's position when it was saved.
-void ScreenRenderer::RenderRowSplit(int row, Cells& shadow, const Model& start,
-                                    SplitPlan& plan) const {
-  BestPlan(row, shadow, start, true, plan);
-}
-
 // The shortest update of a row: rewriting the changed cells, or shifting them with
-// insert and delete first. The row in `shadow` is brought up to date.
+// insert and delete first; with `split`, a shift's delete at the far end may go first.
+// Every part starts from `start`. The row in `shadow` is brought up to date.
 void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool split,
-                              SplitPlan& plan) const {
-  plan = SplitPlan{"", "", start, start};
+                              RowPlan& plan) const {
+  plan = RowPlan{"", "", start, start};
   if (!RowDiffers(shadow, row)) return;
   const TermCell* want = WantRow(row);
   auto begin = shadow.begin() + row * grid_columns_;
@@ -298,7 +293,7 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
   for (int shift = 1; shift <= kMaxShift && shift < last - first + 1; ++shift) {
     if (ShiftedBy(want, have, first, last, shift) == std::pair{false, false}) continue;
     Row trial_row = have;
-    SplitPlan trial{"", "", start, start};
+    RowPlan trial{"", "", start, start};
     if (ShiftPlan(row, want, trial_row, trial.after, first, last, shift, trial.bytes,
                   split ? &trial : nullptr) &&
         (!found || trial.far.size() + trial.bytes.size() < plan.far.size() + plan.bytes.size())) {
@@ -312,7 +307,7 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
   for (int column = first; column <= last; ++column) changed += !(have[column] == want[column]);
   if (!found || changed < plan.far.size() + plan.bytes.size()) {
     Row plain_row = have;
-    SplitPlan plain{"", "", start, start};
+    RowPlan plain{"", "", start, start};
     plain.bytes = PlainPlan(row, want, plain_row, plain.after, first, last);
     if (!found || plain.bytes.size() <= plan.far.size() + plan.bytes.size()) {
       plan = std::move(plain);
@@ -349,7 +344,7 @@ std::pair<bool, bool> ScreenRenderer::ShiftedBy(const TermCell* want, const Row&
 }
 
 bool ScreenRenderer::ShiftPlan(int row, const TermCell* want, Row& have, Model& model, int first,
-                               int last, int shift, std::string& out, SplitPlan* split) const {
+                               int last, int shift, std::string& out, RowPlan* split) const {
   const auto [right, left] = ShiftedBy(want, have, first, last, shift);
   if (!right && !left) return false;
   bool can_delete = !caps_.delete_character.empty() || caps_.delete_characters;

@@ -80,9 +80,9 @@ class ScreenRenderer {
   };
   using Row = std::array<TermCell, ScreenImage::kColumns>;  // grid_columns_ of them used
   using Cells = std::vector<TermCell>;
-  // A row's update that may start before the cursor goes away to other rows: `far` is
-  // sent first (from the model at the save point), `bytes` after the cursor came back.
-  struct SplitPlan {
+  // A row's update. Split around a trip to other rows, `far` is sent first (from the
+  // model at the save point) and `bytes` after the cursor came back; else `far` is "".
+  struct RowPlan {
     std::string far, bytes;
     Model after_far, after;
   };
@@ -98,12 +98,11 @@ class ScreenRenderer {
                              bool others) const;
   std::string AwayFirst(Cells& shadow, Model& model, int cursor_row, int cursor_column) const;
   void RenderRow(int row, Cells& shadow, Model& model, std::string& out) const;
-  void RenderRowSplit(int row, Cells& shadow, const Model& start, SplitPlan& plan) const;
-  void BestPlan(int row, Cells& shadow, const Model& start, bool split, SplitPlan& plan) const;
+  void BestPlan(int row, Cells& shadow, const Model& start, bool split, RowPlan& plan) const;
   std::string PlainPlan(int row, const TermCell* want, Row& have, Model& model, int from,
                         int to) const;
   bool ShiftPlan(int row, const TermCell* want, Row& have, Model& model, int first, int last,
-                 int shift, std::string& out, SplitPlan* split = nullptr) const;
+                 int shift, std::string& out, RowPlan* split = nullptr) const;
   std::string MoveTo(const Model& model, const TermCell* have, int row, int column) const;
   void KeepRowMove(std::string& best, const std::string& prefix, const Model& model,
                    const TermCell* have, int column) const;

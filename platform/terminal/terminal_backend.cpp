@@ -140,6 +140,13 @@ bool TerminalBackend::SameAsShown(const ScreenImage& screen) const {
 }
 
 void TerminalBackend::Present(const ScreenImage& screen) {
+  Show(screen);
+  // The PC times its flush interval from right after this: that reading is exact.
+  clock_tick_ = CoarseMs();
+  clock_ms_ = PreciseMs();
+}
+
+void TerminalBackend::Show(const ScreenImage& screen) {
   // The program shows the screen before every wait for a key, mostly with nothing new.
   if (started_ && !restored_) TakeResize();
   if (SameAsShown(screen)) return;
@@ -186,6 +193,31 @@ void TerminalBackend::Write(const std::string& bytes) {
       return;
     }
   }
+}
+
+// The PC reads this clock on nearly every call (the retrace waits of one redrawn row read
+// it hundreds of times), so within a tick of the kernel's coarse clock it answers the
+// precise time read at the tick's first call or at the last Present. It is never ahead of
+// the time: a flush interval timed from a Present is never cut short, at most a tick long.
+long long TerminalBackend::MonotonicMs() {
+  const long long tick = CoarseMs();
+  if (tick != clock_tick_) {
+    clock_tick_ = tick;
+    clock_ms_ = PreciseMs();
+  }
+  return clock_ms_;
+}
+
+long long TerminalBackend::CoarseMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+long long TerminalBackend::PreciseMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
 
 uint8_t TerminalBackend::HardwareLocks() {

@@ -32,6 +32,7 @@ class TerminalBackend : public Backend {
   DateTime Now() override;
   bool ColourDisplay() override;
   uint32_t LargestFreeBlock() override { return kLargestFreeBlock; }
+  long long MonotonicMs() override;
   bool PrinterReady() override;
   bool SubmitPrintJob(const std::vector<uint8_t>& bytes) override;
   void WantMouse(bool on) override;
@@ -58,6 +59,9 @@ class TerminalBackend : public Backend {
   void TakeResize();
   void ReadInput(std::vector<InputEvent>& out);
   void Write(const std::string& bytes);
+  void Show(const ScreenImage& screen);
+  static long long CoarseMs();
+  static long long PreciseMs();  // waits and key timing
   bool SameAsShown(const ScreenImage& screen) const;
   std::string MouseModes(bool on) const;
 
@@ -76,7 +80,8 @@ class TerminalBackend : public Backend {
   std::array<uint8_t, 4000> last_cells_{};
   ScreenImage last_image_{};
   bool have_image_ = false;
-  time_t local_second_ = -1;  // the second that local_ holds
+  long long clock_tick_ = -1, clock_ms_ = 0;  // MonotonicMs: coarse tick, precise time
+  time_t local_second_ = -1;                  // the second that local_ holds
   tm local_{};
 };
 

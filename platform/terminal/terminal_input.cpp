@@ -96,7 +96,7 @@ void TerminalBackend::ReadInput(std::vector<InputEvent>& out) {
   char buffer[kReadSize];
   ssize_t n = read(in_fd_, buffer, sizeof buffer);
   if (n > 0) {
-    decoder_.Feed(std::string_view(buffer, static_cast<size_t>(n)), MonotonicMs(), out);
+    decoder_.Feed(std::string_view(buffer, static_cast<size_t>(n)), PreciseMs(), out);
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
     hung_up_ = true;  // end of input: nobody is there to type
   }
@@ -105,14 +105,14 @@ void TerminalBackend::ReadInput(std::vector<InputEvent>& out) {
 void TerminalBackend::WaitInput(int timeout_ms, std::vector<InputEvent>& out) {
   Start();
   const size_t before = out.size();
-  const long long deadline = timeout_ms < 0 ? -1 : MonotonicMs() + timeout_ms;
+  const long long deadline = timeout_ms < 0 ? -1 : PreciseMs() + timeout_ms;
   for (;;) {
     if (restored_) {
       out.push_back(KindEvent(InputEvent::Kind::Hangup));  // nobody can type any more
       return;
     }
     if (TakeSignals(out)) return;
-    long long now = MonotonicMs();
+    long long now = PreciseMs();
     decoder_.Expire(now, out);
     if (out.size() > before) return;
     int wait = decoder_.MsUntilDeadline(now);
@@ -134,7 +134,7 @@ void TerminalBackend::WaitInput(int timeout_ms, std::vector<InputEvent>& out) {
       hung_up_ = true;
     }
     if (out.size() > before) return;
-    now = MonotonicMs();
+    now = PreciseMs();
     if (deadline >= 0 && now >= deadline && decoder_.MsUntilDeadline(now) != 0) return;
   }
 }

@@ -168,6 +168,22 @@ int Engine::RunEditCall() {
   }
 }
 
+void Engine::LoadCurrentLine() {
+  if (LoadLine() == LineLoad::TooLong) {
+    BeginMessage();
+    SayMsg("Line too long - CR inserted");
+    WaitEsc();
+    SplitTooLongLine();
+  }
+  ScrollH();
+}
+
+void Engine::EnsureLineLoaded() {
+  if (line.LineLoaded) return;
+  LoadCurrentLine();
+  RedrawLine();
+}
+
 CommandRead Engine::ReadCommand(bool paste_as_text) {
   const uint8_t first = GetKey();
   if (paste_as_text && loop.KeyPasted) {

@@ -72,6 +72,10 @@ struct CursorPlace {
   uint16_t cell = 0;
 };
 
+// The result of LoadLine. TooLong: the line needs more than the LineBuffer's cells; it
+// stays unloaded until SplitTooLongLine breaks it.
+enum class LineLoad { Loaded, TooLong };
+
 // The result of ReadCommand. Pasted: a key of a paste, read where pastes are text.
 struct CommandRead {
   enum class Kind { Character, Nothing, Command, Pasted } kind = Kind::Nothing;
@@ -235,8 +239,10 @@ class Engine {
   Pos LineStart(Pos p);
   std::optional<Pos> NextLine(Pos p);   // nullopt: no LF before TextEnd
   std::optional<Pos> PrevLine(Pos s);   // nullopt: s is the first line
-  void LoadLine();
-  void EnsureLineLoaded();
+  LineLoad LoadLine();                  // fills the LineBuffer from CurLine
+  // Breaks the too-long line at CurLine before cell 242 and loads its first part; may
+  // abandon the command (no room for the break), and the edit call then only exits.
+  void SplitTooLongLine();
   void StoreLine();
   Pos LBToText(int cell, int* count = nullptr);
   Pos CursorTextPos();
@@ -305,6 +311,10 @@ class Engine {
   [[noreturn]] void FailWithMessage(const char* text);
 
   // ==== Command loop (command_loop.cpp).
+  // LoadLine for the commands: a too-long line is announced and, after Esc, split; the
+  // window then follows the cursor's cell.
+  void LoadCurrentLine();
+  void EnsureLineLoaded();  // LoadCurrentLine and the line redrawn, unless loaded
   int RunEditCall();  // the start of an edit call, the loop; returns the exit code
   // paste_as_text: a pasted key comes back as Pasted, without a table look-up.
   CommandRead ReadCommand(bool paste_as_text = false);

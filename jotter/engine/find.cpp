@@ -402,7 +402,7 @@ void ShowTypedKeys(Engine& e) {
 
 void RestoreLine(Engine& e) {
   e.SetModified();
-  e.LoadLine();  // the text still holds the line as it was when it was loaded
+  e.LoadCurrentLine();  // the text still holds the line as it was when it was loaded
   e.RedrawLine();
 }
 

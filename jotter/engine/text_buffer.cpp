@@ -1,7 +1,8 @@
 // The text buffer: line navigation, the LineBuffer (load, store, cell shifts, tab
 // fillers), and ShiftText with its capacity check and position tracking. These are the
 // only routines that move bytes of the text; everything that remembers a position is
-// kept in step here.
+// kept in step here. They show nothing themselves but the capacity messages: a line too
+// long for the LineBuffer is reported to the caller, which tells the user.
 #include <algorithm>
 #include <cstring>
 
@@ -93,32 +94,27 @@ static void ExpandLine(Engine& e) {
   std::fill(e.line.LB.begin() + cell, e.line.LB.begin() + kLineCells, ' ');
 }
 
-void Engine::LoadLine() {
+LineLoad Engine::LoadLine() {
   try {
     ExpandLine(*this);
   } catch (const LineTooLong&) {
     // The buffer holds only part of the line: it must never be stored. The cells before
     // the split point are filled, so LBToText can place the break.
     line.LineLoaded = false;
-    BeginMessage();
-    SayMsg("Line too long - CR inserted");
-    WaitEsc();
-    try {
-      InsertLineBreak(LBToText(kSplitCell));
-    } catch (const AbandonSignal&) {
-      line.LineSplitFailed = true;  // no room for the break: the text stays as it is
-      throw;
-    }
-    ExpandLine(*this);
-    RedrawAll();
+    return LineLoad::TooLong;
   }
-  ScrollH();
+  return LineLoad::Loaded;
 }
 
-void Engine::EnsureLineLoaded() {
-  if (line.LineLoaded) return;
-  LoadLine();
-  RedrawLine();
+void Engine::SplitTooLongLine() {
+  try {
+    InsertLineBreak(LBToText(kSplitCell));
+  } catch (const AbandonSignal&) {
+    line.LineSplitFailed = true;  // no room for the break: the text stays as it is
+    throw;
+  }
+  ExpandLine(*this);
+  RedrawAll();
 }
 
 void Engine::StoreLine() {

@@ -1,6 +1,9 @@
 // Start-up, the edit loop and shutdown of jotter, and what each exit key does.
 #include "jotter/app/jotter.h"
 
+#include <array>
+#include <iterator>
+
 #include "jotter/app/command_line.h"
 #include "jotter/app/frame.h"
 #include "jotter/app/help.h"
@@ -11,9 +14,6 @@
 #include "platform/toolkit/toolkit.h"
 
 namespace app {
-
-const uint8_t ExitKeyTable[] = {2,    0x00, 0x3B, 2,    0x00, 0x3C, 2,    0x00, 0x3D, 2,    0x0B,
-                                0x13, 2,    0x00, 0x3F, 2,    0x00, 0x43, 2,    0x00, 0x44, 0};
 
 namespace {
 
@@ -59,36 +59,76 @@ void ShutDown(platform::Pc& pc) {
   toolkit::ReleaseScreen(pc, kScreenSlot);
 }
 
+// ---- What the exit keys do; true: the program ends.
+
+bool HelpMenu(Jotter& j) {
+  ShowHelpMenu(j.pc);
+  return false;
+}
+
+bool SaveNotes(Jotter& j) {
+  SaveIfModified(j);
+  return false;
+}
+
+bool SaveAndPrint(Jotter& j) {
+  SaveIfModified(j);
+  // The file as saved: the typed name may lack the default extension.
+  PrintNotes(j.pc, engine::EditorFileName(j.record));
+  return false;
+}
+
+bool MoveOrResize(Jotter& j) {
+  MoveResizeWindow(j.pc, j.record, j.clock);
+  return false;
+}
+
+// The text is abandoned without a question.
+bool Abandon(Jotter&) { return true; }
+
+bool SaveAndExit(Jotter& j) {
+  SaveIfModified(j);
+  return true;
+}
+
+// The engine's save-and-exit command: saved even when unchanged.
+bool SaveAlwaysAndExit(Jotter& j) {
+  Save(j);
+  return true;
+}
+
+// The keys that end an edit call, and what each does; a key's exit code is its row.
+struct ExitKey {
+  engine::KeySequence keys;
+  bool (*action)(Jotter&);
+};
+constexpr ExitKey kExitKeys[] = {
+    {engine::ExtendedKey(0x3B), HelpMenu},                              // F1
+    {engine::ExtendedKey(0x3C), SaveNotes},                             // F2
+    {engine::ExtendedKey(0x3D), SaveAndPrint},                          // F3
+    {engine::Key(engine::Ctrl('K'), engine::Ctrl('S')), MoveOrResize},  // ^K S
+    {engine::ExtendedKey(0x3F), MoveOrResize},                          // F5
+    {engine::ExtendedKey(0x43), Abandon},                               // F9
+    {engine::ExtendedKey(0x44), SaveAndExit},                           // F10
+};
+
+// The table EditorInit takes: the keys in table form, then 00h.
+constexpr auto kExitKeyBytes = [] {
+  std::array<uint8_t, 4 * std::size(kExitKeys) + 1> bytes{};
+  size_t at = 0;
+  for (const ExitKey& key : kExitKeys) at = engine::PutKeySequence(bytes, at, key.keys);
+  bytes[at] = 0;
+  return bytes;
+}();
+
 }  // namespace
 
+const uint8_t* const ExitKeyTable = kExitKeyBytes.data();
+
 bool HandleExitCode(Jotter& j, int exit_code) {
-  switch (exit_code) {
-    case engine::kExitSaveAndExit:
-      Save(j);
-      return true;
-    case 0:
-      ShowHelpMenu(j.pc);
-      return false;
-    case 1:
-      SaveIfModified(j);
-      return false;
-    case 2:
-      SaveIfModified(j);
-      // The file as saved: the typed name may lack the default extension.
-      PrintNotes(j.pc, engine::EditorFileName(j.record));
-      return false;
-    case 3:
-    case 4:
-      MoveResizeWindow(j.pc, j.record, j.clock);
-      return false;
-    case 5:
-      return true;
-    case 6:
-      SaveIfModified(j);
-      return true;
-    default:
-      return false;
-  }
+  if (exit_code == engine::kExitSaveAndExit) return SaveAlwaysAndExit(j);
+  if (exit_code < 0 || exit_code >= int(std::size(kExitKeys))) return false;
+  return kExitKeys[exit_code].action(j);
 }
 
 int JotterMain(platform::Pc& pc, const std::vector<std::string>& args) {

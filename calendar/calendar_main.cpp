@@ -48,8 +48,12 @@ void RunKeyLoop(platform::Pc& pc, ShownDate& shown, const platform::DateTime& to
 
 }  // namespace
 
+bool LaunchSwitchGiven(const std::vector<std::string>& args) {
+  return !args.empty() && UpperCase(args[0]) == kLaunchSwitch;
+}
+
 int CalendarMain(platform::Pc& pc, const std::vector<std::string>& args) {
-  if (args.empty() || UpperCase(args[0]) != kLaunchSwitch) return 0;
+  if (!LaunchSwitchGiven(args)) return 0;
 
   toolkit::SaveScreen(pc, ScreenSlot);
   const platform::DateTime today = pc.Now();

@@ -11,6 +11,7 @@
 #include "jotter/app/printing.h"
 #include "jotter/app/recovery.h"
 #include "jotter/app/reporting.h"
+#include "platform/toolkit/keys.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace app {
@@ -103,13 +104,13 @@ struct ExitKey {
   bool (*action)(Jotter&);
 };
 constexpr ExitKey kExitKeys[] = {
-    {engine::ExtendedKey(0x3B), HelpMenu},                              // F1
-    {engine::ExtendedKey(0x3C), SaveNotes},                             // F2
-    {engine::ExtendedKey(0x3D), SaveAndPrint},                          // F3
-    {engine::Key(engine::Ctrl('K'), engine::Ctrl('S')), MoveOrResize},  // ^K S
-    {engine::ExtendedKey(0x3F), MoveOrResize},                          // F5
-    {engine::ExtendedKey(0x43), Abandon},                               // F9
-    {engine::ExtendedKey(0x44), SaveAndExit},                           // F10
+    {engine::ExtendedKey(keys::kScanF1), HelpMenu},
+    {engine::ExtendedKey(keys::kScanF2), SaveNotes},
+    {engine::ExtendedKey(keys::kScanF3), SaveAndPrint},
+    {engine::Key(keys::Ctrl('K'), keys::Ctrl('S')), MoveOrResize},
+    {engine::ExtendedKey(keys::kScanF5), MoveOrResize},
+    {engine::ExtendedKey(keys::kScanF9), Abandon},
+    {engine::ExtendedKey(keys::kScanF10), SaveAndExit},
 };
 
 // The table EditorInit takes: the keys in table form, then 00h.

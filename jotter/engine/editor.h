@@ -42,7 +42,6 @@ struct KeySequence {
   uint8_t n = 0;
   std::array<uint8_t, 3> codes{};
 };
-constexpr uint8_t Ctrl(char letter) { return static_cast<uint8_t>(letter & 0x1F); }
 constexpr KeySequence Key(uint8_t a) { return {1, {a}}; }
 constexpr KeySequence Key(uint8_t a, uint8_t b) { return {2, {a, b}}; }
 constexpr KeySequence ExtendedKey(uint8_t scan) { return {2, {0x00, scan}}; }

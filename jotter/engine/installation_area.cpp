@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "jotter/engine/editor.h"
+#include "platform/toolkit/keys.h"
 
 namespace engine {
 namespace {
@@ -28,69 +29,69 @@ struct CommandRow {
 };
 
 constexpr CommandRow kCommands[] = {
-    {0, Key(Ctrl('M')), Key(Ctrl('M')), NewLine},       // Enter
-    {1, ExtendedKey(0x4B), Key(Ctrl('S')), CharLeft},   // Left
-    {2, ExtendedKey(0x4D), Key(Ctrl('D')), CharRight},  // Right
-    {3, ExtendedKey(0x73), Key(Ctrl('A')), WordLeft},   // ^Left
-    {4, ExtendedKey(0x74), Key(Ctrl('F')), WordRight},  // ^Right
-    {5, ExtendedKey(0x48), Key(Ctrl('E')), LineUp},     // Up
-    {6, ExtendedKey(0x50), Key(Ctrl('X')), LineDown},   // Down
-    {7, kFree, Key(Ctrl('W')), ScrollUpCmd},
-    {8, kFree, Key(Ctrl('Z')), ScrollDownCmd},
-    {9, ExtendedKey(0x49), Key(Ctrl('R')), PageUp},                    // PgUp
-    {10, ExtendedKey(0x51), Key(Ctrl('C')), PageDown},                 // PgDn
-    {11, ExtendedKey(0x47), Key(Ctrl('Q'), Ctrl('S')), LineBegin},     // Home
-    {12, ExtendedKey(0x4F), Key(Ctrl('Q'), Ctrl('D')), LineEnd},       // End
-    {13, ExtendedKey(0x77), Key(Ctrl('Q'), Ctrl('E')), ScreenTop},     // ^Home
-    {14, ExtendedKey(0x75), Key(Ctrl('Q'), Ctrl('X')), ScreenBottom},  // ^End
-    {15, ExtendedKey(0x84), Key(Ctrl('Q'), Ctrl('R')), FileBegin},     // ^PgUp
-    {16, ExtendedKey(0x76), Key(Ctrl('Q'), Ctrl('C')), FileEnd},       // ^PgDn
-    {17, kFree, kFree, NoOperation},                                   // free
-    {18, kFree, kFree, NoOperation},                                   // free
-    {19, ExtendedKey(0x12), kFree, PreviousError},                     // Alt-E
-    {20, ExtendedKey(0x2D), kFree, NextError},                         // Alt-X
-    {21, kFree, Key(Ctrl('Q'), Ctrl('B')), MoveToBlockTop},
-    {22, kFree, Key(Ctrl('Q'), Ctrl('K')), MoveToBlockBottom},
-    {23, kFree, Key(Ctrl('Q'), Ctrl('P')), PreviousPosition},
-    {24, kFree, Key(Ctrl('Q'), '0'), JumpToMarker0},
-    {25, kFree, Key(Ctrl('Q'), '1'), JumpToMarker1},
-    {26, kFree, Key(Ctrl('Q'), '2'), JumpToMarker2},
-    {27, kFree, Key(Ctrl('Q'), '3'), JumpToMarker3},
-    {28, ExtendedKey(0x52), Key(Ctrl('V')), ToggleInsert},  // Ins
-    {29, kFree, Key(Ctrl('N')), InsertLine},
-    {30, kFree, Key(Ctrl('Y')), DeleteLine},
-    {31, kFree, Key(Ctrl('Q'), Ctrl('Y')), DeleteToLineEnd},
-    {32, kFree, Key(Ctrl('T')), DeleteWord},
-    {33, ExtendedKey(0x53), Key(Ctrl('G')), DeleteChar},                 // Del
-    {34, Key(Ctrl('H')), Key(0x7F), DeleteCharLeft},                     // Backspace; ^Backspace
-    {35, ExtendedKey(0x41), Key(Ctrl('K'), Ctrl('B')), MarkBlockBegin},  // F7
-    {36, ExtendedKey(0x42), Key(Ctrl('K'), Ctrl('K')), MarkBlockEnd},    // F8
-    {37, kFree, Key(Ctrl('K'), Ctrl('T')), MarkWord},
-    {38, kFree, Key(Ctrl('K'), Ctrl('H')), HideBlock},
-    {39, kFree, Key(Ctrl('K'), '0'), SetMarker0},
-    {40, kFree, Key(Ctrl('K'), '1'), SetMarker1},
-    {41, kFree, Key(Ctrl('K'), '2'), SetMarker2},
-    {42, kFree, Key(Ctrl('K'), '3'), SetMarker3},
-    {43, kFree, Key(Ctrl('K'), Ctrl('C')), CopyBlock},
-    {44, kFree, Key(Ctrl('K'), Ctrl('V')), MoveBlock},
-    {45, kFree, Key(Ctrl('K'), Ctrl('Y')), DeleteBlock},
-    {46, kFree, Key(Ctrl('K'), Ctrl('R')), ReadBlock},
-    {47, kFree, Key(Ctrl('K'), Ctrl('W')), WriteBlock},
+    {0, Key(keys::kEnter), Key(keys::Ctrl('M')), NewLine},
+    {1, ExtendedKey(keys::kScanLeft), Key(keys::Ctrl('S')), CharLeft},
+    {2, ExtendedKey(keys::kScanRight), Key(keys::Ctrl('D')), CharRight},
+    {3, ExtendedKey(keys::kScanCtrlLeft), Key(keys::Ctrl('A')), WordLeft},
+    {4, ExtendedKey(keys::kScanCtrlRight), Key(keys::Ctrl('F')), WordRight},
+    {5, ExtendedKey(keys::kScanUp), Key(keys::Ctrl('E')), LineUp},
+    {6, ExtendedKey(keys::kScanDown), Key(keys::Ctrl('X')), LineDown},
+    {7, kFree, Key(keys::Ctrl('W')), ScrollUpCmd},
+    {8, kFree, Key(keys::Ctrl('Z')), ScrollDownCmd},
+    {9, ExtendedKey(keys::kScanPgUp), Key(keys::Ctrl('R')), PageUp},
+    {10, ExtendedKey(keys::kScanPgDn), Key(keys::Ctrl('C')), PageDown},
+    {11, ExtendedKey(keys::kScanHome), Key(keys::Ctrl('Q'), keys::Ctrl('S')), LineBegin},
+    {12, ExtendedKey(keys::kScanEnd), Key(keys::Ctrl('Q'), keys::Ctrl('D')), LineEnd},
+    {13, ExtendedKey(keys::kScanCtrlHome), Key(keys::Ctrl('Q'), keys::Ctrl('E')), ScreenTop},
+    {14, ExtendedKey(keys::kScanCtrlEnd), Key(keys::Ctrl('Q'), keys::Ctrl('X')), ScreenBottom},
+    {15, ExtendedKey(keys::kScanCtrlPgUp), Key(keys::Ctrl('Q'), keys::Ctrl('R')), FileBegin},
+    {16, ExtendedKey(keys::kScanCtrlPgDn), Key(keys::Ctrl('Q'), keys::Ctrl('C')), FileEnd},
+    {17, kFree, kFree, NoOperation},  // free
+    {18, kFree, kFree, NoOperation},  // free
+    {19, ExtendedKey(keys::kScanAltE), kFree, PreviousError},
+    {20, ExtendedKey(keys::kScanAltX), kFree, NextError},
+    {21, kFree, Key(keys::Ctrl('Q'), keys::Ctrl('B')), MoveToBlockTop},
+    {22, kFree, Key(keys::Ctrl('Q'), keys::Ctrl('K')), MoveToBlockBottom},
+    {23, kFree, Key(keys::Ctrl('Q'), keys::Ctrl('P')), PreviousPosition},
+    {24, kFree, Key(keys::Ctrl('Q'), '0'), JumpToMarker0},
+    {25, kFree, Key(keys::Ctrl('Q'), '1'), JumpToMarker1},
+    {26, kFree, Key(keys::Ctrl('Q'), '2'), JumpToMarker2},
+    {27, kFree, Key(keys::Ctrl('Q'), '3'), JumpToMarker3},
+    {28, ExtendedKey(keys::kScanIns), Key(keys::Ctrl('V')), ToggleInsert},
+    {29, kFree, Key(keys::Ctrl('N')), InsertLine},
+    {30, kFree, Key(keys::Ctrl('Y')), DeleteLine},
+    {31, kFree, Key(keys::Ctrl('Q'), keys::Ctrl('Y')), DeleteToLineEnd},
+    {32, kFree, Key(keys::Ctrl('T')), DeleteWord},
+    {33, ExtendedKey(keys::kScanDel), Key(keys::Ctrl('G')), DeleteChar},
+    {34, Key(keys::Ctrl('H')), Key(keys::kCtrlBackspace), DeleteCharLeft},  // Backspace; ^Backspace
+    {35, ExtendedKey(keys::kScanF7), Key(keys::Ctrl('K'), keys::Ctrl('B')), MarkBlockBegin},
+    {36, ExtendedKey(keys::kScanF8), Key(keys::Ctrl('K'), keys::Ctrl('K')), MarkBlockEnd},
+    {37, kFree, Key(keys::Ctrl('K'), keys::Ctrl('T')), MarkWord},
+    {38, kFree, Key(keys::Ctrl('K'), keys::Ctrl('H')), HideBlock},
+    {39, kFree, Key(keys::Ctrl('K'), '0'), SetMarker0},
+    {40, kFree, Key(keys::Ctrl('K'), '1'), SetMarker1},
+    {41, kFree, Key(keys::Ctrl('K'), '2'), SetMarker2},
+    {42, kFree, Key(keys::Ctrl('K'), '3'), SetMarker3},
+    {43, kFree, Key(keys::Ctrl('K'), keys::Ctrl('C')), CopyBlock},
+    {44, kFree, Key(keys::Ctrl('K'), keys::Ctrl('V')), MoveBlock},
+    {45, kFree, Key(keys::Ctrl('K'), keys::Ctrl('Y')), DeleteBlock},
+    {46, kFree, Key(keys::Ctrl('K'), keys::Ctrl('R')), ReadBlock},
+    {47, kFree, Key(keys::Ctrl('K'), keys::Ctrl('W')), WriteBlock},
     {48, kFree, kFree, NoOperation},  // free
-    {49, kFree, Key(Ctrl('K'), Ctrl('P')), PrintBlock},
-    {50, kFree, Key(Ctrl('K'), Ctrl('D')), SaveAndExit},
-    {51, kFree, Key(Ctrl('I')), Tab},  // the Tab key is ^I
-    {52, kFree, Key(Ctrl('Q'), Ctrl('I')), ToggleIndent},
-    {53, kFree, Key(Ctrl('O'), Ctrl('T')), ToggleTabMode},
+    {49, kFree, Key(keys::Ctrl('K'), keys::Ctrl('P')), PrintBlock},
+    {50, kFree, Key(keys::Ctrl('K'), keys::Ctrl('D')), SaveAndExit},
+    {51, kFree, Key(keys::Ctrl('I')), Tab},  // the Tab key is ^I
+    {52, kFree, Key(keys::Ctrl('Q'), keys::Ctrl('I')), ToggleIndent},
+    {53, kFree, Key(keys::Ctrl('O'), keys::Ctrl('T')), ToggleTabMode},
     {54, kFree, kFree, NoOperation},  // free
     {55, kFree, kFree, NoOperation},  // free
     {56, kFree, kFree, NoOperation},  // free
     {57, kFree, kFree, NoOperation},  // free
-    {58, kFree, Key(Ctrl('Q'), Ctrl('L')), RestoreLine},
-    {59, kFree, Key(Ctrl('Q'), Ctrl('F')), Find},
-    {60, kFree, Key(Ctrl('Q'), Ctrl('A')), FindReplace},
-    {61, kFree, Key(Ctrl('L')), FindNext},
-    {62, kFree, Key(Ctrl('P')), InsertControlChar},
+    {58, kFree, Key(keys::Ctrl('Q'), keys::Ctrl('L')), RestoreLine},
+    {59, kFree, Key(keys::Ctrl('Q'), keys::Ctrl('F')), Find},
+    {60, kFree, Key(keys::Ctrl('Q'), keys::Ctrl('A')), FindReplace},
+    {61, kFree, Key(keys::Ctrl('L')), FindNext},
+    {62, kFree, Key(keys::Ctrl('P')), InsertControlChar},
 };
 static_assert(std::size(kCommands) == kCommandCount);
 

@@ -20,7 +20,73 @@ constexpr uint8_t kBlockEndInLine = 0x02;
 // Fillers that follow a TAB whose cell is at 1-based column `column`.
 int FillersAfterTab(int column) { return 7 - ((column + 7) % 8); }
 
-struct LineTooLong {};
+// Where the walk of a line ended: the cells written, the position after the line (after
+// its CR), and whether the line fitted in the room.
+struct LaidOut {
+  int cells = 0;
+  int end = 0;
+  bool fits = true;
+};
+
+// Lays out the line at p in cells as the LineBuffer holds it: each byte in a cell, a TAB
+// followed by filler cells up to the next multiple of 8, the CR as a space; the line ends
+// at its CR, at an LF or at TextEnd. At most `room` cells are written. at_byte(p, cell)
+// is called before each byte is looked at, the line's end included.
+template <class AtByte>
+LaidOut LayOut(const Engine& e, Pos from, uint8_t* cells, int room, AtByte at_byte) {
+  LaidOut out;
+  int& cell = out.cells;
+  int& p = out.end;
+  p = from;
+  auto store = [&](uint8_t b) {
+    if (cell == room) return out.fits = false;
+    cells[cell++] = b;
+    return true;
+  };
+  for (;;) {
+    at_byte(p, cell);
+    const uint8_t b = e.text.buffer[p];
+    if (b == kCR) {
+      if (!store(' ')) return out;
+      ++p;
+      break;
+    }
+    if (b == kLF) break;
+    if (!store(b)) return out;
+    if (b == kTab) {
+      for (int n = FillersAfterTab(cell); n > 0; --n) {
+        if (!store(kFiller)) return out;
+      }
+    }
+    if (++p >= e.text.TextEnd) break;
+  }
+  return out;
+}
+
+// Fills the LineBuffer from CurLine with the block marks that fall in it; false when
+// the line needs the 250th cell.
+bool ExpandLine(Engine& e) {
+  e.line.LineLoaded = true;
+  e.line.LBBlockBegin = e.line.LBBlockEnd = 0;
+  e.line.LineBlockFlags = 0;
+  auto mark = [&e](int p, int cell) {
+    if (p == e.blocks.BlockBegin) {
+      e.line.LBBlockBegin = static_cast<uint16_t>(cell);
+      e.line.LineBlockFlags |= kBlockBeginInLine;
+    }
+    if (p == e.blocks.BlockEnd) {
+      e.line.LBBlockEnd = static_cast<uint16_t>(cell);
+      e.line.LineBlockFlags |= kBlockEndInLine;
+    }
+  };
+  const LaidOut line = LayOut(e, e.text.CurLine, e.line.LB.data(), kTooLongCell, mark);
+  if (!line.fits) return false;
+  e.line.LineTextLen = static_cast<uint8_t>(line.end - e.text.CurLine);
+  if (line.end < e.blocks.BlockEnd) e.line.LBBlockEnd = kAfterLine;
+  if (line.end < e.blocks.BlockBegin) e.line.LBBlockBegin = kAfterLine;
+  std::fill(e.line.LB.begin() + line.cells, e.line.LB.begin() + kLineCells, ' ');
+  return true;
+}
 
 }  // namespace
 
@@ -48,62 +114,25 @@ std::optional<Pos> Engine::PrevLine(Pos s) {
   return kTextStart;
 }
 
-// Fills the LineBuffer from CurLine; throws LineTooLong when the 250th cell is needed.
-static void ExpandLine(Engine& e) {
-  e.line.LineLoaded = true;
-  e.line.LineTextLen = 0;
-  e.line.LBBlockBegin = e.line.LBBlockEnd = 0;
-  e.line.LineBlockFlags = 0;
-  int column = 0;
-  int cell = 0;
-  int p = e.text.CurLine;
-  auto store = [&](uint8_t b) {
-    if (cell == kTooLongCell) throw LineTooLong{};
-    e.line.LB[cell++] = b;
-  };
-  for (;;) {
-    if (p == e.blocks.BlockBegin) {
-      e.line.LBBlockBegin = static_cast<uint16_t>(cell);
-      e.line.LineBlockFlags |= kBlockBeginInLine;
-    }
-    if (p == e.blocks.BlockEnd) {
-      e.line.LBBlockEnd = static_cast<uint16_t>(cell);
-      e.line.LineBlockFlags |= kBlockEndInLine;
-    }
-    const uint8_t b = e.text.buffer[p];
-    if (b == kCR) {
-      store(' ');
-      ++e.line.LineTextLen;
-      ++p;
+LineCells Engine::CellsOfLine(Pos p) const {
+  LineCells out;
+  out.cells.fill(' ');
+  LayOut(*this, p, out.cells.data(), kLastTypingCell + 1, [](int, int) {});
+  for (int c = kLineCells - 1; c >= 0; --c) {
+    if (out.cells[c] != ' ') {
+      out.last_non_blank = c;
       break;
     }
-    if (b == kLF) break;
-    store(b);
-    ++e.line.LineTextLen;
-    ++column;
-    if (b == kTab) {
-      for (int n = FillersAfterTab(column); n > 0; --n) {
-        store(kFiller);
-        ++column;
-      }
-    }
-    if (++p >= e.text.TextEnd) break;
   }
-  if (p < e.blocks.BlockEnd) e.line.LBBlockEnd = kAfterLine;
-  if (p < e.blocks.BlockBegin) e.line.LBBlockBegin = kAfterLine;
-  std::fill(e.line.LB.begin() + cell, e.line.LB.begin() + kLineCells, ' ');
+  return out;
 }
 
 LineLoad Engine::LoadLine() {
-  try {
-    ExpandLine(*this);
-  } catch (const LineTooLong&) {
-    // The buffer holds only part of the line: it must never be stored. The cells before
-    // the split point are filled, so LBToText can place the break.
-    line.LineLoaded = false;
-    return LineLoad::TooLong;
-  }
-  return LineLoad::Loaded;
+  if (ExpandLine(*this)) return LineLoad::Loaded;
+  // The buffer holds only part of the line: it must never be stored. The cells before
+  // the split point are filled, so LBToText can place the break.
+  line.LineLoaded = false;
+  return LineLoad::TooLong;
 }
 
 void Engine::SplitTooLongLine() {

@@ -106,12 +106,15 @@ class HeadlessBackend : public Backend {
   std::string StateDirectory() override { return home_.empty() ? "" : home_ + "/.local/state"; }
   FileLayer& Files() override { return files_; }
 
+ protected:
+  // One event of the script as it stands (a paste's begin or end, a hang-up, a key).
+  void PushEvent(const InputEvent& event);
+
  private:
   struct Item {
     enum class Kind { Event, WaitIdle } kind = Kind::Event;
     InputEvent event;
   };
-  void PushEvent(const InputEvent& event);
   void Deliver(std::vector<InputEvent>& out);
   void IdleWithEmptyScript();
   std::deque<Item> script_;

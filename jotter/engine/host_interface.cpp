@@ -245,17 +245,23 @@ int EditorLoadFile(EditorControl& record, const std::string& file_name) {
     return kLoadTooLarge;
   }
   std::vector<uint8_t> file(static_cast<size_t>(std::max(size, 0L)));
-  // A file that cannot be read whole is treated like one that cannot be opened.
+  // Fewer bytes than the file's size (it shrank while read) count as a failed read.
   if (size < 0 || !ReadFully(pc, handle, file.data(), size)) {
     pc.Close(handle);
     EmptyText(record);
-    return kLoadOpenFailed;
+    return kLoadReadFailed;
   }
   pc.Close(handle);
   if (size > record.TextCapacity && file.back() != kCtrlZ) return kLoadTooLarge;
+  const long length = CutAtCtrlZ(file.data(), size);
+  // The line buffer turns a NUL into a tab's filler, so a save would drop it unasked.
+  if (std::find(file.begin(), file.begin() + length, 0) != file.begin() + length) {
+    EmptyText(record);
+    return kLoadNotText;
+  }
   uint8_t* text = e.T() + kTextStart;
   std::copy(file.begin(), file.end(), text);
-  record.TextLength = static_cast<uint16_t>(CutAtCtrlZ(text, size));
+  record.TextLength = static_cast<uint16_t>(length);
   text[record.TextLength] = 0;
   return kLoadDone;
 }

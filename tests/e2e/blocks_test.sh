@@ -9,7 +9,7 @@ set -euo pipefail
 build="$(cd "${1:?usage: blocks_test.sh BUILD_DIR}" && pwd)"
 program="$build/jotter"
 source "$(dirname "$0")/lib.sh"
-e2e_skip_unless_built "$program"
+e2e_require_built "$program"
 e2e_init
 scratch="$E2E_SCRATCH"
 

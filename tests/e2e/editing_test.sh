@@ -8,7 +8,7 @@ set -euo pipefail
 build="$(cd "${1:?usage: editing_test.sh BUILD_DIR}" && pwd)"
 program="$build/jotter"
 source "$(dirname "$0")/lib.sh"
-e2e_skip_unless_built "$program"
+e2e_require_built "$program"
 e2e_init
 
 printf 'first line\r\nsecond line\r\n  third\r\n' >"$E2E_SCRATCH/notes.qvn"

@@ -8,7 +8,7 @@ set -euo pipefail
 build="$(cd "${1:?usage: find_test.sh BUILD_DIR}" && pwd)"
 program="$build/jotter"
 source "$(dirname "$0")/lib.sh"
-e2e_skip_unless_built "$program"
+e2e_require_built "$program"
 e2e_init
 
 printf 'the cat sat on the mat\r\nthe end\r\n' >"$E2E_SCRATCH/notes.qvn"

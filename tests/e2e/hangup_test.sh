@@ -10,7 +10,7 @@ set -uo pipefail
 build="$(cd "${1:?usage: hangup_test.sh BUILD_DIR}" && pwd)"
 program="$build/jotter"
 source "$(dirname "$0")/lib.sh"
-e2e_skip_unless_built "$program"
+e2e_require_built "$program"
 e2e_init
 
 notes_text=$'first line\r\nsecond line\r\n'
@@ -75,21 +75,21 @@ check_copy "$work/notes.qvn.save.1" "SIGTERM"
 check_err "$work" "jotter: unsaved notes written to $work/notes.qvn.save.1" "SIGTERM"
 check_copy "$work/notes.qvn.save" "the first copy kept"
 
-# --- SIGQUIT in a read-only directory: the copy goes to $HOME.
+# --- SIGQUIT in a read-only directory: the copy goes to $HOME. Run as a user who may not
+# write the directory (nobody, when the test runs as root).
 readonly_dir="$E2E_SCRATCH/readonly"
-mkdir -p "$readonly_dir"
+readonly_home="$E2E_SCRATCH/home-unprivileged"
+mkdir -p "$readonly_dir" "$readonly_home"
 printf '%s' "$notes_text" >"$readonly_dir/notes.qvn"
+runner="$(e2e_unprivileged "$program")"
+[[ "$(id -u)" -eq 0 ]] && chown nobody "$readonly_home" "$readonly_dir/notes.qvn"
 chmod 555 "$readonly_dir"
-if touch "$readonly_dir/probe" 2>/dev/null; then
-  rm -f "$readonly_dir/probe"
-  echo "skip: read-only directory (running as a user who may write anywhere)"
-else
-  e2e_start "cd '$readonly_dir' && HOME='$E2E_SCRATCH/home' '$program' /QV notes.qvn 2> '$E2E_SCRATCH/err.txt'"
-  e2e_wait_for "first line" || e2e_fail "the text did not appear"
-  type_unstored
-  hang_up QUIT
-  check_copy "$E2E_SCRATCH/home/notes.qvn.save" "SIGQUIT, read-only directory"
-fi
+e2e_start "cd '$readonly_dir' && HOME='$readonly_home' $runner /QV notes.qvn 2> '$E2E_SCRATCH/err.txt'"
+e2e_wait_for "first line" || e2e_fail "the text did not appear"
+type_unstored
+hang_up QUIT
+check_copy "$readonly_home/notes.qvn.save" "SIGQUIT, read-only directory"
+[[ -e "$readonly_dir/notes.qvn.save" ]] && e2e_fail "a copy was written into the read-only directory"
 chmod 755 "$readonly_dir"
 
 # --- A modified text whose line was stored (the cursor left the line), in a fresh

@@ -10,7 +10,7 @@ set -euo pipefail
 build="$(cd "${1:?usage: jotter_test.sh BUILD_DIR}" && pwd)"
 program="$build/jotter"
 source "$(dirname "$0")/lib.sh"
-e2e_skip_unless_built "$program"
+e2e_require_built "$program"
 e2e_init
 
 # The 0-based column of the first "┌" on a 1-based pane row, or -1.

@@ -3,8 +3,9 @@
 # own, keys in, the pane's text out, the program's exit code, and cleanup on exit.
 #
 #   source "$(dirname "$0")/lib.sh"
-#   e2e_skip_unless_built "$program"  # exit 0 with SKIP while it is not built
+#   e2e_require_built "$program"      # fails the test when the program is missing
 #   e2e_init                           # scratch dir, cleanup trap, UTF-8 locale
+#   e2e_skip "reason"                  # reported by ctest as skipped, never as passed
 #   e2e_start "'$program' /QV"         # a shell command line, run in the pane
 #   e2e_wait_for "some text" || e2e_fail "no text"
 #   e2e_send Left C-k F10              # tmux key names
@@ -12,7 +13,8 @@
 #   rc="$(e2e_wait_exit)"              # the command's exit code
 #   e2e_finish                         # summary line, exit status
 #
-# E2E_SCRATCH is a fresh directory (removed at exit). E2E_TERM, when set, is the TERM
+# E2E_SCRATCH is a fresh directory (removed at exit, with the tmux sockets, which live in
+# it). E2E_TERM, when set, is the TERM
 # the program sees (default: tmux-256color).
 
 E2E_SOCKET=""
@@ -22,18 +24,44 @@ E2E_PASSED=0
 E2E_FAILED=0
 E2E_RUN=0
 
-# e2e_skip_unless_built PROGRAM: ends the test with SKIP (exit 0) while PROGRAM is not
-# built yet.
-e2e_skip_unless_built() {
+# The exit code that ctest reports as a skipped test (SKIP_RETURN_CODE).
+E2E_SKIP_CODE=77
+
+# e2e_require_built PROGRAM: fails the test when PROGRAM is not built (the build makes
+# every program, so a missing one is a fault, not a reason to skip).
+e2e_require_built() {
   [[ -x "$1" ]] && return 0
-  echo "SKIP: no program at $1 yet"
-  exit 0
+  echo "FAIL: no program at $1"
+  exit 1
+}
+
+# e2e_skip REASON: ends the test as skipped, saying why.
+e2e_skip() {
+  echo "SKIP: $1"
+  exit "$E2E_SKIP_CODE"
 }
 
 e2e_init() {
   export LC_ALL=C.UTF-8
   E2E_SCRATCH="$(mktemp -d)"
+  # tmux keeps its sockets below TMUX_TMPDIR; inside the scratch folder they go with it.
+  export TMUX_TMPDIR="$E2E_SCRATCH"
   trap e2e_cleanup EXIT
+}
+
+# e2e_unprivileged PROGRAM: prints a command line prefix that runs PROGRAM as the
+# unprivileged user nobody when the test runs as root (as itself otherwise), for checks
+# that need a user who may not write everywhere. The program is copied into the scratch
+# folder, which nobody may enter, since the build tree may lie below a private home.
+e2e_unprivileged() {
+  if [[ "$(id -u)" -ne 0 ]]; then
+    printf "'%s'" "$1"
+    return
+  fi
+  mkdir -p "$E2E_SCRATCH/bin"
+  cp "$1" "$E2E_SCRATCH/bin/"
+  chmod 755 "$E2E_SCRATCH" "$E2E_SCRATCH/bin"
+  printf "setpriv --reuid=nobody --regid=nogroup --clear-groups '%s'" "$E2E_SCRATCH/bin/$(basename "$1")"
 }
 
 e2e_cleanup() {

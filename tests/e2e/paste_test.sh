@@ -9,7 +9,7 @@ set -uo pipefail
 build="$(cd "${1:?usage: paste_test.sh BUILD_DIR}" && pwd)"
 program="$build/jotter"
 source "$(dirname "$0")/lib.sh"
-e2e_skip_unless_built "$program"
+e2e_require_built "$program"
 e2e_init
 
 # paste_bytes PRINTF_FORMAT: the bytes as one bracketed paste, line ends unchanged (-r).

@@ -168,8 +168,9 @@ popup_notes() {
 
 # --- jotter: the default notes file, $JOTTER_NOTES, and --here on a binding of its own.
 popup_notes "default notes" j "$E2E_SCRATCH/home/.local/share/jotter/notes.QVN"
-itmux set-environment -g JOTTER_NOTES "$E2E_SCRATCH/chosen.QVN"
-popup_notes "JOTTER_NOTES" j "$E2E_SCRATCH/chosen.QVN"
+mkdir "$E2E_SCRATCH/my notes"
+itmux set-environment -g JOTTER_NOTES "$E2E_SCRATCH/my notes/it's #1.QVN"
+popup_notes "JOTTER_NOTES" j "$E2E_SCRATCH/my notes/it's #1.QVN"
 itmux bind-key h run-shell -b "'$plugin/host/jotter-popup' --here -t '#{pane_id}' -c '#{client_name}'"
 popup_notes "--here" h "$E2E_SCRATCH/work/notes.QVN"
 

@@ -164,6 +164,8 @@ void MoveBlock(Engine& e) {
   // only once the copy stands: an abandoned move keeps the window as it was.
   const Pos old_block = InsertBlockCopy(e);
   const auto old_end = static_cast<Pos>(old_block + length);
+  // A moved placeholder still stands for its character; only a copy loses it.
+  e.placeholders.Add(e.placeholders.Within(old_block, old_end), e.BlockBegin);
   if (old_block <= e.TopLine && e.TopLine < old_end) e.TopLine = old_end;
   e.ShiftText(old_block, -length);
   KeepLineStarts(e);

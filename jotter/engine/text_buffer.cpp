@@ -56,8 +56,10 @@ static void ExpandLine(Engine& e) {
   int column = 0;
   int cell = 0;
   int p = e.CurLine;
-  auto store = [&](uint8_t b) {
+  e.placeholders.ClearCellSources();
+  auto store = [&](uint8_t b, int source = -1) {
     if (cell == kTooLongCell) throw LineTooLong{};
+    e.placeholders.SetCellSource(cell, source);
     e.LB[cell++] = b;
   };
   for (;;) {
@@ -77,7 +79,7 @@ static void ExpandLine(Engine& e) {
       break;
     }
     if (b == kLF) break;
-    store(b);
+    store(b, p - e.CurLine);
     ++e.LineTextLen;
     ++column;
     if (b == kTab) {
@@ -130,8 +132,17 @@ void Engine::StoreLine() {
   if ((LineBlockFlags & kBlockEndInLine) && LBBlockEnd > e) LBBlockEnd = e;
   int chars = 0;
   LBToText(e, &chars);
-  const int stored = chars + 1;                                         // and the CR
-  if (stored != LineTextLen) ShiftText(CurLine, stored - LineTextLen);  // may abandon
+  const int stored = chars + 1;  // and the CR
+  // The line's placeholders are rewritten with it, at the cells that still hold them.
+  const PlaceholderTable::LineCarry carry =
+      placeholders.LiftLine(CurLine, LineTextLen, LB.data(), e, kFiller);
+  try {
+    if (stored != LineTextLen) ShiftText(CurLine, stored - LineTextLen);
+  } catch (const AbandonSignal&) {
+    placeholders.Unlift(carry);  // out of space: the text is as it was
+    throw;
+  }
+  placeholders.LayLine(carry, CurLine);
   LineLoaded = false;
   Pos to = CurLine;
   for (int cell = 0; cell <= e; ++cell) {
@@ -170,6 +181,7 @@ void Engine::OpenCell(int cell) {
   if (cell < 0 || cell >= kLineCells) return;
   for (int c = kLastTypingCell; c > cell; --c) LB[c] = LB[c - 1];
   LB[kLastCursorCell] = ' ';
+  placeholders.OpenCell(cell);
   if (MarkInLine(*this, kBlockBeginInLine) && LBBlockBegin >= cell) ++LBBlockBegin;
   if (MarkInLine(*this, kBlockEndInLine) && LBBlockEnd >= cell) ++LBBlockEnd;
 }
@@ -178,6 +190,7 @@ void Engine::CloseCell(int cell) {
   if (cell < 0 || cell >= kLineCells) return;
   for (int c = cell; c < kLineCells - 1; ++c) LB[c] = LB[c + 1];
   LB[kLineCells - 1] = ' ';
+  placeholders.CloseCell(cell);
   if (MarkInLine(*this, kBlockBeginInLine) && LBBlockBegin > cell) --LBBlockBegin;
   if (MarkInLine(*this, kBlockEndInLine) && LBBlockEnd > cell) --LBBlockEnd;
 }
@@ -252,6 +265,7 @@ void Engine::AdjustPointers(Pos p, int n) {
                     &Marker[2],     &Marker[3],     &TopLine,        &CurLine,
                     &PrevPos1.line, &PrevPos2.line, &find.FindLimit, &find.FindFrom};
   for (Pos* t : tracked) *t = static_cast<Pos>(Adjusted(*t, p, n, kTextStart));
+  placeholders.Adjust(p, n);
   if (ErrorList == nullptr) return;
   // Every entry whose tag is 1 is walked: the list ends at the first other tag.
   const int at = p - kTextStart;

@@ -33,47 +33,48 @@ bool Engine::TakeNotesFile(std::string_view file, uint16_t capacity, uint16_t& l
   if (format.IsDos() && (size > capacity + 1L || (size > capacity && file.back() != kCtrlZ))) {
     return false;
   }
-  EngineForm form = ToEngineForm(file.substr(0, kept), format);
+  const EngineForm form = ToEngineForm(file.substr(0, kept), format);
   if (form.text.size() > capacity) return false;
-  uint8_t* text = T() + kTextStart;
-  std::copy(form.text.begin(), form.text.end(), text);
+  uint8_t* start = T() + kTextStart;
+  std::copy(form.text.begin(), form.text.end(), start);
   length = static_cast<uint16_t>(form.text.size());
-  text[length] = 0;
-  notes_format = format;
-  notes_image = WithCtrlZ(std::string(file.substr(0, kept)), format);
-  notes_image_valid = true;
-  placeholders.Reset(form.placeholders, kTextStart);
-  load_notice = LoadNotice{form.placeholders.size(), format.mixed_line_ends};
+  start[length] = 0;
+  notes.format = format;
+  notes.image = WithCtrlZ(std::string(file.substr(0, kept)), format);
+  notes.image_valid = true;
+  notes.placeholders.Reset(form.placeholders, kTextStart);
+  notes.notice = NotesFileState::LoadNotice{form.placeholders.size(), format.mixed_line_ends};
   return true;
 }
 
 void Engine::TakeNewNotesFile() {
-  notes_format = TextFormat{};
-  notes_image = WithCtrlZ("", notes_format);
-  notes_image_valid = true;
-  placeholders.Clear();
-  load_notice = LoadNotice{};
+  notes.format = TextFormat{};
+  notes.image = WithCtrlZ("", notes.format);
+  notes.image_valid = true;
+  notes.placeholders.Clear();
+  notes.notice = NotesFileState::LoadNotice{};
 }
 
-std::string Engine::FileBytes(Pos from, Pos to, const std::vector<Placeholder>& placeholders_in,
+std::string Engine::FileBytes(Pos from, Pos to, const std::vector<Placeholder>& placeholders,
                               bool ctrl_z) const {
-  const auto* text = reinterpret_cast<const char*>(buffer.data());
-  std::string bytes = ToFileForm(std::string_view(text + from, static_cast<size_t>(to - from)),
-                                 placeholders_in, notes_format);
-  if (ctrl_z) bytes += static_cast<char>(kCtrlZ);
-  return bytes;
+  const auto* bytes = reinterpret_cast<const char*>(text.buffer.data());
+  std::string out = ToFileForm(std::string_view(bytes + from, static_cast<size_t>(to - from)),
+                               placeholders, notes.format);
+  if (ctrl_z) out += static_cast<char>(kCtrlZ);
+  return out;
 }
 
 std::string Engine::NotesFileBytes(uint16_t length, bool modified) const {
-  if (!modified && notes_image_valid) return notes_image;
+  if (!modified && notes.image_valid) return notes.image;
   const Pos end = static_cast<Pos>(kTextStart + length);
-  return FileBytes(kTextStart, end, placeholders.Within(kTextStart, end), notes_format.ctrl_z);
+  return FileBytes(kTextStart, end, notes.placeholders.Within(kTextStart, end),
+                   notes.format.ctrl_z);
 }
 
 void Engine::NotesSaved(std::string bytes) {
-  notes_image = std::move(bytes);
-  notes_image_valid = true;
-  notes_format.mixed_line_ends = false;  // written with CR LF throughout now
+  notes.image = std::move(bytes);
+  notes.image_valid = true;
+  notes.format.mixed_line_ends = false;  // written with CR LF throughout now
 }
 
 void Engine::SayPlaceholders(size_t count, bool kept) {
@@ -93,8 +94,8 @@ void Engine::SayPlaceholders(size_t count, bool kept) {
 }
 
 void Engine::ShowLoadNotice() {
-  const LoadNotice notice = load_notice;
-  load_notice = LoadNotice{};
+  const NotesFileState::LoadNotice notice = notes.notice;
+  notes.notice = NotesFileState::LoadNotice{};
   if (notice.placeholders > 0) SayPlaceholders(notice.placeholders, true);
   if (notice.mixed_line_ends) {
     BeginMessage();

@@ -142,12 +142,12 @@ TEST_F(EngineTest, PlaceholderStandsOutInTheBlockColours) {
   host.Run("Esc");
   const engine::Engine& e = host.E();
   EXPECT_EQ(host.WindowRow(1).substr(0, 3), "a\xFE\xFE");
-  EXPECT_EQ(host.WindowAttr(0, 1), e.AttributeSet[engine::kAttrText]);
-  EXPECT_EQ(host.WindowAttr(1, 1), e.AttributeSet[engine::kAttrBlock]);
-  EXPECT_EQ(host.WindowAttr(2, 1), e.AttributeSet[engine::kAttrText]);  // the glyph itself
+  EXPECT_EQ(host.WindowAttr(0, 1), e.video.AttributeSet[engine::kAttrText]);
+  EXPECT_EQ(host.WindowAttr(1, 1), e.video.AttributeSet[engine::kAttrBlock]);
+  EXPECT_EQ(host.WindowAttr(2, 1), e.video.AttributeSet[engine::kAttrText]);  // the glyph itself
   // The line being edited shows it the same way.
   host.Run("Right Right x");
-  EXPECT_EQ(host.WindowAttr(1, 1), e.AttributeSet[engine::kAttrBlock]);
+  EXPECT_EQ(host.WindowAttr(1, 1), e.video.AttributeSet[engine::kAttrBlock]);
 }
 
 TEST_F(EngineTest, CapacityCountsTheEnginesForm) {

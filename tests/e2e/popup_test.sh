@@ -174,6 +174,20 @@ popup_notes "JOTTER_NOTES" j "$E2E_SCRATCH/my notes/it's #1.QVN"
 itmux bind-key h run-shell -b "'$plugin/host/jotter-popup' --here -t '#{pane_id}' -c '#{client_name}'"
 popup_notes "--here" h "$E2E_SCRATCH/work/notes.QVN"
 
+# --- A pane smaller than 80 x 25: the pop-up is centred over the 110 x 31 window, at
+# column 16 and row 4 of the screen, so the frame's corners stand at (24, 8) and (86, 20).
+itmux split-window -v -t in:0.1 -l 8 "sh '$E2E_SCRATCH/show.sh'"
+e2e_send C-b j
+if e2e_wait_for "QV-Jotter"; then
+  corners="$(e2e_capture | python3 -c 'import sys; r = sys.stdin.read().split("\n"); print(r[7][23] + r[7][85] + r[19][23] + r[19][85])')"
+  e2e_check "small pane: the pop-up is centred over the window ($corners)" test "$corners" = "┌┐└┘"
+  e2e_send F9
+  e2e_wait_gone "QV-Jotter" || e2e_fail "small pane: F9 does not close the pop-up"
+else
+  e2e_fail "small pane: no jotter pop-up"
+fi
+itmux kill-pane -t in:0.2
+
 # --- The calendar, on keys from the options; today blinks only in today's month.
 itmux set-option -g @calendar-key k
 itmux run-shell "$plugin/jotter.tmux"

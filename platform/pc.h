@@ -256,6 +256,9 @@ class Pc {
   Replacement* FindReplacement(FileHandle handle);
   bool FinishReplacement(FileHandle handle, bool commit);
   bool BeginInPlace(Replacement& replacement);
+  bool ReadAll(int fd, std::vector<uint8_t>& bytes);
+  bool KeepCopy(Replacement& replacement);
+  void SyncDirectoryOf(const std::string& path);
   bool CommitSafely(Replacement& replacement);
   bool CommitInPlace(Replacement& replacement);
   bool WriteAll(int fd, const std::vector<uint8_t>& bytes);

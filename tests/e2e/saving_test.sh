@@ -125,17 +125,30 @@ mkdir -p "$killed"
 cp "$E2E_SCRATCH/base" "$killed/notes.qvn"
 burst=()
 for _ in $(seq 40); do burst+=(x F2); done
-torn=0 cut=0
-for round in $(seq 15); do
-  e2e_start "cd '$killed' && '$program' /QV notes.qvn"
-  e2e_wait_for "Line 1" || e2e_fail "round $round: did not start"
+
+# kill_in_a_burst DIR: jotter on DIR/notes.qvn types and saves 40 times and is killed
+# with -9 somewhere in the middle of that.
+kill_in_a_burst() {
+  e2e_start "cd '$1' && '$program' /QV notes.qvn"
+  e2e_wait_for "Line 1" || e2e_fail "$1: did not start"
   e2e_send "${burst[@]}"
   sleep "0.0$((RANDOM % 6))"
   kill -9 "$(e2e_program_pid)" 2>/dev/null
   e2e_wait_exit >/dev/null
+}
+
+# whole FILE: some x's in front of the base text.
+whole() {
+  local xs
+  xs="$(head -c 4096 "$1" | tr -c 'x' '\n' | head -1 | tr -d '\n' | wc -c)"
+  tail -c "+$((xs + 1))" "$1" | cmp -s - "$E2E_SCRATCH/base"
+}
+
+torn=0 cut=0
+for _ in $(seq 15); do
+  kill_in_a_burst "$killed"
   ls -A "$killed" | grep -q '\.tmp$' && cut=$((cut + 1))
-  xs="$(head -c 4096 "$killed/notes.qvn" | tr -c 'x' '\n' | head -1 | tr -d '\n' | wc -c)"
-  tail -c "+$((xs + 1))" "$killed/notes.qvn" | cmp -s - "$E2E_SCRATCH/base" || torn=$((torn + 1))
+  whole "$killed/notes.qvn" || torn=$((torn + 1))
 done
 echo "($cut of 15 kills came in the middle of a save)"
 [[ $torn -eq 0 ]] && e2e_pass "15 kills: the old file or a new one, every time" ||
@@ -149,5 +162,30 @@ e2e_wait_exit >/dev/null
 left="$(ls -A "$killed")"
 [[ "$left" == "notes.qvn" ]] && e2e_pass "after the next save no temporary file is left" ||
   e2e_fail "left beside the notes: $left"
+
+# --- The same on a hard-linked notes file, rewritten in place: a kill may leave the
+# notes half written, but then the copy of the old ones is there, and the next start
+# says so.
+inplace="$E2E_SCRATCH/inplace"
+mkdir -p "$inplace"
+cp "$E2E_SCRATCH/base" "$inplace/notes.qvn"
+ln "$inplace/notes.qvn" "$inplace/link.qvn"
+lost=0 copies=0
+for _ in $(seq 10); do
+  kill_in_a_burst "$inplace"
+  copy="$inplace/notes.qvn.before-save"
+  if [[ -f "$copy" ]]; then
+    copies=$((copies + 1))
+    whole "$copy" || lost=$((lost + 1))
+    e2e_start "cd '$inplace' && '$program' /QV notes.qvn"
+    e2e_wait_for "was cut short" || { e2e_fail "in place: the next start said nothing"; e2e_capture; }
+    cp "$copy" "$inplace/notes.qvn" && rm -f "$copy"  # what the user does with it
+  else
+    whole "$inplace/notes.qvn" || lost=$((lost + 1))
+  fi
+done
+echo "($copies of 10 kills left the copy of an in-place save)"
+[[ $lost -eq 0 ]] && e2e_pass "in place, 10 kills: the notes or their copy whole, every time" ||
+  e2e_fail "in place: $lost kills lost the notes"
 
 e2e_finish

@@ -285,10 +285,14 @@ TEST_F(FilesTest, InPlaceKeepsASyncedCopyUntilTheNewBytesAreOnTheDisk) {
   fs::create_hard_link(dir / "notes", dir / "other");
   const std::string copy = Path("notes.before-save");
   ASSERT_TRUE(Replace(Path("notes"), "new"));
-  const std::vector<std::string> expected = {"sync " + copy, "sync " + dir.string(),
-                                             "reserve " + Path("notes") + " 3",
-                                             "sync " + Path("notes")};
-  EXPECT_EQ(backend.FileLog(), expected);
+  // The copy is synced under a temporary name and named only when it is whole.
+  const auto& log = backend.FileLog();
+  ASSERT_EQ(log.size(), 4u);
+  const std::string temp_prefix = "sync " + Path(".notes.before-save.");
+  EXPECT_EQ(log[0].substr(0, temp_prefix.size()), temp_prefix);
+  const std::vector<std::string> rest = {"sync " + dir.string(), "reserve " + Path("notes") + " 3",
+                                         "sync " + Path("notes")};
+  EXPECT_EQ(std::vector<std::string>(log.begin() + 1, log.end()), rest);
   EXPECT_EQ(ReadFile(Path("other")), "new");
   EXPECT_FALSE(fs::exists(copy));
 

@@ -8,6 +8,7 @@
 #include "jotter/engine/commands.h"
 #include "jotter/engine/editor.h"
 #include "jotter/engine/engine_state.h"
+#include "jotter/engine/text_change.h"
 
 namespace engine {
 
@@ -160,27 +161,24 @@ void ReadBlock(Engine& e) {
     e.FailWithMessage("ERROR: Out of space");
   }
   const Pos gap = e.InsertPos;
-  e.ShiftText(gap, room);
-  const long got = ReadInto(e.pc, file.handle(), e.T() + gap, room);
+  std::string bytes(static_cast<size_t>(room), '\0');
+  const long got = ReadInto(e.pc, file.handle(), reinterpret_cast<uint8_t*>(bytes.data()), room);
   file.Close();
   if (got < 0 || got == room) {
-    e.ShiftText(gap, -room);
     if (got == room) e.FailWithMessage("ERROR: Out of space");
     PathMessage(e, "Error reading file ", path, "");
     return;
   }
-  const uint8_t* bytes = e.T() + gap;
-  const auto length = static_cast<int>(std::find(bytes, bytes + got, kEndOfFile) - bytes);
+  bytes.resize(std::min(bytes.find(static_cast<char>(kEndOfFile)), static_cast<size_t>(got)));
   // A NUL byte would become a tab filler cell in the line buffer and vanish.
-  if (std::memchr(bytes, 0, static_cast<size_t>(length)) != nullptr) {
-    e.ShiftText(gap, -room);
+  if (bytes.find('\0') != std::string::npos) {
     PathMessage(e, "File ", path, " holds NUL bytes");
     return;
   }
+  ReplaceText(e, gap, 0, bytes);
   e.BlockBegin = gap;
-  e.BlockEnd = static_cast<Pos>(gap + length);
+  e.BlockEnd = static_cast<Pos>(gap + bytes.size());
   e.ModeFlags |= kModeBlockShown;
-  e.ShiftText(e.BlockEnd, length - room);
   e.GotoText(e.BlockBegin);
   e.RedrawAll();
   e.RedrawLine();  // the pending-row pass skips the cursor's row

@@ -1,10 +1,11 @@
 // The four place markers and the marked block: setting and jumping to markers, marking
 // the block's ends or the word at the cursor, showing and hiding it, and copying, moving
-// and deleting it. The marks follow text changes through the text buffer's primitives.
-#include <cstring>
+// and deleting it. The marks follow text changes through the text-change primitive.
+#include <string>
 
 #include "jotter/engine/commands.h"
 #include "jotter/engine/engine_state.h"
+#include "jotter/engine/text_change.h"
 
 namespace engine {
 
@@ -67,14 +68,14 @@ bool PrepareBlockInsert(Engine& e) {
   return !(e.BlockBegin < e.InsertPos && e.InsertPos < e.BlockEnd);
 }
 
-// Opens a gap at InsertPos and copies the block into it; returns where the original
-// block now starts. Whichever side of the gap it lies on, it ends at BlockEnd.
+// Puts a copy of the block at InsertPos; returns where the original block now starts.
+// Whichever side of the copy it lies on, it ends at BlockEnd.
 Pos InsertBlockCopy(Engine& e) {
   e.SetModified();
   const auto length = static_cast<uint16_t>(e.BlockEnd - e.BlockBegin);
-  e.ShiftText(e.InsertPos, length);
+  const std::string block(e.T() + e.BlockBegin, e.T() + e.BlockEnd);
+  ReplaceText(e, e.InsertPos, 0, block);
   const auto source = static_cast<Pos>(e.BlockEnd - length);
-  std::memcpy(e.T() + e.InsertPos, e.T() + source, length);
   e.BlockBegin = e.InsertPos;
   e.BlockEnd = static_cast<Pos>(e.InsertPos + length);
   return source;
@@ -98,9 +99,7 @@ void Engine::PrepareInsert() {
     // The stored line ends at its CR: put blanks before it up to the cursor's cell.
     int count = 0;
     const Pos cr = LBToText(text_end_cell, &count);
-    const auto blanks = static_cast<uint16_t>(cursor - text_end_cell);
-    ShiftText(cr, blanks);
-    std::memset(T() + cr, ' ', blanks);
+    ReplaceText(*this, cr, 0, std::string(static_cast<size_t>(cursor - text_end_cell), ' '));
   }
   InsertPos = LBToText(cursor);
 }
@@ -165,7 +164,7 @@ void MoveBlock(Engine& e) {
   const Pos old_block = InsertBlockCopy(e);
   const auto old_end = static_cast<Pos>(old_block + length);
   if (old_block <= e.TopLine && e.TopLine < old_end) e.TopLine = old_end;
-  e.ShiftText(old_block, -length);
+  ReplaceText(e, old_block, length, {});
   KeepLineStarts(e);
   e.GotoText(e.BlockBegin);
   RedrawWindow(e);
@@ -181,7 +180,7 @@ void DeleteBlock(Engine& e) {
   }
   e.ScrollV();
   const auto length = static_cast<int>(e.BlockEnd - e.BlockBegin);
-  if (length > 0) e.ShiftText(e.BlockBegin, -length);
+  ReplaceText(e, e.BlockBegin, length, {});
   e.BlockBegin = e.BlockEnd = e.CurLine;
   KeepLineStarts(e);
   e.RedrawAll();

@@ -99,6 +99,12 @@ void ExitOnlyStep(Engine& e) {
   e.SayMsg("ERROR: Out of space");
 }
 
+// Delete character left inside the line belongs to a run of typing; it joins lines at
+// the line's start.
+StepKind StepOf(const Engine& e, Routine routine) {
+  return routine == DeleteCharLeft && e.Cursor > 0 ? StepKind::Typing : StepKind::Command;
+}
+
 // One turn of the loop, from the filler skip to the command.
 void LoopStep(Engine& e) {
   if (e.LineSplitFailed) return ExitOnlyStep(e);
@@ -117,13 +123,17 @@ void LoopStep(Engine& e) {
   e.StatusLine();
   const CommandRead read = e.ReadCommand(true);
   if (read.kind == CommandRead::Kind::Character) {
+    e.undo.BeginStep(e, StepKind::Typing);
     TypeChar(e, read.character);
   } else if (read.kind == CommandRead::Kind::Pasted) {
+    e.undo.BeginStep(e, StepKind::Paste);
     PasteKey(e, read.character);
   } else if (read.kind == CommandRead::Kind::Command) {
+    const Routine routine = RoutineOfCommand(e.InstallationArea, read.command);
+    e.undo.BeginStep(e, StepOf(e, routine));
     e.PrevPos2 = e.PrevPos1;
     e.PrevPos1 = CursorPlace{e.CurLine, e.Cursor};
-    RoutineOfCommand(e.InstallationArea, read.command)(e);
+    routine(e);
   }
 }
 
@@ -134,6 +144,7 @@ void StartEditCall(Engine& e) {
   e.T()[e.TextEnd] = kCR;
   e.T()[e.TextEnd + 1] = kLF;
   ++e.TextEnd;
+  e.undo.EnterEditCall(e);
   e.UseWordDelimiters();
   e.LayoutWindow();
   if (e.ModeFlags & kModeResume) return;
@@ -253,12 +264,14 @@ void Engine::ExitSequence(int code) {
   DisplayOn = 0xFF;  // an exit key typed in a prompt finds screen output off
   UpdateAll();
   StatusLine();
+  undo.EndStep(*this);
   StoreLine();
   RestoreOutputWindow();
   SetCursor(0, OutBottom - OutTop);
   SelectAttr(kAttrText);
   --TextEnd;
   T()[TextEnd] = kCtrlZ;
+  undo.LeaveEditCall(*this);
   CursorOffset = static_cast<uint16_t>(CursorTextPos() - kTextStart);
   throw ExitSignal{code};
 }

@@ -3,6 +3,7 @@
 // breaks are added and removed in the text directly.
 #include "jotter/engine/commands.h"
 #include "jotter/engine/engine_state.h"
+#include "jotter/engine/text_change.h"
 
 namespace engine {
 
@@ -191,7 +192,7 @@ void JoinNextLine(Engine& e) {
     return;
   }
   e.PrepareInsert();  // InsertPos is now the CR that ends the line
-  e.ShiftText(e.InsertPos, -2);
+  ReplaceText(e, e.InsertPos, 2, {});
   CloseRowAt(e, e.CursorRow + 1);
   e.EnsureLineLoaded();
 }
@@ -255,7 +256,7 @@ void DeleteLine(Engine& e) {
   DeleteToLineEnd(e);
   e.StoreLine();
   if (e.NextLine(e.CurLine)) {
-    e.ShiftText(e.CurLine, -2);  // the empty line's CR LF
+    ReplaceText(e, e.CurLine, 2, {});  // the empty line's CR LF
     CloseRowAt(e, e.CursorRow);
   }
   e.EnsureLineLoaded();

@@ -5,6 +5,7 @@
 
 #include "jotter/engine/editor.h"
 #include "jotter/engine/engine_state.h"
+#include "jotter/engine/text_change.h"
 
 namespace engine {
 
@@ -12,12 +13,8 @@ namespace {
 
 // The line buffer as StoreLine would write it, without the CR.
 std::string StoredForm(Engine& e) {
-  std::string text;
-  const int end = e.LastNonBlank() + 1;
-  for (int cell = 0; cell < end; ++cell) {
-    if (e.LB[cell] != kFiller) text += static_cast<char>(e.LB[cell]);
-  }
-  return text;
+  const StoredLine line = LineAsStored(e);
+  return std::string(line.View().substr(0, static_cast<size_t>(line.size - 1)));
 }
 
 }  // namespace
@@ -26,6 +23,7 @@ void Engine::SettleAfterHangup() {
   Quiet = true;
   DisplayOn = 0;
   Unstored = UnstoredLine{};
+  undo.EndStep(*this);
   if (LineLoaded) {
     try {
       StoreLine();
@@ -39,6 +37,7 @@ void Engine::SettleAfterHangup() {
   --TextEnd;
   T()[TextEnd] = kCtrlZ;
   CursorOffset = static_cast<uint16_t>(std::min(CursorTextPos(), TextEnd) - kTextStart);
+  undo.LeaveEditCall(*this);
   Quiet = false;
   DisplayOn = 0xFF;
 }

@@ -174,6 +174,8 @@ void Engine::InputString(PromptBuffer& buffer) {
         break;
       }
       default:
+        // ^U interrupts a prompt whatever command it names in the text.
+        if (KeySeq[0] == 1) CheckInterrupt(KeySeq[1]);
         if (KeySeq[0] == 1 && KeySeq[1] == kCtrlR) edit.RestoreAll();
     }
   }

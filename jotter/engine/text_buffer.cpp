@@ -1,11 +1,11 @@
 // The text buffer: line navigation, the LineBuffer (load, store, cell shifts, tab
-// fillers), and ShiftText with its capacity check and position tracking. These are the
-// only routines that move bytes of the text; everything that remembers a position is
-// kept in step here.
+// fillers), the capacity check and the tracking of every remembered position. The bytes
+// themselves move only through the text-change primitive (text_change.cpp).
 #include <algorithm>
 #include <cstring>
 
 #include "jotter/engine/engine_state.h"
+#include "jotter/engine/text_change.h"
 
 namespace engine {
 
@@ -94,6 +94,8 @@ static void ExpandLine(Engine& e) {
 }
 
 bool Engine::LoadLine() {
+  const bool reload = LineLoaded;
+  if (reload) undo.BeforeReload(*this);
   try {
     ExpandLine(*this);
   } catch (const LineTooLong&) {
@@ -112,6 +114,7 @@ bool Engine::LoadLine() {
     ExpandLine(*this);
     RedrawAll();
   }
+  undo.AfterLoad(*this, reload);
   ScrollH();
   const bool redraw = ForceLineRedraw != 0 || CursorRow >= RedrawRow;
   ForceLineRedraw = 0xFF;
@@ -128,21 +131,14 @@ void Engine::StoreLine() {
   const int e = LastNonBlank() + 1;
   if ((LineBlockFlags & kBlockBeginInLine) && LBBlockBegin > e) LBBlockBegin = e;
   if ((LineBlockFlags & kBlockEndInLine) && LBBlockEnd > e) LBBlockEnd = e;
-  int chars = 0;
-  LBToText(e, &chars);
-  const int stored = chars + 1;                                         // and the CR
-  if (stored != LineTextLen) ShiftText(CurLine, stored - LineTextLen);  // may abandon
+  const StoredLine stored = LineAsStored(*this);
+  undo.SyncLine(*this, stored.View());
+  ReplaceRecordedText(*this, CurLine, LineTextLen, stored.View());  // may abandon
   LineLoaded = false;
-  Pos to = CurLine;
-  for (int cell = 0; cell <= e; ++cell) {
-    if ((LineBlockFlags & kBlockBeginInLine) && cell == LBBlockBegin) BlockBegin = to;
-    if ((LineBlockFlags & kBlockEndInLine) && cell == LBBlockEnd) BlockEnd = to;
-    if (cell == e) {
-      buffer[to] = kCR;
-    } else if (LB[cell] != kFiller) {
-      buffer[to++] = LB[cell];
-    }
-  }
+  // A block mark on a cell goes to the position that cell's text went to; on cell e, to
+  // the CR.
+  if (LineBlockFlags & kBlockBeginInLine) BlockBegin = LBToText(LBBlockBegin);
+  if (LineBlockFlags & kBlockEndInLine) BlockEnd = LBToText(LBBlockEnd);
 }
 
 Pos Engine::LBToText(int cell, int* count) {
@@ -215,28 +211,8 @@ void Engine::CheckSpace(int new_text_end) {
   }
 }
 
-void Engine::ShiftText(Pos p, int n) {
-  if (n == 0) return;
-  if (n > 0) {
-    const int new_end = TextEnd + n;
-    CheckSpace(new_end);
-    std::memmove(T() + p + n, T() + p, static_cast<size_t>(TextEnd - p + 1));
-    TextEnd = static_cast<Pos>(new_end);
-  } else {
-    // Never past the final LF: the text keeps its end marker.
-    const int m = std::min(-n, static_cast<int>(TextEnd) - p);
-    if (m <= 0) return;
-    std::memmove(T() + p, T() + p + m, static_cast<size_t>(TextEnd - (p + m) + 1));
-    TextEnd = static_cast<Pos>(TextEnd - m);
-    n = -m;
-  }
-  AdjustPointers(p, n);
-}
-
 Pos Engine::InsertLineBreak(Pos p) {
-  ShiftText(p, 2);
-  buffer[p] = kCR;
-  buffer[p + 1] = kLF;
+  ReplaceText(*this, p, 0, "\r\n");
   return static_cast<Pos>(p + 1);
 }
 
@@ -247,17 +223,18 @@ static int Adjusted(int position, int at, int n, int floor) {
   return std::max(position + n, floor);
 }
 
-void Engine::AdjustPointers(Pos p, int n) {
+void Engine::AdjustPointers(Pos p, int n, bool onto_change) {
   Pos* tracked[] = {&BlockBegin,    &BlockEnd,      &Marker[0],      &Marker[1],
                     &Marker[2],     &Marker[3],     &TopLine,        &CurLine,
                     &PrevPos1.line, &PrevPos2.line, &find.FindLimit, &find.FindFrom};
-  for (Pos* t : tracked) *t = static_cast<Pos>(Adjusted(*t, p, n, kTextStart));
+  const int floor = onto_change ? p : kTextStart;
+  for (Pos* t : tracked) *t = static_cast<Pos>(Adjusted(*t, p, n, floor));
   if (ErrorList == nullptr) return;
   // Every entry whose tag is 1 is walked: the list ends at the first other tag.
   const int at = p - kTextStart;
   for (uint8_t* entry = ErrorList; entry[0] == 1; entry += kErrorEntryBytes) {
     const int position = entry[1] | (entry[2] << 8);
-    const int moved = Adjusted(position, at, n, 0);
+    const int moved = Adjusted(position, at, n, onto_change ? at : 0);
     entry[1] = static_cast<uint8_t>(moved & 0xFF);
     entry[2] = static_cast<uint8_t>(moved >> 8);
   }

@@ -14,13 +14,13 @@ namespace {
 // that the range becomes `count` bytes long.
 void MoveTail(Engine& e, Pos at, int removed, int count) {
   const int from = at + removed;
-  std::memmove(e.T() + at + count, e.T() + from, static_cast<size_t>(e.TextEnd + 1 - from));
-  e.TextEnd = static_cast<Pos>(e.TextEnd + count - removed);
+  std::memmove(e.T() + at + count, e.T() + from, static_cast<size_t>(e.text.TextEnd + 1 - from));
+  e.text.TextEnd = static_cast<Pos>(e.text.TextEnd + count - removed);
 }
 
 // The bytes that may go at `at`: never past the final LF, so the text keeps its end.
 int Removable(const Engine& e, Pos at, int removed) {
-  return std::clamp(removed, 0, std::max(0, e.TextEnd - at));
+  return std::clamp(removed, 0, std::max(0, e.text.TextEnd - at));
 }
 
 // Undo and redo put a position inside the bytes they take out onto the change point.
@@ -39,7 +39,7 @@ void Replace(Engine& e, Pos at, int removed, std::string_view inserted, bool rec
   removed = Removable(e, at, removed);
   if (removed == 0 && inserted.empty()) return;
   const int growth = static_cast<int>(inserted.size()) - removed;
-  if (growth > 0) e.CheckSpace(e.TextEnd + growth);  // may abandon: nothing changed yet
+  if (growth > 0) e.CheckSpace(e.text.TextEnd + growth);  // may abandon: nothing changed yet
   if (record) {
     e.undo.Record(e, at, {reinterpret_cast<const char*>(e.T() + at), size_t(removed)}, inserted);
   }
@@ -76,7 +76,7 @@ void Rebuild(Engine& e, const std::vector<TextEdit>& edits, bool ascending) {
   auto nth = [&](size_t k) { return ascending ? k : n - 1 - k; };  // by source position
   const int first = source[nth(0)];
   std::vector<uint8_t> out;
-  out.reserve(static_cast<size_t>(e.TextEnd + 1 - first + std::max(shift, 0)));
+  out.reserve(static_cast<size_t>(e.text.TextEnd + 1 - first + std::max(shift, 0)));
   const uint8_t* t = e.T();
   int p = first;
   for (size_t k = 0; k < n; ++k) {
@@ -85,9 +85,9 @@ void Rebuild(Engine& e, const std::vector<TextEdit>& edits, bool ascending) {
     out.insert(out.end(), edit.inserted.begin(), edit.inserted.end());
     p = source[nth(k)] + edit.removed;
   }
-  out.insert(out.end(), t + p, t + e.TextEnd + 1);
+  out.insert(out.end(), t + p, t + e.text.TextEnd + 1);
   std::memcpy(e.T() + first, out.data(), out.size());
-  e.TextEnd = static_cast<Pos>(first + out.size() - 1);
+  e.text.TextEnd = static_cast<Pos>(first + out.size() - 1);
   for (const TextEdit& edit : edits) {
     const int growth = static_cast<int>(edit.inserted.size()) - edit.removed;
     if (growth != 0) e.AdjustPointers(edit.at, growth, true);
@@ -112,7 +112,7 @@ void ApplyEdits(Engine& e, const std::vector<TextEdit>& edits) {
 
 void Engine::ShiftText(Pos p, int n) {
   if (n > 0) {
-    CheckSpace(TextEnd + n);
+    CheckSpace(text.TextEnd + n);
     MoveTail(*this, p, 0, n);
   } else {
     n = -Removable(*this, p, -n);
@@ -126,7 +126,7 @@ StoredLine LineAsStored(Engine& e) {
   StoredLine line;
   const int end = e.LastNonBlank() + 1;
   for (int cell = 0; cell < end; ++cell) {
-    if (e.LB[cell] != kFiller) line.bytes[line.size++] = e.LB[cell];
+    if (e.line.LB[cell] != kFiller) line.bytes[line.size++] = e.line.LB[cell];
   }
   line.bytes[line.size++] = kCR;
   return line;

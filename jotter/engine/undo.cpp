@@ -41,7 +41,9 @@ size_t UndoHistory::Step::Memory() const {
   return sizeof(Step) + changes.capacity() * sizeof(Change) + text;
 }
 
-UndoHistory::Place UndoHistory::CursorNow(const Engine& e) const { return {e.CurLine, e.Cursor}; }
+UndoHistory::Place UndoHistory::CursorNow(const Engine& e) const {
+  return {e.text.CurLine, e.line.Cursor};
+}
 
 void UndoHistory::Forget() {
   done_.clear();
@@ -56,7 +58,7 @@ void UndoHistory::Forget() {
 void UndoHistory::BeginStep(Engine& e, StepKind kind) {
   const long long now = e.pc.backend().MonotonicMs();
   const bool run = context_ == Context::Open && kind == kind_ && kind != StepKind::Command &&
-                   (kind == StepKind::Paste || e.CurLine == run_line_) &&
+                   (kind == StepKind::Paste || e.text.CurLine == run_line_) &&
                    now - last_key_ms_ < kTypingPauseMs;
   last_key_ms_ = now;
   if (run) return;
@@ -64,7 +66,7 @@ void UndoHistory::BeginStep(Engine& e, StepKind kind) {
   context_ = Context::Open;
   kind_ = kind;
   step_before_ = CursorNow(e);
-  run_line_ = e.CurLine;
+  run_line_ = e.text.CurLine;
 }
 
 void UndoHistory::EndStep(Engine& e) {
@@ -77,7 +79,7 @@ void UndoHistory::EndStep(Engine& e) {
 
 void UndoHistory::EnterEditCall(Engine& e) {
   // During the call the text is followed by CR LF; between calls by the ^Z alone.
-  if (text_known_ && Fingerprint(e, static_cast<Pos>(e.TextEnd - 1)) != text_print_) {
+  if (text_known_ && Fingerprint(e, static_cast<Pos>(e.text.TextEnd - 1)) != text_print_) {
     Forget();
     reaches_start_ = true;  // a new text: the history starts from it
   }
@@ -87,18 +89,18 @@ void UndoHistory::EnterEditCall(Engine& e) {
 }
 
 void UndoHistory::LeaveEditCall(Engine& e) {
-  text_print_ = Fingerprint(e, e.TextEnd);
+  text_print_ = Fingerprint(e, e.text.TextEnd);
   text_known_ = true;
 }
 
 // ---- The line buffer.
 
 void UndoHistory::SyncLine(Engine& e) {
-  if (e.LineLoaded) SyncLine(e, LineAsStored(e).View());
+  if (e.line.LineLoaded) SyncLine(e, LineAsStored(e).View());
 }
 
 void UndoHistory::SyncLine(Engine& e, std::string_view stored) {
-  if (!e.LineLoaded || stored == line_seen_) return;
+  if (!e.line.LineLoaded || stored == line_seen_) return;
   RecordLineChange(e, line_seen_, stored);
   line_seen_.assign(stored);
 }
@@ -106,7 +108,7 @@ void UndoHistory::SyncLine(Engine& e, std::string_view stored) {
 void UndoHistory::BeforeReload(Engine& e) { SyncLine(e); }
 
 void UndoHistory::AfterLoad(Engine& e, bool reload) {
-  const std::string_view text = TextBytes(e, e.CurLine, e.LineTextLen);
+  const std::string_view text = TextBytes(e, e.text.CurLine, e.line.LineTextLen);
   if (reload && text != line_seen_) RecordLineChange(e, line_seen_, text);
   line_seen_.assign(text);
 }
@@ -120,7 +122,7 @@ void UndoHistory::RecordLineChange(Engine& e, std::string_view from, std::string
          from[from.size() - 1 - tail] == to[to.size() - 1 - tail]) {
     ++tail;
   }
-  Record(e, static_cast<Pos>(e.CurLine + head), from.substr(head, from.size() - head - tail),
+  Record(e, static_cast<Pos>(e.text.CurLine + head), from.substr(head, from.size() - head - tail),
          to.substr(head, to.size() - head - tail), Seen(from) != Seen(to));
 }
 
@@ -233,7 +235,7 @@ size_t UndoHistory::TakeCount(bool undo) const {
 }
 
 bool UndoHistory::Fits(Engine& e, bool undo, size_t count) const {
-  int end = e.TextEnd;
+  int end = e.text.TextEnd;
   int peak = end;
   for (size_t k = 0; k < count; ++k) {
     const Step& step = undo ? done_[done_.size() - 1 - k] : undone_[undone_.size() - 1 - k];
@@ -243,7 +245,7 @@ bool UndoHistory::Fits(Engine& e, bool undo, size_t count) const {
       peak = std::max(peak, end);
     }
   }
-  return peak <= e.TextLimit;
+  return peak <= e.text.TextLimit;
 }
 
 void UndoHistory::Apply(Engine& e, const Step& step, bool undo) {
@@ -274,7 +276,7 @@ void UndoHistory::Take(Engine& e, bool undo) {
   }
   std::deque<Step>& from = undo ? done_ : undone_;
   std::deque<Step>& to = undo ? undone_ : done_;
-  const Pos old_end = e.TextEnd;
+  const Pos old_end = e.text.TextEnd;
   std::optional<Place> place;
   for (size_t k = 0; k < count; ++k) {
     Step step = std::move(from.back());
@@ -289,10 +291,10 @@ void UndoHistory::Take(Engine& e, bool undo) {
 // After the text changed under the window: line starts stay line starts, the cursor goes
 // where the step was, and the bell says when nobody could see a change.
 void UndoHistory::Settle(Engine& e, std::optional<Place> place, Pos old_end) {
-  e.TopLine = e.LineStart(e.TopLine);
-  e.CurLine = e.LineStart(e.CurLine);
-  e.PrevPos1.line = e.LineStart(e.PrevPos1.line);
-  e.PrevPos2.line = e.LineStart(e.PrevPos2.line);
+  e.text.TopLine = e.LineStart(e.text.TopLine);
+  e.text.CurLine = e.LineStart(e.text.CurLine);
+  e.text.PrevPos1.line = e.LineStart(e.text.PrevPos1.line);
+  e.text.PrevPos2.line = e.LineStart(e.text.PrevPos2.line);
   e.RedrawAll();
   if (!place) {
     e.Beep();
@@ -300,14 +302,15 @@ void UndoHistory::Settle(Engine& e, std::optional<Place> place, Pos old_end) {
   }
   e.SetModified();
   PlaceCursor(e, *place);
-  if (e.TextEnd > old_end) e.CheckSpace(e.TextEnd);  // the warning when little room is left
+  if (e.text.TextEnd > old_end)
+    e.CheckSpace(e.text.TextEnd);  // the warning when little room is left
 }
 
 void UndoHistory::PlaceCursor(Engine& e, Place place) {
-  const Pos last = std::max<Pos>(static_cast<Pos>(e.TextEnd - 1), kTextStart);
-  e.CurLine = e.LineStart(std::clamp(place.line, kTextStart, last));
-  e.Cursor = std::min<uint16_t>(place.cell, kLastCursorCell);
-  e.StatusValid = false;
+  const Pos last = std::max<Pos>(static_cast<Pos>(e.text.TextEnd - 1), kTextStart);
+  e.text.CurLine = e.LineStart(std::clamp(place.line, kTextStart, last));
+  e.line.Cursor = std::min<uint16_t>(place.cell, kLastCursorCell);
+  e.prompt.StatusValid = false;
   e.ScrollH();
   e.ScrollV();
   e.EnsureLineLoaded();

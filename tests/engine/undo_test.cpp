@@ -133,7 +133,7 @@ TEST_F(UndoTest, TheWindowFollowsTheCursorToTheUndoneChange) {
   EXPECT_EQ(host.Text(), text);
   EXPECT_EQ(host.CursorOffset(), text.find("line 2"));
   EXPECT_EQ(host.WindowRow(1).substr(0, 6), "line 2");
-  EXPECT_EQ(host.E().CursorRow, 1);
+  EXPECT_EQ(host.E().window.CursorRow, 1);
 }
 
 TEST_F(UndoTest, MarkersAndTheBlockFollowAnUndoneChange) {

@@ -7,6 +7,7 @@
 #include <linux/kd.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <stdexcept>
 
 #include "platform/print_spooler.h"
+#include "platform/signals.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminfo.h"
@@ -69,8 +71,10 @@ void TerminalBackend::LoadCapabilities() {
   terminal::LoadTerminfo(isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO);
 }
 
+// The modes are saved once, at the start: they are what the terminal gets back at the
+// end and whenever the program stops.
 void TerminalBackend::EnterRawMode() {
-  if (tcgetattr(in_fd_, &saved_termios_) != 0) {
+  if (!termios_saved_ && tcgetattr(in_fd_, &saved_termios_) != 0) {
     throw std::runtime_error("This program needs a terminal.");
   }
   termios_saved_ = true;
@@ -114,7 +118,33 @@ void TerminalBackend::Start() {
   leave += (enter.empty() || exit_alternate.empty()) ? caps.clear_screen : exit_alternate;
   leave_sequence_ = leave;
 
-  Write(enter + kMetaSendsEscapeOn + kBracketedPasteOn + MouseModes(mouse_wanted_));
+  enter_sequence_ = enter + kMetaSendsEscapeOn + kBracketedPasteOn;
+  Write(enter_sequence_ + MouseModes(mouse_wanted_));
+  Resize();
+}
+
+// The screen and the modes as the program found them: before it stops, and at the end.
+void TerminalBackend::GiveTerminalBack() {
+  if (mouse_wanted_) Write(MouseModes(false));
+  Write(leave_sequence_);
+  if (termios_saved_) tcsetattr(in_fd_, TCSADRAIN, &saved_termios_);
+}
+
+// Stopped from outside (kill -TSTP; ^Z is a key here): the shell gets its terminal back
+// while the program is stopped, and the program takes it again when it continues.
+void TerminalBackend::Suspend() {
+  GiveTerminalBack();
+  signals::StopProcess();
+  signals::TakeContinue();
+  TakeTerminalBack();
+}
+
+// Continued (after a stop of ours or any other): raw mode, the alternate screen and the
+// modes again, and the whole screen drawn anew over whatever the shell left there.
+void TerminalBackend::TakeTerminalBack() {
+  EnterRawMode();
+  Write(enter_sequence_ + MouseModes(mouse_wanted_));
+  renderer_->Invalidate();
   Resize();
 }
 
@@ -148,7 +178,11 @@ void TerminalBackend::Present(const ScreenImage& screen) {
 
 void TerminalBackend::Show(const ScreenImage& screen) {
   // The program shows the screen before every wait for a key, mostly with nothing new.
-  if (started_ && !restored_) TakeResize();
+  if (started_ && !restored_) {
+    if (signals::TakeStop()) Suspend();
+    if (signals::TakeContinue()) TakeTerminalBack();
+    TakeResize();
+  }
   if (SameAsShown(screen)) return;
   std::copy(screen.cells, screen.cells + ScreenImage::kRows * screen.row_bytes,
             last_cells_.begin());
@@ -270,9 +304,7 @@ bool TerminalBackend::SubmitPrintJob(const std::vector<uint8_t>& bytes) { return
 void TerminalBackend::Restore() {
   if (!started_ || restored_) return;
   restored_ = true;
-  if (mouse_wanted_) Write(MouseModes(false));
-  Write(leave_sequence_);
-  if (termios_saved_) tcsetattr(in_fd_, TCSADRAIN, &saved_termios_);
+  GiveTerminalBack();
   RemoveSignals();
   if (own_fd_ >= 0) close(own_fd_);
   own_fd_ = -1;
@@ -285,6 +317,13 @@ void TerminalBackend::End(const ScreenImage& screen, bool fatal, int message_row
   if (line.empty()) return;
   line += '\n';
   [[maybe_unused]] ssize_t n = write(STDERR_FILENO, line.data(), line.size());
+}
+
+bool TerminalBackend::ShowsOn(int fd) const {
+  struct stat shown {
+  }, other{};
+  return isatty(fd) && fstat(out_fd_, &shown) == 0 && fstat(fd, &other) == 0 &&
+         shown.st_rdev == other.st_rdev;
 }
 
 std::string TerminalBackend::MessageLine(const ScreenImage& screen, int message_row) {

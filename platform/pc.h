@@ -24,8 +24,9 @@ namespace platform {
 
 // Raised out of a key wait, or out of the printer's calls, when the terminal went away
 // (SIGHUP, SIGTERM, SIGQUIT, SIGINT).
-// Only main() catches it, after the program's own state had its chance (see
-// Pc::SetHangupHandler).
+// A layer that holds state catches it to bring that state to rest and raises it again
+// (the engine's edit call, the record's copy back); the program ends where its run
+// catches it last (see Pc::SetHangupHandler).
 struct Hangup {};
 
 // Shift-state bits of 0040:0017.

@@ -18,12 +18,12 @@ constexpr const char* kPressEsc = ". Press <ESC>";
 constexpr const char* kAskYesNo = " (Y/N)? ";
 
 bool ShownValidBlock(const Engine& e) {
-  return (e.ModeFlags & kModeBlockShown) != 0 && e.BlockBegin < e.BlockEnd;
+  return (e.host.ModeFlags & kModeBlockShown) != 0 && e.blocks.BlockBegin < e.blocks.BlockEnd;
 }
 
 // The name typed at the prompt, up to its first control character.
 std::string TypedName(const Engine& e) {
-  std::string name = e.BlockFileBuf.str();
+  std::string name = e.prompt.BlockFileBuf.str();
   const auto stop =
       std::find_if(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) < 0x20; });
   name.erase(stop, name.end());
@@ -31,7 +31,7 @@ std::string TypedName(const Engine& e) {
 }
 
 std::string BlockFilePath(Engine& e) {
-  const std::string extension = e.Config ? e.Config->default_extension : std::string();
+  const std::string extension = e.host.Config ? e.host.Config->default_extension : std::string();
   return FullName(e.pc, TypedName(e), extension);
 }
 
@@ -39,7 +39,7 @@ std::string BlockFilePath(Engine& e) {
 // message never wraps into the text rows.
 std::string FittedPath(const Engine& e, const std::string& path, size_t other_text) {
   // Two columns stay free: one for a question's answer, one for the cursor.
-  const size_t width = e.WinLastCol > 0 ? e.WinLastCol - 1u : 0u;
+  const size_t width = e.window.WinLastCol > 0 ? e.window.WinLastCol - 1u : 0u;
   const size_t room = width > other_text ? width - other_text : 0;
   if (path.size() <= room) return path;
   if (room <= 3) return path.substr(path.size() - room);
@@ -91,8 +91,8 @@ constexpr int kWriteCreateFailed = 1;
 // not a regular file) gets no ^Z.
 int WriteBlockFile(Engine& e, const std::string& path) {
   const bool regular = e.pc.IsRegularPath(path) || !e.pc.Exists(path);
-  return e.WriteFileSafely(path, e.BlockBegin, static_cast<uint16_t>(e.BlockEnd - e.BlockBegin),
-                           regular);
+  return e.WriteFileSafely(path, e.blocks.BlockBegin,
+                           static_cast<uint16_t>(e.blocks.BlockEnd - e.blocks.BlockBegin), regular);
 }
 
 // Reads until the room is full, the file ends or an error (-1).
@@ -111,7 +111,7 @@ platform::FileHandle OpenBlockFile(Engine& e, std::string& path) {
   for (;;) {
     e.BeginMessage();
     e.Say("Read block from file");
-    e.InputString(e.BlockFileBuf);
+    e.InputString(e.prompt.BlockFileBuf);
     path = BlockFilePath(e);
     // An empty name gives the directory and the extension alone, which names no file
     // here, although such a name is a valid hidden file on this system.
@@ -125,7 +125,7 @@ platform::FileHandle OpenBlockFile(Engine& e, std::string& path) {
 
 // Takes the key that stopped printing, with the scan code of an extended key.
 void DiscardKey(Engine& e) {
-  if (e.GetKey() == 0 && e.ScanPending) e.ReadKey();
+  if (e.GetKey() == 0 && e.loop.ScanPending) e.ReadKey();
 }
 
 }  // namespace
@@ -136,7 +136,7 @@ void WriteBlock(Engine& e) {
   for (;;) {
     e.BeginMessage();
     e.Say("Write block to file");
-    e.InputString(e.BlockFileBuf);
+    e.InputString(e.prompt.BlockFileBuf);
     if (TypedName(e).empty()) return;
     const std::string path = BlockFilePath(e);
     // An existing file that cannot be read is still asked about, never overwritten unasked.
@@ -154,12 +154,12 @@ void ReadBlock(Engine& e) {
   OpenFile file(e.pc, OpenBlockFile(e, path));
   e.SetModified();
   e.PrepareInsert();
-  const int room = static_cast<int>(e.TextLimit) - e.TextEnd - kSpaceWarningBytes;
+  const int room = static_cast<int>(e.text.TextLimit) - e.text.TextEnd - kSpaceWarningBytes;
   if (room <= 0) {
     file.Close();
     e.FailWithMessage("ERROR: Out of space");
   }
-  const Pos gap = e.InsertPos;
+  const Pos gap = e.blocks.InsertPos;
   e.ShiftText(gap, room);
   const long got = ReadInto(e.pc, file.handle(), e.T() + gap, room);
   file.Close();
@@ -177,11 +177,11 @@ void ReadBlock(Engine& e) {
     PathMessage(e, "File ", path, " holds NUL bytes");
     return;
   }
-  e.BlockBegin = gap;
-  e.BlockEnd = static_cast<Pos>(gap + length);
-  e.ModeFlags |= kModeBlockShown;
-  e.ShiftText(e.BlockEnd, length - room);
-  e.GotoText(e.BlockBegin);
+  e.blocks.BlockBegin = gap;
+  e.blocks.BlockEnd = static_cast<Pos>(gap + length);
+  e.host.ModeFlags |= kModeBlockShown;
+  e.ShiftText(e.blocks.BlockEnd, length - room);
+  e.GotoText(e.blocks.BlockBegin);
   e.RedrawAll();
   e.RedrawLine();  // the pending-row pass skips the cursor's row
 }
@@ -191,10 +191,10 @@ void PrintBlock(Engine& e) {
   e.BeginMessage();
   e.Say("Printing");
   Pos from = kTextStart;
-  Pos to = e.TextEnd;  // the whole text with its last CR, not the LF behind it
+  Pos to = e.text.TextEnd;  // the whole text with its last CR, not the LF behind it
   if (ShownValidBlock(e)) {
-    from = e.BlockBegin;
-    to = e.BlockEnd;
+    from = e.blocks.BlockBegin;
+    to = e.blocks.BlockEnd;
   }
   for (Pos p = from; p < to; ++p) {
     e.pc.PrinterWrite(e.At(p));

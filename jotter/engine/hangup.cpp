@@ -15,7 +15,7 @@ std::string StoredForm(Engine& e) {
   std::string text;
   const int end = e.LastNonBlank() + 1;
   for (int cell = 0; cell < end; ++cell) {
-    if (e.LB[cell] != kFiller) text += static_cast<char>(e.LB[cell]);
+    if (e.line.LB[cell] != kFiller) text += static_cast<char>(e.line.LB[cell]);
   }
   return text;
 }
@@ -23,24 +23,25 @@ std::string StoredForm(Engine& e) {
 }  // namespace
 
 void Engine::SettleAfterHangup() {
-  Quiet = true;
-  DisplayOn = 0;
-  Unstored = UnstoredLine{};
-  if (LineLoaded) {
+  hangup.Quiet = true;
+  video.DisplayOn = false;
+  hangup.Unstored = HangupState::UnstoredLine{};
+  if (line.LineLoaded) {
     try {
       StoreLine();
     } catch (const AbandonSignal&) {
       // No room for the line's growth: keep it aside, the text stays as it was.
-      Unstored = UnstoredLine{true, StoredForm(*this), CurLine, LineTextLen};
-      LineLoaded = false;
+      hangup.Unstored =
+          HangupState::UnstoredLine{true, StoredForm(*this), text.CurLine, line.LineTextLen};
+      line.LineLoaded = false;
     }
   }
   // The final CR of the edit call becomes the ^Z behind the text.
-  --TextEnd;
-  T()[TextEnd] = kCtrlZ;
-  CursorOffset = static_cast<uint16_t>(std::min(CursorTextPos(), TextEnd) - kTextStart);
-  Quiet = false;
-  DisplayOn = 0xFF;
+  --text.TextEnd;
+  T()[text.TextEnd] = kCtrlZ;
+  host.CursorOffset = static_cast<uint16_t>(std::min(CursorTextPos(), text.TextEnd) - kTextStart);
+  hangup.Quiet = false;
+  video.DisplayOn = true;
 }
 
 std::string EditorSaveImage(const EditorControl& record) {
@@ -48,8 +49,8 @@ std::string EditorSaveImage(const EditorControl& record) {
   const auto* text = reinterpret_cast<const char*>(record.TextPtr);
   const std::string whole(text, text + record.TextLength + 1);  // with its ^Z
   const Engine* e = record.BufferBlock.get();
-  if (!e || !e->Unstored.present) return whole;
-  const Engine::UnstoredLine& line = e->Unstored;
+  if (!e || !e->hangup.Unstored.present) return whole;
+  const HangupState::UnstoredLine& line = e->hangup.Unstored;
   const size_t at = line.at - kTextStart;
   const size_t rest = at + line.replaces;  // behind the line's CR (or at its LF)
   if (at > record.TextLength) return whole;

@@ -30,50 +30,50 @@ constexpr std::array<uint8_t, 12> kDefaultAttributes = {
 // ---- The common entry.
 
 void CopyIn(const EditorControl& r, Engine& e) {
-  e.WinLeft = r.WinLeft;
-  e.WinTop = r.WinTop;
-  e.WinRight = r.WinRight;
-  e.WinBottom = r.WinBottom;
-  e.BufferSize = r.BufferSize;
-  e.ModeFlags = r.ModeFlags;
-  e.FileName = r.FileNamePtr;
-  e.StartCommands = r.StartCmdPtr;
-  e.ErrorList = r.ErrorListPtr;
-  e.ErrorText = r.ErrorTextProcPtr;
-  e.Idle = r.IdleHookPtr;
-  e.Config = r.ConfigPtr;
-  e.ExitKeys = r.ExitKeysPtr;
-  e.TextEnd = static_cast<Pos>(kTextStart + r.TextLength);
-  e.TextLimit = static_cast<Pos>(kTextStart + r.TextCapacity);
-  e.BlockBegin = static_cast<Pos>(kTextStart + r.BlockBegin);
-  e.BlockEnd = static_cast<Pos>(kTextStart + r.BlockEnd);
-  e.CursorOffset = r.CursorOffset;
-  e.EditFlags = r.EditFlags;
+  e.window.WinLeft = r.WinLeft;
+  e.window.WinTop = r.WinTop;
+  e.window.WinRight = r.WinRight;
+  e.window.WinBottom = r.WinBottom;
+  e.host.BufferSize = r.BufferSize;
+  e.host.ModeFlags = r.ModeFlags;
+  e.host.FileName = r.FileNamePtr;
+  e.host.StartCommands = r.StartCmdPtr;
+  e.host.ErrorList = r.ErrorListPtr;
+  e.host.ErrorText = r.ErrorTextProcPtr;
+  e.host.Idle = r.IdleHookPtr;
+  e.host.Config = r.ConfigPtr;
+  e.host.ExitKeys = r.ExitKeysPtr;
+  e.text.TextEnd = static_cast<Pos>(kTextStart + r.TextLength);
+  e.text.TextLimit = static_cast<Pos>(kTextStart + r.TextCapacity);
+  e.blocks.BlockBegin = static_cast<Pos>(kTextStart + r.BlockBegin);
+  e.blocks.BlockEnd = static_cast<Pos>(kTextStart + r.BlockEnd);
+  e.host.CursorOffset = r.CursorOffset;
+  e.host.EditFlags = r.EditFlags;
 }
 
 // Positions below the text start cannot arise from the engine; clamp rather than wrap.
 uint16_t ToOffset(Pos p) { return static_cast<uint16_t>(p > kTextStart ? p - kTextStart : 0); }
 
 void CopyOut(const Engine& e, EditorControl& r) {
-  r.WinLeft = e.WinLeft;
-  r.WinTop = e.WinTop;
-  r.WinRight = e.WinRight;
-  r.WinBottom = e.WinBottom;
-  r.BufferSize = e.BufferSize;
-  r.ModeFlags = e.ModeFlags;
-  r.FileNamePtr = e.FileName;
-  r.StartCmdPtr = e.StartCommands;
-  r.ErrorListPtr = e.ErrorList;
-  r.ErrorTextProcPtr = e.ErrorText;
-  r.IdleHookPtr = e.Idle;
-  r.ConfigPtr = e.Config;
-  r.ExitKeysPtr = e.ExitKeys;
-  r.TextLength = ToOffset(e.TextEnd);
-  r.TextCapacity = ToOffset(e.TextLimit);
-  r.BlockBegin = ToOffset(e.BlockBegin);
-  r.BlockEnd = ToOffset(e.BlockEnd);
-  r.CursorOffset = e.CursorOffset;
-  r.EditFlags = e.EditFlags;
+  r.WinLeft = e.window.WinLeft;
+  r.WinTop = e.window.WinTop;
+  r.WinRight = e.window.WinRight;
+  r.WinBottom = e.window.WinBottom;
+  r.BufferSize = e.host.BufferSize;
+  r.ModeFlags = e.host.ModeFlags;
+  r.FileNamePtr = e.host.FileName;
+  r.StartCmdPtr = e.host.StartCommands;
+  r.ErrorListPtr = e.host.ErrorList;
+  r.ErrorTextProcPtr = e.host.ErrorText;
+  r.IdleHookPtr = e.host.Idle;
+  r.ConfigPtr = e.host.Config;
+  r.ExitKeysPtr = e.host.ExitKeys;
+  r.TextLength = ToOffset(e.text.TextEnd);
+  r.TextCapacity = ToOffset(e.text.TextLimit);
+  r.BlockBegin = ToOffset(e.blocks.BlockBegin);
+  r.BlockEnd = ToOffset(e.blocks.BlockEnd);
+  r.CursorOffset = e.host.CursorOffset;
+  r.EditFlags = e.host.EditFlags;
 }
 
 // Runs op on the engine between the copy in and the copy back. A hang-up is copied back
@@ -100,17 +100,16 @@ auto Enter(EditorControl& r, Op op) {
 
 // The engine's own initialisation, inside the common entry.
 void InitialiseEngine(Engine& e) {
-  e.config_record.installation_area = InstallationAreaAddress();
-  e.InstallationArea = e.config_record.installation_area;
+  e.areas.config_record.installation_area = InstallationAreaAddress();
+  e.loop.InstallationArea = e.areas.config_record.installation_area;
   // The editing limit: the highest TextEnd a change may leave.
-  e.TextLimit = static_cast<Pos>(std::max<int>(e.BufferSize - 1, kTextStart));
+  e.text.TextLimit = static_cast<Pos>(std::max<int>(e.host.BufferSize - 1, kTextStart));
   e.InitVideo();
   e.ClearWorkspace();
-  const bool monochrome = e.VideoMode == 7;
-  const bool forty_columns = e.VideoMode == 0 || e.VideoMode == 1;
-  e.VideoSeg = monochrome ? 0xB000 : 0xB800;
-  e.SnowWait = !monochrome && e.screen_record.bytes[6] != 0;
-  e.RowBytes = forty_columns ? 80 : 160;
+  const bool monochrome = e.video.VideoMode == 7;
+  const bool forty_columns = e.video.VideoMode == 0 || e.video.VideoMode == 1;
+  e.video.SnowWait = !monochrome && e.areas.screen_record.bytes[6] != 0;
+  e.video.RowBytes = forty_columns ? 80 : 160;
 }
 
 // ---- The notes file.
@@ -182,7 +181,7 @@ int EditorInit(platform::Pc& pc, EditorControl& record, uint16_t buffer_size, ui
   auto engine = std::make_shared<Engine>(pc);
   Engine& e = *engine;
   // At least the workspace and an empty text's end marker, whatever the host asked.
-  e.buffer.assign(std::max<size_t>(buffer_size, kBufferOverhead) + kSpareBytes, 0);
+  e.text.buffer.assign(std::max<size_t>(buffer_size, kBufferOverhead) + kSpareBytes, 0);
   record.BufferBlock = engine;
   record.TextSeg = 0;
 
@@ -192,18 +191,18 @@ int EditorInit(platform::Pc& pc, EditorControl& record, uint16_t buffer_size, ui
   record.WinBottom = static_cast<uint8_t>(y2 - 1);
   record.ModeFlags = mode_flags;
 
-  e.file_name_area.clear();
-  e.start_command_area.fill(0);
-  e.empty_error_list.fill(0);
-  record.FileNamePtr = &e.file_name_area;
-  record.StartCmdPtr = &e.start_command_area;
-  record.ErrorListPtr = e.empty_error_list.data();
+  e.areas.file_name_area.clear();
+  e.areas.start_command_area.fill(0);
+  e.areas.empty_error_list.fill(0);
+  record.FileNamePtr = &e.areas.file_name_area;
+  record.StartCmdPtr = &e.areas.start_command_area;
+  record.ErrorListPtr = e.areas.empty_error_list.data();
   record.ErrorTextProcPtr = nullptr;
 
-  e.host_idle_hook = std::move(idle_hook);
-  record.IdleHookPtr = e.host_idle_hook ? &e.host_idle_hook : nullptr;
+  e.areas.host_idle_hook = std::move(idle_hook);
+  record.IdleHookPtr = e.areas.host_idle_hook ? &e.areas.host_idle_hook : nullptr;
 
-  auto& screen = e.screen_record.bytes;
+  auto& screen = e.areas.screen_record.bytes;
   screen = {};
   screen[0] = 1;
   screen[3] = 79;
@@ -211,11 +210,11 @@ int EditorInit(platform::Pc& pc, EditorControl& record, uint16_t buffer_size, ui
   screen[5] = 0xFF;
   screen[6] = retrace ? 0xFF : 0x00;
   std::copy(kDefaultAttributes.begin(), kDefaultAttributes.end(), screen.begin() + 7);
-  e.config_record.values = {4, 0, 0x41, 5};
-  e.config_record.screen = &e.screen_record;
-  e.config_record.installation_area = nullptr;
-  e.config_record.default_extension = default_extension;
-  record.ConfigPtr = &e.config_record;
+  e.areas.config_record.values = {4, 0, 0x41, 5};
+  e.areas.config_record.screen = &e.areas.screen_record;
+  e.areas.config_record.installation_area = nullptr;
+  e.areas.config_record.default_extension = default_extension;
+  record.ConfigPtr = &e.areas.config_record;
   record.ExitKeysPtr = exit_keys;
 
   record.TextPtr = e.T() + kTextStart;
@@ -262,7 +261,7 @@ int EditorLoadFile(EditorControl& record, const std::string& file_name) {
 
 void EditorReset(EditorControl& record) {
   Enter(record, [](Engine& e) {
-    e.EditFlags = 0;
+    e.host.EditFlags = 0;
     e.ResetPositions();
   });
 }

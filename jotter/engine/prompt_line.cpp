@@ -23,15 +23,15 @@ uint8_t ToUpper(uint8_t c) { return c >= 'a' && c <= 'z' ? c - 0x20 : c; }
 uint8_t ReadPlainKey(Engine& e) {
   for (;;) {
     const uint8_t k = e.ReadKey();
-    if (k != 0 || !e.ScanPending) return k;
+    if (k != 0 || !e.loop.ScanPending) return k;
     e.ReadKey();
   }
 }
 
 // Screen output on for the rest of a scope.
 struct DisplayOff {
-  explicit DisplayOff(Engine& e) : e(e) { e.DisplayOn = 0; }
-  ~DisplayOff() { e.DisplayOn = 0xFF; }
+  explicit DisplayOff(Engine& e) : e(e) { e.video.DisplayOn = false; }
+  ~DisplayOff() { e.video.DisplayOn = true; }
   DisplayOff(const DisplayOff&) = delete;
   DisplayOff& operator=(const DisplayOff&) = delete;
   Engine& e;
@@ -93,7 +93,7 @@ void Engine::BeginMessage() {
 }
 
 void Engine::ClearPrompt() {
-  StatusValid = false;
+  prompt.StatusValid = false;
   SetCursor(0, 0);
   SelectAttr(kAttrText);
   ClearRow();
@@ -140,7 +140,7 @@ void Engine::InputString(PromptBuffer& buffer) {
       continue;
     }
     if (read.kind == CommandRead::Kind::Nothing) {
-      CheckInterrupt(KeySeq[1]);
+      CheckInterrupt(loop.KeySeq[1]);
       continue;
     }
     if (read.command != kCmdInsertControlChar) first_key = false;
@@ -174,7 +174,7 @@ void Engine::InputString(PromptBuffer& buffer) {
         break;
       }
       default:
-        if (KeySeq[0] == 1 && KeySeq[1] == kCtrlR) edit.RestoreAll();
+        if (loop.KeySeq[0] == 1 && loop.KeySeq[1] == kCtrlR) edit.RestoreAll();
     }
   }
 }
@@ -194,7 +194,7 @@ void Engine::Beep() {
 
 void Engine::Delay(unsigned units) {
   if (units == 0) return;
-  const unsigned factor = Config ? Config->values[3] : 5;
+  const unsigned factor = host.Config ? host.Config->values[3] : 5;
   const unsigned long long micros = 1ULL * units * factor * kMicrosecondsPerFactor;
   const unsigned long long millis = (micros + 500) / 1000;
   if (millis > 0) pc.Delay(static_cast<unsigned>(std::min<unsigned long long>(millis, ~0u)));

@@ -248,7 +248,7 @@ TEST_F(EngineTest, RecordIsCopiedInAndBackOnlyAroundAnOperation) {
   std::vector<engine::Pos> ends_seen;
   host.idle_hook = [&](uint16_t, uint16_t) {
     lengths_seen.push_back(host.record.TextLength);
-    ends_seen.push_back(host.E().TextEnd);
+    ends_seen.push_back(host.E().text.TextEnd);
   };
   host.Load("xyz");
   host.Run("Enter Enter");
@@ -262,7 +262,7 @@ TEST_F(EngineTest, RecordIsCopiedInAndBackOnlyAroundAnOperation) {
 
 TEST_F(EngineTest, EmptyTextIsOneEmptyLineAndEndsInCtrlZ) {
   std::vector<engine::Pos> ends_seen;
-  host.idle_hook = [&](uint16_t, uint16_t) { ends_seen.push_back(host.E().TextEnd); };
+  host.idle_hook = [&](uint16_t, uint16_t) { ends_seen.push_back(host.E().text.TextEnd); };
   host.Load("");
   host.Run();
   ASSERT_FALSE(ends_seen.empty());

@@ -353,20 +353,21 @@ void Runner::HookCheck() {
   if (!in_call_ || hook_checking_) return;
   hook_checking_ = true;
   engine::Engine& e = E();
-  const Pos limit = std::max(e.TextLimit, call_start_end_);
-  const bool marker = e.TextEnd > kTextStart && e.TextEnd < e.buffer.size() &&
-                      e.At(e.TextEnd) == engine::kLF && e.At(e.TextEnd - 1) == engine::kCR;
+  const Pos limit = std::max(e.text.TextLimit, call_start_end_);
+  const bool marker = e.text.TextEnd > kTextStart && e.text.TextEnd < e.text.buffer.size() &&
+                      e.At(e.text.TextEnd) == engine::kLF &&
+                      e.At(e.text.TextEnd - 1) == engine::kCR;
   Expect(marker, "end", [&] {
     return std::string("during the call the text does not end in CR LF at TextEnd " +
-                       std::to_string(e.TextEnd - kTextStart));
+                       std::to_string(e.text.TextEnd - kTextStart));
   });
-  Expect(e.TextEnd <= limit, "capacity", [&] {
-    return std::string("TextEnd " + std::to_string(e.TextEnd) + " beyond the limit " +
+  Expect(e.text.TextEnd <= limit, "capacity", [&] {
+    return std::string("TextEnd " + std::to_string(e.text.TextEnd) + " beyond the limit " +
                        std::to_string(limit));
   });
-  Expect(e.Cursor < engine::kLineCells, "cursor",
-         [&] { return std::string("cursor cell " + std::to_string(e.Cursor)); });
-  CheckPositions(e.TextEnd, "during the call");
+  Expect(e.line.Cursor < engine::kLineCells, "cursor",
+         [&] { return std::string("cursor cell " + std::to_string(e.line.Cursor)); });
+  CheckPositions(e.text.TextEnd, "during the call");
   Expect(polls_this_call_ < kPollsPerCallLimit, "spin", [&] {
     return std::string("the engine polled the keyboard " + std::to_string(polls_this_call_) +
                        " times in one call without ending it");
@@ -383,14 +384,14 @@ void Runner::CheckPositions(Pos end, const char* when) {
                          " outside the text (0.." + std::to_string(end - kTextStart) + ") " + when);
     });
   };
-  within(e.BlockBegin, "BlockBegin");
-  within(e.BlockEnd, "BlockEnd");
+  within(e.blocks.BlockBegin, "BlockBegin");
+  within(e.blocks.BlockEnd, "BlockEnd");
   static const char* const kMarkerNames[] = {"Marker0", "Marker1", "Marker2", "Marker3"};
-  for (int i = 0; i < 4; ++i) within(e.Marker[i], kMarkerNames[i]);
-  within(e.TopLine, "TopLine");
-  within(e.CurLine, "CurLine");
-  within(e.PrevPos1.line, "PrevPos1");
-  within(e.PrevPos2.line, "PrevPos2");
+  for (int i = 0; i < 4; ++i) within(e.blocks.Marker[i], kMarkerNames[i]);
+  within(e.text.TopLine, "TopLine");
+  within(e.text.CurLine, "CurLine");
+  within(e.text.PrevPos1.line, "PrevPos1");
+  within(e.text.PrevPos2.line, "PrevPos2");
   // The find range is 0 until a find sets it.
   if (e.find.FindFrom != 0) within(e.find.FindFrom, "FindFrom");
   if (e.find.FindLimit != 0) within(e.find.FindLimit, "FindLimit");
@@ -439,17 +440,17 @@ void Runner::CheckAfterCall(int exit_code) {
   auto line_start = [&](Pos p) {
     return p == kTextStart || (p <= end && t[p - kTextStart - 1] == engine::kLF);
   };
-  Expect(line_start(e.TopLine), "topline", [&] {
-    return std::string("TopLine " + std::to_string(e.TopLine - kTextStart) +
+  Expect(line_start(e.text.TopLine), "topline", [&] {
+    return std::string("TopLine " + std::to_string(e.text.TopLine - kTextStart) +
                        " is not a line start");
   });
-  Expect(line_start(e.CurLine), "position", [&] {
-    return std::string("CurLine " + std::to_string(e.CurLine - kTextStart) +
+  Expect(line_start(e.text.CurLine), "position", [&] {
+    return std::string("CurLine " + std::to_string(e.text.CurLine - kTextStart) +
                        " is not a line start");
   });
-  Expect(!e.LineLoaded, "stored",
+  Expect(!e.line.LineLoaded, "stored",
          [&] { return std::string("the line is still loaded after the call"); });
-  Expect(e.DisplayOn == 0xFF, "display",
+  Expect(e.video.DisplayOn, "display",
          [&] { return std::string("screen output is still off after the call"); });
   if (fault_.empty()) CheckScreen();
   const bool reload_now = options_.reload_every_call || stats_.calls % 8 == 0;
@@ -479,11 +480,11 @@ void Runner::CheckScreen() {
   const int width = std::min(r.WinRight - r.WinLeft, 79) + 1;
   const uint8_t* text = e.T();
   const size_t end = kTextStart + r.TextLength;
-  size_t line = e.TopLine;
+  size_t line = e.text.TopLine;
   bool more = true;
   for (int row = 1; row <= rows; ++row) {
     std::string expected(static_cast<size_t>(width), ' ');
-    if (more) expected = RenderLine(text, line, end, e.HScroll, width);
+    if (more) expected = RenderLine(text, line, end, e.window.HScroll, width);
     std::string shown;
     for (int c = 0; c < width; ++c)
       shown += static_cast<char>(pc.CharAt(r.WinLeft + c, r.WinTop + row));

@@ -45,11 +45,16 @@ bool InChild(const std::function<bool()>& body) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Whether the process lives and has not ended (a zombie has ended).
-bool Running(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string id, name, state;
-  return static_cast<bool>(stat >> id >> name >> state) && state != "Z";
+// Whether the process still runs a second later (a zombie has ended): a killed process
+// takes a moment to die.
+bool StillRunning(pid_t pid) {
+  for (int i = 0; i < 100; ++i) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string id, name, state;
+    if (!(stat >> id >> name >> state) || state == "Z") return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
 }
 
 // Sends an ending signal to this process after a while, as a closing terminal does.
@@ -268,7 +273,7 @@ TEST_F(SystemSpoolerTest, AHungSpoolerIsEndedAtTheTimeLimit) {
   pid_t sleeper = 0;
   std::ifstream(pid_file) >> sleeper;
   ASSERT_GT(sleeper, 0);
-  EXPECT_FALSE(Running(sleeper)) << "what the spooler started is ended too";
+  EXPECT_FALSE(StillRunning(sleeper)) << "what the spooler started is ended too";
 
   Script("lpstat", "/bin/sleep 1000");
   start = Clock::now();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_layer.h"
+
 namespace platform {
 
 // One key as the BIOS keyboard buffer holds it.
@@ -106,6 +108,13 @@ class Backend {
 
   // The user's home directory ($HOME); "" when it is not set.
   virtual std::string HomeDirectory();
+
+  // Where per-user state lives ($XDG_STATE_HOME, else ~/.local/state); "" when unknown.
+  virtual std::string StateDirectory();
+
+  // The system calls under the file services: the system's own unless a test backend
+  // puts in others.
+  virtual FileLayer& Files() { return SystemFiles(); }
 
   // Whether mouse presses should be reported; off unless the toolkit asks.
   virtual void WantMouse(bool /*on*/) {}

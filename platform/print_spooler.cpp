@@ -19,6 +19,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/print_encoding.h"
 #include "platform/signals.h"
 
 extern char** environ;
@@ -239,7 +240,8 @@ bool SpoolJob(const std::vector<uint8_t>& bytes) {
     return ::close(fd) == 0 && written;
   }
   const char* command = SpoolCommand();
-  return command != nullptr && SpoolToCommand(command, bytes, deadline);
+  // The spooler reads text as UTF-8; a printer file gets the PC's bytes as they are.
+  return command != nullptr && SpoolToCommand(command, PrintJobAsUtf8(bytes), deadline);
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/headless/faulty_files.h"
 #include "platform/pc.h"
 
 namespace platform {
@@ -67,6 +68,9 @@ class HeadlessBackend : public Backend {
   // The home directory the platform reports; none unless set, so tests never write
   // to the real one.
   void SetHomeDirectory(const std::string& path) { home_ = path; }
+  // The file layer's injected failures and its log of syncs, renames and reservations.
+  FileFaults& faults() { return files_.faults; }
+  const std::vector<std::string>& FileLog() const { return files_.log; }
 
   // ---- What the program did.
   const std::vector<uint8_t>& PrinterOutput() const { return printed_; }
@@ -98,6 +102,9 @@ class HeadlessBackend : public Backend {
   void Sleep(unsigned milliseconds) override;
   void WantMouse(bool on) override { mouse_wanted_ = on; }
   std::string HomeDirectory() override { return home_; }
+  // Under the home directory the test set, so nothing reaches the real one.
+  std::string StateDirectory() override { return home_.empty() ? "" : home_ + "/.local/state"; }
+  FileLayer& Files() override { return files_; }
 
  private:
   struct Item {
@@ -122,6 +129,7 @@ class HeadlessBackend : public Backend {
   long long slept_with_empty_script_ms_ = 0;
   bool mouse_wanted_ = false;
   std::string home_;
+  FaultyFiles files_;
   bool ended_ = false, ended_fatal_ = false;
   ScreenImage last_screen_{};
 };

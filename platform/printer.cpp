@@ -34,6 +34,7 @@ bool Pc::PrinterCommit() {
   if (print_job_.empty()) return true;
   std::vector<uint8_t> job;
   job.swap(print_job_);
+  PresentNow();  // the hand-over may take a while: the user sees what the program does
   if (backend_.SubmitPrintJob(job)) return true;
   CancelPrintOnHangup();  // a hang-up during the hand-over cancelled it
   printer_fault_ = true;

@@ -219,10 +219,14 @@ void TerminalBackend::Write(const std::string& bytes) {
     ssize_t n = write(out_fd_, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd wait{out_fd_, POLLOUT, 0};
-      poll(&wait, 1, -1);
-    } else if (!(n < 0 && errno == EINTR)) {
+      continue;
+    }
+    // A terminal that takes nothing (a stopped client) must not hold up the end: an
+    // ending signal gives the rest of this output up.
+    const bool waiting = n < 0 && (errno == EAGAIN || errno == EINTR);
+    if (waiting && signals::EndRequested()) return;
+    if (waiting && errno == EAGAIN) signals::WaitForFd(out_fd_, POLLOUT, -1);
+    if (!waiting) {
       hung_up_ = true;  // the terminal is gone
       return;
     }

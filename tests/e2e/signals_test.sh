@@ -3,7 +3,8 @@
 # takes the hang-up path (recovery copy, the line on standard error, the shell's screen
 # back); a spooler that hangs is ended at the print time limit and F3 says the printer did
 # not accept the notes; a hang-up while the spooler has a job writes the recovery copy at
-# once. The stand-in spooler (lp, lpstat) lies first on PATH; the time limit is shortened
+# once; a save past the file size limit is a failed write, not the program's end. The
+# stand-in spooler (lp, lpstat) lies first on PATH; the time limit is shortened
 # with QV_PRINT_TIMEOUT.
 # Usage: signals_test.sh BUILD_DIR
 set -uo pipefail
@@ -101,5 +102,26 @@ took=$(($(now_ms) - start))
 ((took < 1000)) && e2e_pass "hang-up during the spooler's wait: recovered in ${took} ms" ||
   e2e_fail "hang-up during the spooler's wait: nothing after ${took} ms"
 check_recovered "$waiting" "hang-up during the spooler's wait"
+
+# --- A save past the file size limit fails as a write does (EFBIG), instead of
+# ending the program by SIGXFSZ: the failure is reported, the notes file is intact and
+# no partly written file is left.
+limited="$E2E_SCRATCH/limited"
+mkdir -p "$limited"
+for i in $(seq 200); do printf 'line %d of the notes\r\n' "$i"; done >"$limited/notes.qvn"
+cp "$limited/notes.qvn" "$E2E_SCRATCH/limited.orig"
+e2e_start "cd '$limited' && ulimit -f 2 && '$program' /QV notes.qvn"
+e2e_wait_for "line 1 of" || e2e_fail "file size limit: the text did not appear"
+e2e_send_text "x"
+e2e_send F2
+e2e_check "file size limit: the failed write is reported" \
+  e2e_wait_for "Error while writing output to $limited/notes.qvn" 5
+rc_file="$E2E_SCRATCH/rc.$E2E_RUN"
+[[ -f "$rc_file" && "$(cat "$rc_file")" -gt 128 ]] &&
+  e2e_fail "file size limit: ended by a signal ($(cat "$rc_file"))" ||
+  e2e_pass "file size limit: not ended by a signal"
+e2e_same_bytes "file size limit: the notes file intact" "$E2E_SCRATCH/limited.orig" "$limited/notes.qvn"
+[[ "$(ls -A "$limited")" == "notes.qvn" ]] && e2e_pass "file size limit: no file left behind" ||
+  e2e_fail "file size limit: left $(ls -A "$limited")"
 
 e2e_finish

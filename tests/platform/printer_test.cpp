@@ -22,6 +22,7 @@
 #include "platform/pc.h"
 #include "platform/print_spooler.h"
 #include "platform/signals.h"
+#include "tests/platform/child_process.h"
 
 namespace platform {
 namespace {
@@ -30,19 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Runs body in a child process with the program's signal handling (a signal sent there
-// cannot disturb the test run) and returns what it returned; false when the child died.
-bool InChild(const std::function<bool()>& body) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    signals::Install();
-    _exit(body() ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Whether the process still runs a second later (a zombie has ended): a killed process
@@ -55,14 +43,6 @@ bool StillRunning(pid_t pid) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;
-}
-
-// Sends an ending signal to this process after a while, as a closing terminal does.
-void HangUpSoon(int signal_number) {
-  std::thread([signal_number] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    kill(getpid(), signal_number);
-  }).detach();
 }
 
 class PrinterTest : public ::testing::Test {
@@ -201,7 +181,7 @@ TEST_F(SpoolerTest, AnEndingSignalCancelsTheJob) {
   const auto start = Clock::now();
   EXPECT_TRUE(InChild([&] {
     const int reader = open(file.c_str(), O_RDONLY | O_NONBLOCK);
-    HangUpSoon(SIGHUP);
+    SignalSoon(SIGHUP);
     const bool cancelled = !SpoolJob(big_job);
     return cancelled && !SpoolJob({'a'}) && reader >= 0;
   }));
@@ -286,7 +266,7 @@ TEST_F(SystemSpoolerTest, AnEndingSignalEndsTheWaitForTheSpooler) {
   Script("lp", "/bin/sleep 1000");
   const auto start = Clock::now();
   EXPECT_TRUE(InChild([] {
-    HangUpSoon(SIGTERM);
+    SignalSoon(SIGTERM);
     return !SpoolJob({'a'});
   }));
   EXPECT_LT(SecondsSince(start), 5);

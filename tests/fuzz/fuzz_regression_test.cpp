@@ -666,6 +666,13 @@ const FoundFault kFixedFaults[] = {
     // shown empty and the cursor at Col 4 while the text held the NUL and the key.
     {"ReplaceEmptyWithNulTypedAhead",
      {.calls = {{.keys = ParseKeys("^Q A Enter ^P ^@ Enter Enter Y a")}}}},
+    // An Undo took the marked word away and left the block on the line end before it.
+    {"UndoneBlockOnLineEnd",
+     {.buffer_size = 65504,
+      .text = "\366g atpkj\r\n",
+      .calls = {{.keys = fuzz::ParseKeys("Ctrl-End o"), .cursor_offset = 9},
+                {.keys = fuzz::ParseKeys("^K ^T ^U")},
+                {.keys = fuzz::ParseKeys("^K y")}}}},
 };
 
 // None is open at present; a new fault found goes here, disabled, until it is fixed.

@@ -11,6 +11,7 @@
 #include "jotter/app/printing.h"
 #include "jotter/app/recovery.h"
 #include "jotter/app/reporting.h"
+#include "jotter/app/saving.h"
 #include "platform/toolkit/keys.h"
 #include "platform/toolkit/toolkit.h"
 
@@ -22,26 +23,22 @@ constexpr uint16_t kBufferSize = 0xFFE0;
 constexpr uint16_t kModeFlags = engine::kModeInsert | engine::kModeIndent;
 constexpr char kDefaultExtension[] = ".QVN";
 
-void Save(Jotter& j) {
-  const int status = engine::EditorSaveFile(j.record, false);
-  ReportSaveResult(j.pc, j.record, status, engine::EditorFileName(j.record));
-}
-
-void SaveIfModified(Jotter& j) {
-  if (engine::EditorModified(j.record)) Save(j);
-}
+// True when nothing needed saving or the save succeeded.
+bool SaveIfModified(Jotter& j) { return !engine::EditorModified(j.record) || SaveNotes(j); }
 
 void StartUp(Jotter& j, const WindowRect& w) {
   toolkit::SaveScreen(j.pc, kScreenSlot);
   toolkit::NormalCursor(j.pc);
   engine::IdleHook hook = [&j](uint16_t changed, uint16_t flags) {
     HostIdle(j.pc, j.clock, changed, flags);
+    SavedShownUntilKey(j);
   };
   ReportInitResult(j.pc,
                    engine::EditorInit(j.pc, j.record, kBufferSize, w.X1, w.Y1, w.X2, w.Y2, true,
                                       kModeFlags, kDefaultExtension, ExitKeyTable, hook));
   const int status = engine::EditorLoadFile(j.record, j.NotesFileName);
   ReportLoadResult(j.pc, j.record, status, engine::EditorFileName(j.record));
+  WatchNotesFile(j);
   engine::EditorReset(j.record);
   DrawKeyLegend(j.pc, j.clock);
 }
@@ -67,15 +64,15 @@ bool HelpMenu(Jotter& j) {
   return false;
 }
 
-bool SaveNotes(Jotter& j) {
-  SaveIfModified(j);
+bool Save(Jotter& j) {
+  if (engine::EditorModified(j.record) && SaveNotes(j)) ShowSaved(j);
   return false;
 }
 
 bool SaveAndPrint(Jotter& j) {
-  SaveIfModified(j);
-  // The file as saved: the typed name may lack the default extension.
-  PrintNotes(j.pc, engine::EditorFileName(j.record));
+  // The file as saved: the typed name may lack the default extension. Printed only when
+  // the file on disk holds what the user sees.
+  if (SaveIfModified(j)) PrintNotes(j.pc, engine::EditorFileName(j.record));
   return false;
 }
 
@@ -87,16 +84,8 @@ bool MoveOrResize(Jotter& j) {
 // The text is abandoned without a question.
 bool Abandon(Jotter&) { return true; }
 
-bool SaveAndExit(Jotter& j) {
-  SaveIfModified(j);
-  return true;
-}
-
-// The engine's save-and-exit command: saved even when unchanged.
-bool SaveAlwaysAndExit(Jotter& j) {
-  Save(j);
-  return true;
-}
+// Ends unless the save failed.
+bool SaveAndExit(Jotter& j) { return SaveIfModified(j); }
 
 // The keys that end an edit call, and what each does; a key's exit code is its row.
 struct ExitKey {
@@ -105,7 +94,7 @@ struct ExitKey {
 };
 constexpr ExitKey kExitKeys[] = {
     {engine::ExtendedKey(keys::kScanF1), HelpMenu},
-    {engine::ExtendedKey(keys::kScanF2), SaveNotes},
+    {engine::ExtendedKey(keys::kScanF2), Save},
     {engine::ExtendedKey(keys::kScanF3), SaveAndPrint},
     {engine::Key(keys::Ctrl('K'), keys::Ctrl('S')), MoveOrResize},
     {engine::ExtendedKey(keys::kScanF5), MoveOrResize},
@@ -127,7 +116,8 @@ constexpr auto kExitKeyBytes = [] {
 const uint8_t* const ExitKeyTable = kExitKeyBytes.data();
 
 bool HandleExitCode(Jotter& j, int exit_code) {
-  if (exit_code == engine::kExitSaveAndExit) return SaveAlwaysAndExit(j);
+  // The engine's save-and-exit command saves even an unchanged text.
+  if (exit_code == engine::kExitSaveAndExit) return SaveNotes(j);
   if (exit_code < 0 || exit_code >= int(std::size(kExitKeys))) return false;
   return kExitKeys[exit_code].action(j);
 }

@@ -9,7 +9,10 @@
 //
 // Files by concern (each owns the routines declared for it below):
 //   host_interface.cpp  the Editor* operations, the common entry, FullName
-//   text_buffer.cpp     line primitives, LoadLine / StoreLine, ShiftText, capacity
+//   notes_file.cpp      reading and writing the notes file in its own format
+//   text_buffer.cpp     line primitives, LoadLine / StoreLine, capacity, AdjustPointers
+//   text_change.cpp     ReplaceText: every change of the text's bytes, and ShiftText
+//   undo.cpp            the undo history and the Undo and Redo commands
 //   window_follow.cpp   ScrollV, ScrollH, GotoText
 //   screen.cpp          layout, row drawing, pending rows, status line, output
 //   prompt_line.cpp     messages, questions, InputString, Delay
@@ -23,10 +26,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "jotter/engine/editor.h"
 #include "jotter/engine/find_state.h"
+#include "jotter/engine/placeholders.h"
+#include "jotter/engine/text_format.h"
+#include "jotter/engine/undo.h"
 #include "platform/pc.h"
 #include "platform/toolkit/keys.h"
 
@@ -201,6 +208,21 @@ struct LoopState {
   const uint8_t* InstallationArea = nullptr;
 };
 
+// The notes file's format (text_format.h) and the placeholders of the text: how the
+// text is written back (notes_file.cpp).
+struct NotesFileState {
+  TextFormat format;
+  // The file as loaded or last saved: what a save writes while the text is unmodified.
+  std::string image;
+  bool image_valid = false;
+  PlaceholderTable placeholders;
+  // What the next edit call says about the loaded file before it takes keys.
+  struct LoadNotice {
+    size_t placeholders = 0;
+    bool mixed_line_ends = false;
+  } notice;
+};
+
 // The state after a hang-up (hangup.cpp).
 struct HangupState {
   // Set while the state is brought to rest: nothing is shown or asked, and a change
@@ -213,6 +235,7 @@ struct HangupState {
     std::string text;
     Pos at = kTextStart;
     uint8_t replaces = 0;
+    std::vector<Placeholder> placeholders;  // offsets in text
   } Unstored;
 };
 
@@ -234,7 +257,9 @@ class Engine {
   BlockState blocks;
   FindState find;  // find_state.h
   LoopState loop;
+  NotesFileState notes;
   HangupState hangup;
+  UndoHistory undo;  // undo.h: kept for the engine's whole life
 
   uint8_t* T() { return text.buffer.data(); }  // T()[p] is the byte at position p
   uint8_t& At(Pos p) { return text.buffer[p]; }
@@ -258,20 +283,43 @@ class Engine {
   void OpenCell(int cell);
   void CloseCell(int cell);
   void Retab();
-  void ShiftText(Pos p, int n);  // may abandon the command (out of space)
+  // Opens (n > 0) or closes (n < 0) the text at p; may abandon the command (out of
+  // space). Only the text-change primitive moves text: commands call ReplaceText.
+  void ShiftText(Pos p, int n);
   Pos InsertLineBreak(Pos p);
   void CheckSpace(int new_text_end);  // int: a planned end may lie past 65535
-  void AdjustPointers(Pos p, int n);
+  // Every remembered position follows an opening (n > 0) or deletion (n < 0) at p: the
+  // one place that knows them all. A position inside deleted bytes moves back by the
+  // whole count, or with onto_change (undo and redo) onto p, so it never lands inside an
+  // older line end.
+  void AdjustPointers(Pos p, int n, bool onto_change = false);
   void SetModified() { host.EditFlags |= kEditModified; }
   // The workspace state after initialisation, and after EditorReset.
   void ClearWorkspace();
   void ResetPositions();
-  // Writes count bytes of the buffer from position from (and a ^Z behind them when
-  // asked) to path through the platform's safe replacement, so that a failure leaves
-  // the old file intact. 0 written, 1 create failed, 2 write failed or short, 3 commit
-  // (close or rename) failed.
-  int WriteFileSafely(const std::string& path, Pos from, uint16_t count,
-                      bool append_ctrl_z = false);
+  // Writes the bytes to path through the platform's safe replacement, so that a failure
+  // leaves the old file intact. 0 written, 1 create failed, 2 write failed or short,
+  // 3 commit (close or rename) failed.
+  int WriteFileSafely(const std::string& path, std::string_view bytes);
+
+  // ==== The notes file's format (notes_file.cpp).
+  // Whether a file of this size can hold a text of at most capacity bytes.
+  static bool MayHoldFile(long size, uint16_t capacity);
+  // Makes a notes file's bytes the text, in the engine's form; false (nothing changed)
+  // when that text would be longer than capacity.
+  bool TakeNotesFile(std::string_view file, uint16_t capacity, uint16_t& length);
+  void TakeNewNotesFile();  // a file that does not exist yet: the DOS format
+  // The bytes of text [from, to) in the notes file's format, a ^Z behind them if asked.
+  std::string FileBytes(Pos from, Pos to, const std::vector<Placeholder>& placeholders,
+                        bool ctrl_z) const;
+  // What a save writes: the text of that length in the notes file's format, or the file
+  // as it was while the text is unmodified.
+  std::string NotesFileBytes(uint16_t length, bool modified) const;
+  void NotesSaved(std::string bytes);
+  // The load notice on the prompt line, once: placeholders, mixed line ends.
+  void ShowLoadNotice();
+  // How many characters a read turned into placeholders; kept: their originals are.
+  void SayPlaceholders(size_t count, bool kept);
 
   // ==== Window follow (window_follow.cpp).
   void ScrollV();

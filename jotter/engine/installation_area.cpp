@@ -46,8 +46,8 @@ constexpr CommandRow kCommands[] = {
     {14, ExtendedKey(keys::kScanCtrlEnd), Key(keys::Ctrl('Q'), keys::Ctrl('X')), ScreenBottom},
     {15, ExtendedKey(keys::kScanCtrlPgUp), Key(keys::Ctrl('Q'), keys::Ctrl('R')), FileBegin},
     {16, ExtendedKey(keys::kScanCtrlPgDn), Key(keys::Ctrl('Q'), keys::Ctrl('C')), FileEnd},
-    {17, kFree, kFree, NoOperation},  // free
-    {18, kFree, kFree, NoOperation},  // free
+    {17, kFree, Key(keys::Ctrl('U')), UndoChange},
+    {18, kFree, Key(keys::Ctrl('Q'), keys::Ctrl('U')), RedoChange},
     {19, ExtendedKey(keys::kScanAltE), kFree, PreviousError},
     {20, ExtendedKey(keys::kScanAltX), kFree, NextError},
     {21, kFree, Key(keys::Ctrl('Q'), keys::Ctrl('B')), MoveToBlockTop},
@@ -63,7 +63,7 @@ constexpr CommandRow kCommands[] = {
     {31, kFree, Key(keys::Ctrl('Q'), keys::Ctrl('Y')), DeleteToLineEnd},
     {32, kFree, Key(keys::Ctrl('T')), DeleteWord},
     {33, ExtendedKey(keys::kScanDel), Key(keys::Ctrl('G')), DeleteChar},
-    {34, Key(keys::Ctrl('H')), Key(keys::kCtrlBackspace), DeleteCharLeft},  // Backspace; ^Backspace
+    {34, Key(keys::kBackspace), Key(keys::kCtrlBackspace), DeleteCharLeft},
     {35, ExtendedKey(keys::kScanF7), Key(keys::Ctrl('K'), keys::Ctrl('B')), MarkBlockBegin},
     {36, ExtendedKey(keys::kScanF8), Key(keys::Ctrl('K'), keys::Ctrl('K')), MarkBlockEnd},
     {37, kFree, Key(keys::Ctrl('K'), keys::Ctrl('T')), MarkWord},

@@ -1,12 +1,13 @@
 // The text buffer: line navigation, the LineBuffer (load, store, cell shifts, tab
-// fillers), and ShiftText with its capacity check and position tracking. These are the
-// only routines that move bytes of the text; everything that remembers a position is
-// kept in step here. They show nothing themselves but the capacity messages: a line too
-// long for the LineBuffer is reported to the caller, which tells the user.
+// fillers), the capacity check and the tracking of every remembered position. The bytes
+// themselves move only through the text-change primitive (text_change.cpp). They show
+// nothing themselves but the capacity messages: a line too long for the LineBuffer is
+// reported to the caller, which tells the user.
 #include <algorithm>
 #include <cstring>
 
 #include "jotter/engine/engine_state.h"
+#include "jotter/engine/text_change.h"
 
 namespace engine {
 
@@ -31,15 +32,18 @@ struct LaidOut {
 // Lays out the line at p in cells as the LineBuffer holds it: each byte in a cell, a TAB
 // followed by filler cells up to the next multiple of 8, the CR as a space; the line ends
 // at its CR, at an LF or at TextEnd. At most `room` cells are written. at_byte(p, cell)
-// is called before each byte is looked at, the line's end included.
-template <class AtByte>
-LaidOut LayOut(const Engine& e, Pos from, uint8_t* cells, int room, AtByte at_byte) {
+// is called before each byte is looked at, the line's end included, and stored(cell,
+// source) for each cell written: source is the offset in the line of the byte it shows,
+// or -1 for a filler and the CR's space.
+template <class AtByte, class Stored>
+LaidOut LayOut(const Engine& e, Pos from, uint8_t* cells, int room, AtByte at_byte, Stored stored) {
   LaidOut out;
   int& cell = out.cells;
   int& p = out.end;
   p = from;
-  auto store = [&](uint8_t b) {
+  auto store = [&](uint8_t b, int source = -1) {
     if (cell == room) return out.fits = false;
+    stored(cell, source);
     cells[cell++] = b;
     return true;
   };
@@ -52,7 +56,7 @@ LaidOut LayOut(const Engine& e, Pos from, uint8_t* cells, int room, AtByte at_by
       break;
     }
     if (b == kLF) break;
-    if (!store(b)) return out;
+    if (!store(b, p - from)) return out;
     if (b == kTab) {
       for (int n = FillersAfterTab(cell); n > 0; --n) {
         if (!store(kFiller)) return out;
@@ -79,7 +83,10 @@ bool ExpandLine(Engine& e) {
       e.line.LineBlockFlags |= kBlockEndInLine;
     }
   };
-  const LaidOut line = LayOut(e, e.text.CurLine, e.line.LB.data(), kTooLongCell, mark);
+  PlaceholderTable& placeholders = e.notes.placeholders;
+  placeholders.ClearCellSources();
+  auto source = [&placeholders](int cell, int from) { placeholders.SetCellSource(cell, from); };
+  const LaidOut line = LayOut(e, e.text.CurLine, e.line.LB.data(), kTooLongCell, mark, source);
   if (!line.fits) return false;
   e.line.LineTextLen = static_cast<uint8_t>(line.end - e.text.CurLine);
   if (line.end < e.blocks.BlockEnd) e.line.LBBlockEnd = kAfterLine;
@@ -117,7 +124,8 @@ std::optional<Pos> Engine::PrevLine(Pos s) {
 LineCells Engine::CellsOfLine(Pos p) const {
   LineCells out;
   out.cells.fill(' ');
-  LayOut(*this, p, out.cells.data(), kLastTypingCell + 1, [](int, int) {});
+  LayOut(
+      *this, p, out.cells.data(), kLastTypingCell + 1, [](int, int) {}, [](int, int) {});
   for (int c = kLineCells - 1; c >= 0; --c) {
     if (out.cells[c] != ' ') {
       out.last_non_blank = c;
@@ -128,11 +136,16 @@ LineCells Engine::CellsOfLine(Pos p) const {
 }
 
 LineLoad Engine::LoadLine() {
-  if (ExpandLine(*this)) return LineLoad::Loaded;
-  // The buffer holds only part of the line: it must never be stored. The cells before
-  // the split point are filled, so LBToText can place the break.
-  line.LineLoaded = false;
-  return LineLoad::TooLong;
+  const bool reload = line.LineLoaded;
+  if (reload) undo.BeforeReload(*this);
+  if (!ExpandLine(*this)) {
+    // The buffer holds only part of the line: it must never be stored. The cells before
+    // the split point are filled, so LBToText can place the break.
+    line.LineLoaded = false;
+    return LineLoad::TooLong;
+  }
+  undo.AfterLoad(*this, reload);
+  return LineLoad::Loaded;
 }
 
 void Engine::SplitTooLongLine() {
@@ -144,6 +157,8 @@ void Engine::SplitTooLongLine() {
   }
   ExpandLine(*this);
   RedrawAll();
+  // A line loaded before fitted the buffer: this one is loaded for the first time.
+  undo.AfterLoad(*this, false);
 }
 
 void Engine::StoreLine() {
@@ -151,23 +166,24 @@ void Engine::StoreLine() {
   const int e = LastNonBlank() + 1;
   if ((line.LineBlockFlags & kBlockBeginInLine) && line.LBBlockBegin > e) line.LBBlockBegin = e;
   if ((line.LineBlockFlags & kBlockEndInLine) && line.LBBlockEnd > e) line.LBBlockEnd = e;
-  int chars = 0;
-  LBToText(e, &chars);
-  const int stored = chars + 1;                                         // and the CR
-  if (stored != line.LineTextLen)
-    ShiftText(text.CurLine, stored - line.LineTextLen);  // may abandon
-  line.LineLoaded = false;
-  Pos to = text.CurLine;
-  for (int cell = 0; cell <= e; ++cell) {
-    if ((line.LineBlockFlags & kBlockBeginInLine) && cell == line.LBBlockBegin)
-      blocks.BlockBegin = to;
-    if ((line.LineBlockFlags & kBlockEndInLine) && cell == line.LBBlockEnd) blocks.BlockEnd = to;
-    if (cell == e) {
-      text.buffer[to] = kCR;
-    } else if (line.LB[cell] != kFiller) {
-      text.buffer[to++] = line.LB[cell];
-    }
+  const StoredLine stored = LineAsStored(*this);
+  undo.SyncLine(*this, stored.View());
+  // The line's placeholders are rewritten with it, at the cells that still hold them.
+  PlaceholderTable& placeholders = notes.placeholders;
+  const PlaceholderTable::LineCarry carry =
+      placeholders.LiftLine(text.CurLine, line.LineTextLen, line.LB.data(), e, kFiller);
+  try {
+    ReplaceRecordedText(*this, text.CurLine, line.LineTextLen, stored.View());
+  } catch (const AbandonSignal&) {
+    placeholders.Unlift(carry);  // out of space: the text is as it was
+    throw;
   }
+  placeholders.LayLine(carry, text.CurLine);
+  line.LineLoaded = false;
+  // A block mark on a cell goes to the position that cell's text went to; on cell e, to
+  // the CR.
+  if (line.LineBlockFlags & kBlockBeginInLine) blocks.BlockBegin = LBToText(line.LBBlockBegin);
+  if (line.LineBlockFlags & kBlockEndInLine) blocks.BlockEnd = LBToText(line.LBBlockEnd);
 }
 
 Pos Engine::LBToText(int cell, int* count) {
@@ -197,6 +213,7 @@ void Engine::OpenCell(int cell) {
   if (cell < 0 || cell >= kLineCells) return;
   for (int c = kLastTypingCell; c > cell; --c) line.LB[c] = line.LB[c - 1];
   line.LB[kLastCursorCell] = ' ';
+  notes.placeholders.OpenCell(cell);
   if (MarkInLine(*this, kBlockBeginInLine) && line.LBBlockBegin >= cell) ++line.LBBlockBegin;
   if (MarkInLine(*this, kBlockEndInLine) && line.LBBlockEnd >= cell) ++line.LBBlockEnd;
 }
@@ -205,6 +222,7 @@ void Engine::CloseCell(int cell) {
   if (cell < 0 || cell >= kLineCells) return;
   for (int c = cell; c < kLineCells - 1; ++c) line.LB[c] = line.LB[c + 1];
   line.LB[kLineCells - 1] = ' ';
+  notes.placeholders.CloseCell(cell);
   if (MarkInLine(*this, kBlockBeginInLine) && line.LBBlockBegin > cell) --line.LBBlockBegin;
   if (MarkInLine(*this, kBlockEndInLine) && line.LBBlockEnd > cell) --line.LBBlockEnd;
 }
@@ -242,28 +260,8 @@ void Engine::CheckSpace(int new_text_end) {
   }
 }
 
-void Engine::ShiftText(Pos p, int n) {
-  if (n == 0) return;
-  if (n > 0) {
-    const int new_end = text.TextEnd + n;
-    CheckSpace(new_end);
-    std::memmove(T() + p + n, T() + p, static_cast<size_t>(text.TextEnd - p + 1));
-    text.TextEnd = static_cast<Pos>(new_end);
-  } else {
-    // Never past the final LF: the text keeps its end marker.
-    const int m = std::min(-n, static_cast<int>(text.TextEnd) - p);
-    if (m <= 0) return;
-    std::memmove(T() + p, T() + p + m, static_cast<size_t>(text.TextEnd - (p + m) + 1));
-    text.TextEnd = static_cast<Pos>(text.TextEnd - m);
-    n = -m;
-  }
-  AdjustPointers(p, n);
-}
-
 Pos Engine::InsertLineBreak(Pos p) {
-  ShiftText(p, 2);
-  text.buffer[p] = kCR;
-  text.buffer[p + 1] = kLF;
+  ReplaceText(*this, p, 0, "\r\n");
   return static_cast<Pos>(p + 1);
 }
 
@@ -274,17 +272,19 @@ static int Adjusted(int position, int at, int n, int floor) {
   return std::max(position + n, floor);
 }
 
-void Engine::AdjustPointers(Pos p, int n) {
+void Engine::AdjustPointers(Pos p, int n, bool onto_change) {
   Pos* tracked[] = {&blocks.BlockBegin,  &blocks.BlockEnd,    &blocks.Marker[0], &blocks.Marker[1],
                     &blocks.Marker[2],   &blocks.Marker[3],   &text.TopLine,     &text.CurLine,
                     &text.PrevPos1.line, &text.PrevPos2.line, &find.FindLimit,   &find.FindFrom};
-  for (Pos* t : tracked) *t = static_cast<Pos>(Adjusted(*t, p, n, kTextStart));
+  const int floor = onto_change ? p : kTextStart;
+  for (Pos* t : tracked) *t = static_cast<Pos>(Adjusted(*t, p, n, floor));
+  notes.placeholders.Adjust(p, n);
   if (host.ErrorList == nullptr) return;
   // Every entry whose tag is 1 is walked: the list ends at the first other tag.
   const int at = p - kTextStart;
   for (uint8_t* entry = host.ErrorList; entry[0] == 1; entry += kErrorEntryBytes) {
     const int position = entry[1] | (entry[2] << 8);
-    const int moved = Adjusted(position, at, n, 0);
+    const int moved = Adjusted(position, at, n, onto_change ? at : 0);
     entry[1] = static_cast<uint8_t>(moved & 0xFF);
     entry[2] = static_cast<uint8_t>(moved >> 8);
   }

@@ -38,10 +38,11 @@ const uint8_t kExitKeys[] = {2,    0x00, 0x3B, 2,    0x00, 0x3C, 2,    0x00, 0x3
                              0x13, 2,    0x00, 0x3F, 2,    0x00, 0x43, 2,    0x00, 0x44, 0};
 
 // Keys a user would press to get out of whatever waits: an exit key, Esc for a message,
-// N for a question, ^U to interrupt a prompt or a replace, and ^Q L to drop the changes
-// of a line that no longer fits into the text (no exit can store it).
+// N for a question, ^Q L to drop the changes of a line that no longer fits into the text
+// (no exit can store it), and ^U to interrupt a prompt or a replace. ^U comes last: in
+// the text it is Undo, which cannot store such a line either and says so.
 const platform::BiosKey kRescueKeys[] = {{0x00, 0x44}, {0x1B, 0x01}, {'N', 0x31},
-                                         {0x15, 0x16}, {0x11, 0x10}, {'L', 0x26}};
+                                         {0x11, 0x10}, {'L', 0x26},  {0x15, 0x16}};
 
 // The headless backend that, when the engine waits with the script used up, types the
 // rescue keys in turn, up to a budget per call; then the script is exhausted.
@@ -276,7 +277,7 @@ class Runner {
   void CheckModified();
   void CheckSaveAndReload();
   void Saved() {
-    saved_text_ = WithoutTrailingBlanks(HostText());
+    saved_text_ = WithoutTrailingBlanks(file_text_);
     split_since_save_ = false;
   }
   std::string HostText() const {
@@ -312,6 +313,9 @@ class Runner {
   bool split_since_save_ = false;
   long polls_this_call_ = 0;
   Pos call_start_end_ = kTextStart;
+  // The text as the notes file holds it: a save of an unmodified text writes the file
+  // as it was, whatever the cursor's visits took off the ends of lines.
+  std::string file_text_;
 };
 
 bool Runner::Start() {
@@ -344,6 +348,7 @@ bool Runner::Start() {
   }
   engine::EditorReset(record_);
   record_.CursorOffset = 0;
+  file_text_ = HostText();
   Saved();
   // The host's error list: tag 1, position, number, a sixth byte of 1; then tag 0.
   for (size_t i = 0; i < episode_.errors.size(); ++i) {
@@ -370,6 +375,7 @@ void Runner::ApplyHostChange(const Call& call) {
                [&] { return std::string("reload gave " + std::to_string(result)); }))
       return;
     engine::EditorReset(record_);
+    file_text_ = HostText();
     Saved();
   }
   if (call.window) {
@@ -426,7 +432,7 @@ bool Runner::RunCall(const Call& call) {
   } catch (const platform::ScriptExhausted& e) {
     Expect(false, "stuck", [&] {
       return std::string("the engine still waits for a key after " + std::to_string(kRescueBudget) +
-                         " rescue keys (F10, Esc, N, ^U, ^Q L); the prompt line: " + PromptRow());
+                         " rescue keys (F10, Esc, N, ^Q L, ^U); the prompt line: " + PromptRow());
     });
   } catch (const std::exception& e) {
     Expect(false, "crash",
@@ -736,7 +742,8 @@ void Runner::CheckStatusLine() {
 }
 
 void Runner::CheckSaveAndReload() {
-  const std::string text = HostText();
+  if (engine::EditorModified(record_)) file_text_ = HostText();
+  const std::string& text = file_text_;
   const int saved = engine::EditorSaveFile(record_, false);
   if (Expect(saved == engine::kSaveDone, "save",
              [&] { return std::string("EditorSaveFile gave " + std::to_string(saved)); })) {

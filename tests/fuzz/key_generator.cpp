@@ -28,7 +28,7 @@ const char* const kBoundKeys[] = {
 };
 
 // Second keys of the bound prefix pairs (^K R and ^K W have their own emitters).
-const char kQuickSeconds[] = "SDEXRCBKP0123YILFA";
+const char kQuickSeconds[] = "SDEXRCBKP0123YILFAU";
 const char kBlockSeconds[] = "BKTH0123CVYPDS";
 
 const char* const kExitKeys[] = {"F1", "F2", "F3", "F5", "F9", "F10"};

@@ -1,10 +1,12 @@
-// Defaults of a backend: the real monotonic clock, a real sleep and the user's home.
+// Defaults of a backend: the real monotonic clock, a real sleep, the user's home and
+// state folder.
 #include "platform/backend.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 namespace platform {
 
@@ -23,6 +25,17 @@ void Backend::Sleep(unsigned milliseconds) {
 std::string Backend::HomeDirectory() {
   const char* home = std::getenv("HOME");
   return home != nullptr ? home : "";
+}
+
+std::string Backend::StateHome() {
+  const char* setting = std::getenv("QV_STATE");
+  if (setting != nullptr && std::string_view(setting) == "off") return "";
+  // A relative value is invalid and ignored, as the base directory rules say.
+  const char* base = std::getenv("XDG_STATE_HOME");
+  if (base != nullptr && base[0] == '/') return base;
+  const std::string home = HomeDirectory();
+  if (home.empty()) return "";
+  return home + (home.back() == '/' ? "" : "/") + ".local/state";
 }
 
 }  // namespace platform

@@ -103,6 +103,10 @@ class Backend {
   // The user's home directory ($HOME); "" when it is not set.
   virtual std::string HomeDirectory();
 
+  // Where programs keep what they remember between runs: $XDG_STATE_HOME when it is an
+  // absolute path, else ~/.local/state; "" when QV_STATE=off or there is no home.
+  virtual std::string StateHome();
+
   // Whether mouse presses should be reported; off unless the toolkit asks.
   virtual void WantMouse(bool /*on*/) {}
 

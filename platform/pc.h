@@ -48,6 +48,13 @@ struct FileFaults {
   bool fail_close = false;      // the next close (or replace commit) fails
 };
 
+// What tells whether a file changed since it was last looked at.
+struct FileStamp {
+  long long size = 0;
+  long long modified_ns = 0;  // modification time, nanoseconds since the epoch
+  bool operator==(const FileStamp&) const = default;
+};
+
 // A whole saved screen: the page and the cursor (the toolkit's screen slots).
 struct SavedScreen {
   std::array<uint8_t, 4000> cells{};
@@ -164,6 +171,20 @@ class Pc {
   // false: a write was short or failed, or closing or renaming failed.
   bool ReplaceCommit(FileHandle handle);
   void ReplaceAbort(FileHandle handle);
+
+  // ---- Small files a program keeps for itself between runs (state_files.cpp).
+  // The program's own state folder (the backend's StateHome, then the program's name);
+  // "" when there is none.
+  std::string StateDirectory(const std::string& program);
+  // Creates path and its missing parents; new folders are the user's alone (0700).
+  bool MakeDirectories(const std::string& path);
+  // Restricts an open file (a replacement's new file too) to its owner: mode 0600.
+  bool MakePrivate(FileHandle handle);
+  // An exclusive advisory lock on the file at path (created 0600 when missing), waited
+  // for at most timeout_ms; -1 when it cannot be had. Closing the handle releases it.
+  FileHandle Lock(const std::string& path, unsigned timeout_ms);
+  // The size and modification time of the file at path; false when there is none.
+  bool Stamp(const std::string& path, FileStamp& stamp);
 
   FileFaults& faults() { return faults_; }
 

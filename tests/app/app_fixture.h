@@ -1,5 +1,6 @@
 // A jotter run on the headless PC in a scratch directory that is the current directory
-// for the test, with helpers for files, the screen and the printer.
+// for the test, with helpers for files, the screen and the printer. The resume state
+// goes to a scratch folder of its own ($XDG_STATE_HOME), never to the user's.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,10 +28,16 @@ class AppTest : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "jotter-test-XXXXXX").string();
     directory_ = mkdtemp(pattern.data());
     std::filesystem::current_path(directory_);
+    std::string state = (std::filesystem::temp_directory_path() / "jotter-state-XXXXXX").string();
+    state_home_ = mkdtemp(state.data());
+    setenv("XDG_STATE_HOME", state_home_.c_str(), 1);
+    unsetenv("QV_STATE");
   }
   void TearDown() override {
+    unsetenv("XDG_STATE_HOME");
     std::filesystem::current_path(old_directory_);
     std::filesystem::remove_all(directory_);
+    std::filesystem::remove_all(state_home_);
   }
 
   // The program to its end; returns its exit code.
@@ -47,6 +54,10 @@ class AppTest : public ::testing::Test {
   }
 
   std::string Dir() const { return directory_.string(); }
+  // Where jotter keeps its resume state in this test.
+  std::string StateFile() const { return (state_home_ / "jotter" / "state").string(); }
+  // The next run starts as the first one did, with nothing remembered.
+  void ForgetState() { std::filesystem::remove_all(state_home_ / "jotter"); }
   std::string Path(const std::string& name) const { return (directory_ / name).string(); }
   bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
 
@@ -79,7 +90,7 @@ class AppTest : public ::testing::Test {
   platform::Pc pc{backend};
 
  private:
-  std::filesystem::path directory_, old_directory_;
+  std::filesystem::path directory_, old_directory_, state_home_;
 };
 
 // Code page 437 box characters.

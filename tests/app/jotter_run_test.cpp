@@ -53,6 +53,7 @@ TEST_F(RunTest, ExitKeysSaveOnlyAsTheyShould) {
   };
   for (const Case& c : cases) {
     WriteFile("n.qvn", "abc\r\n");
+    ForgetState();  // each case starts with the cursor at the start
     backend.Keys(c.keys);
     EXPECT_EQ(Run({"/QV", "n.qvn"}), 0) << c.keys;
     EXPECT_EQ(ReadFile("n.qvn"), c.file) << c.keys;

@@ -1,0 +1,94 @@
+// Reading and writing the resume state file, and telling whether a notes file is still
+// the one an entry describes.
+#include "jotter/app/state.h"
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+constexpr char kProgram[] = "jotter";
+constexpr char kStateName[] = "/state";
+constexpr char kLockName[] = "/state.lock";
+// Another jotter holds the lock only while it writes a few kilobytes.
+constexpr unsigned kLockWaitMs = 500;
+// More than a hundred entries of the longest paths: anything larger is not ours.
+constexpr long kMostStateBytes = 4L << 20;
+
+// The whole of a regular file of at most limit bytes; none when it cannot be read.
+std::optional<std::string> ReadWhole(platform::Pc& pc, const std::string& path, long limit) {
+  const platform::FileHandle handle = pc.Open(path);
+  if (handle < 0) return std::nullopt;
+  std::optional<std::string> bytes;
+  const long size = pc.IsRegularFile(handle) ? pc.FileSize(handle) : -1;
+  if (size >= 0 && size <= limit) {
+    std::string read(static_cast<size_t>(size), '\0');
+    if (pc.Read(handle, read.data(), size) == size) bytes = std::move(read);
+  }
+  pc.Close(handle);
+  return bytes;
+}
+
+bool WritePrivately(platform::Pc& pc, const std::string& path, const std::string& bytes) {
+  const platform::FileHandle handle = pc.ReplaceBegin(path);
+  if (handle < 0) return false;
+  const long size = static_cast<long>(bytes.size());
+  if (!pc.MakePrivate(handle) || pc.Write(handle, bytes.data(), size) != size) {
+    pc.ReplaceAbort(handle);
+    return false;
+  }
+  return pc.ReplaceCommit(handle);
+}
+
+}  // namespace
+
+bool StateKept(platform::Pc& pc) { return !pc.StateDirectory(kProgram).empty(); }
+
+std::optional<ResumeEntry> RecallEntry(platform::Pc& pc, const std::string& notes_path) {
+  const std::string folder = pc.StateDirectory(kProgram);
+  if (folder.empty()) return std::nullopt;
+  const std::optional<std::string> text = ReadWhole(pc, folder + kStateName, kMostStateBytes);
+  if (!text) return std::nullopt;
+  std::vector<ResumeEntry> entries = ParseState(*text);
+  const auto found = std::find_if(entries.begin(), entries.end(),
+                                  [&](const ResumeEntry& e) { return e.path == notes_path; });
+  if (found == entries.end()) return std::nullopt;
+  return std::move(*found);
+}
+
+void StoreEntry(platform::Pc& pc, const ResumeEntry& entry) {
+  const std::string folder = pc.StateDirectory(kProgram);
+  if (folder.empty() || !pc.MakeDirectories(folder)) return;
+  const platform::FileHandle lock = pc.Lock(folder + kLockName, kLockWaitMs);
+  if (lock < 0) return;
+  const std::string path = folder + kStateName;
+  const std::optional<std::string> text = ReadWhole(pc, path, kMostStateBytes);
+  std::vector<ResumeEntry> entries = ParseState(text.value_or(""));
+  Remember(entries, entry);
+  const std::string bytes = FormatState(entries);
+  // A state file we could not read may be one we are not let replace either: it holds
+  // nothing we can keep, so it makes way for the new one.
+  if (!WritePrivately(pc, path, bytes) && !text && pc.Delete(path)) {
+    WritePrivately(pc, path, bytes);
+  }
+  pc.Close(lock);
+}
+
+NotesIdentity IdentifyNotes(platform::Pc& pc, const std::string& path) {
+  NotesIdentity identity;
+  if (!pc.Stamp(path, identity.stamp)) return identity;
+  const std::optional<std::string> bytes = ReadWhole(pc, path, identity.stamp.size);
+  if (!bytes) return identity;
+  identity.hash = HashBytes(*bytes);
+  identity.known = true;
+  return identity;
+}
+
+bool SameNotes(platform::Pc& pc, const std::string& path, const NotesIdentity& identity) {
+  platform::FileStamp stamp;
+  if (!identity.known || !pc.Stamp(path, stamp) || !(stamp == identity.stamp)) return false;
+  return IdentifyNotes(pc, path) == identity;
+}
+
+}  // namespace app

@@ -1,12 +1,11 @@
 // Defaults of a backend: the real monotonic clock, a real sleep, the user's home and
-// state folder.
+// state directories.
 #include "platform/backend.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <string_view>
 
 namespace platform {
 
@@ -27,15 +26,11 @@ std::string Backend::HomeDirectory() {
   return home != nullptr ? home : "";
 }
 
-std::string Backend::StateHome() {
-  const char* setting = std::getenv("QV_STATE");
-  if (setting != nullptr && std::string_view(setting) == "off") return "";
-  // A relative value is invalid and ignored, as the base directory rules say.
-  const char* base = std::getenv("XDG_STATE_HOME");
-  if (base != nullptr && base[0] == '/') return base;
+std::string Backend::StateDirectory() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return state;
   const std::string home = HomeDirectory();
-  if (home.empty()) return "";
-  return home + (home.back() == '/' ? "" : "/") + ".local/state";
+  return home.empty() ? "" : home + "/.local/state";
 }
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_layer.h"
+
 namespace platform {
 
 // One key as the BIOS keyboard buffer holds it.
@@ -103,9 +105,12 @@ class Backend {
   // The user's home directory ($HOME); "" when it is not set.
   virtual std::string HomeDirectory();
 
-  // Where programs keep what they remember between runs: $XDG_STATE_HOME when it is an
-  // absolute path, else ~/.local/state; "" when QV_STATE=off or there is no home.
-  virtual std::string StateHome();
+  // Where per-user state lives ($XDG_STATE_HOME, else ~/.local/state); "" when unknown.
+  virtual std::string StateDirectory();
+
+  // The system calls under the file services: the system's own unless a test backend
+  // puts in others.
+  virtual FileLayer& Files() { return SystemFiles(); }
 
   // Whether mouse presses should be reported; off unless the toolkit asks.
   virtual void WantMouse(bool /*on*/) {}

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-Pc::Pc(Backend& backend) : backend_(backend) {
+Pc::Pc(Backend& backend) : backend_(backend), files_(backend.Files()) {
   mode_ = backend_.ColourDisplay() ? 3 : 7;
   for (int i = 0; i < kPageBytes; i += 2) {
     video_[i] = ' ';

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/print_encoding.h"
+
 extern char** environ;
 
 namespace platform {
@@ -141,7 +143,8 @@ bool SpoolJob(const std::vector<uint8_t>& bytes) {
     return ::close(fd) == 0 && written;
   }
   const char* command = SpoolCommand();
-  return command != nullptr && SpoolToCommand(command, bytes);
+  // The spooler reads text as UTF-8; a printer file gets the PC's bytes as they are.
+  return command != nullptr && SpoolToCommand(command, PrintJobAsUtf8(bytes));
 }
 
 }  // namespace platform

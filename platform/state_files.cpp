@@ -1,12 +1,14 @@
-// The files a program keeps for itself between runs: where they live, folders and modes
-// that keep them private to the user, the lock that lets several processes update one
-// file in turn, and the stamp that tells whether another file changed meanwhile.
+// The small files a program keeps for itself between runs: where they live, folders
+// private to the user, and the lock that lets several processes update one such file in
+// turn.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/pc.h"
 
@@ -20,9 +22,11 @@ constexpr unsigned kLockRetryMs = 5;
 
 }  // namespace
 
-std::string Pc::StateDirectory(const std::string& program) {
+std::string Pc::ProgramStateDirectory(const std::string& program) {
   Touch();
-  const std::string base = backend_.StateHome();
+  const char* setting = std::getenv("QV_STATE");
+  if (setting != nullptr && std::string_view(setting) == "off") return "";
+  const std::string base = backend_.StateDirectory();
   if (base.empty()) return "";
   return base + (base.back() == '/' ? "" : "/") + program;
 }
@@ -32,43 +36,30 @@ bool Pc::MakeDirectories(const std::string& path) {
   for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
     const std::string part = path.substr(0, slash);
     if (!part.empty() && ::mkdir(part.c_str(), kPrivateFolder) != 0 && errno != EEXIST) {
-      return false;
+      return Fail(errno);
     }
     if (slash == std::string::npos) break;
   }
   struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  if (::stat(path.c_str(), &info) != 0) return Fail(errno);
+  return S_ISDIR(info.st_mode) || Fail(ENOTDIR);
 }
 
-bool Pc::MakePrivate(FileHandle handle) {
+FileHandle Pc::LockWaiting(const std::string& path, unsigned timeout_ms) {
   Touch();
-  return OwnsHandle(handle) && ::fchmod(handle, kPrivateFile) == 0;
-}
-
-FileHandle Pc::Lock(const std::string& path, unsigned timeout_ms) {
-  Touch();
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kPrivateFile);
+  const int fd = SystemOpen(path, O_RDWR | O_CREAT | O_NOFOLLOW, kPrivateFile);
   if (fd < 0) return -1;
   for (unsigned waited = 0;; waited += kLockRetryMs) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
     if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= timeout_ms) {
-      ::close(fd);
+      Fail(errno);
+      files_.Close(fd);
       return -1;
     }
     backend_.Sleep(kLockRetryMs);
   }
   open_files_.insert(fd);
   return fd;
-}
-
-bool Pc::Stamp(const std::string& path, FileStamp& stamp) {
-  Touch();
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  stamp.size = static_cast<long long>(info.st_size);
-  stamp.modified_ns =
-      static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
-  return true;
 }
 
 }  // namespace platform

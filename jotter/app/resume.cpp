@@ -96,7 +96,9 @@ void ApplyEntry(platform::Pc& pc, engine::EditorControl& record, const ResumeEnt
   session.Options = entry.options;
   session.FindOptions = entry.find_kind;
   const std::string_view text = TextOf(record);
-  if (SameNotes(pc, engine::EditorFileName(record), entry.notes)) {
+  const bool same_notes =
+      entry.notes.known && IdentifyNotes(pc, engine::EditorFileName(record)) == entry.notes;
+  if (same_notes) {
     if (Inside(text, entry.cursor.offset)) record.CursorOffset = entry.cursor.offset;
     session.TopLine = entry.top.offset;
     session.HScroll = static_cast<uint8_t>(std::min<uint32_t>(entry.top.column - 1, 0xFF));

@@ -11,6 +11,7 @@ namespace {
 constexpr char kProgram[] = "jotter";
 constexpr char kStateName[] = "/state";
 constexpr char kLockName[] = "/state.lock";
+constexpr unsigned kPrivateFile = 0600;
 // Another jotter holds the lock only while it writes a few kilobytes.
 constexpr unsigned kLockWaitMs = 500;
 // More than a hundred entries of the longest paths: anything larger is not ours.
@@ -34,7 +35,7 @@ bool WritePrivately(platform::Pc& pc, const std::string& path, const std::string
   const platform::FileHandle handle = pc.ReplaceBegin(path);
   if (handle < 0) return false;
   const long size = static_cast<long>(bytes.size());
-  if (!pc.MakePrivate(handle) || pc.Write(handle, bytes.data(), size) != size) {
+  if (!pc.SetPermissions(handle, kPrivateFile) || pc.Write(handle, bytes.data(), size) != size) {
     pc.ReplaceAbort(handle);
     return false;
   }
@@ -43,10 +44,10 @@ bool WritePrivately(platform::Pc& pc, const std::string& path, const std::string
 
 }  // namespace
 
-bool StateKept(platform::Pc& pc) { return !pc.StateDirectory(kProgram).empty(); }
+bool StateKept(platform::Pc& pc) { return !pc.ProgramStateDirectory(kProgram).empty(); }
 
 std::optional<ResumeEntry> RecallEntry(platform::Pc& pc, const std::string& notes_path) {
-  const std::string folder = pc.StateDirectory(kProgram);
+  const std::string folder = pc.ProgramStateDirectory(kProgram);
   if (folder.empty()) return std::nullopt;
   const std::optional<std::string> text = ReadWhole(pc, folder + kStateName, kMostStateBytes);
   if (!text) return std::nullopt;
@@ -58,9 +59,9 @@ std::optional<ResumeEntry> RecallEntry(platform::Pc& pc, const std::string& note
 }
 
 void StoreEntry(platform::Pc& pc, const ResumeEntry& entry) {
-  const std::string folder = pc.StateDirectory(kProgram);
+  const std::string folder = pc.ProgramStateDirectory(kProgram);
   if (folder.empty() || !pc.MakeDirectories(folder)) return;
-  const platform::FileHandle lock = pc.Lock(folder + kLockName, kLockWaitMs);
+  const platform::FileHandle lock = pc.LockWaiting(folder + kLockName, kLockWaitMs);
   if (lock < 0) return;
   const std::string path = folder + kStateName;
   const std::optional<std::string> text = ReadWhole(pc, path, kMostStateBytes);
@@ -76,19 +77,9 @@ void StoreEntry(platform::Pc& pc, const ResumeEntry& entry) {
 }
 
 NotesIdentity IdentifyNotes(platform::Pc& pc, const std::string& path) {
-  NotesIdentity identity;
-  if (!pc.Stamp(path, identity.stamp)) return identity;
-  const std::optional<std::string> bytes = ReadWhole(pc, path, identity.stamp.size);
-  if (!bytes) return identity;
-  identity.hash = HashBytes(*bytes);
-  identity.known = true;
-  return identity;
-}
-
-bool SameNotes(platform::Pc& pc, const std::string& path, const NotesIdentity& identity) {
-  platform::FileStamp stamp;
-  if (!identity.known || !pc.Stamp(path, stamp) || !(stamp == identity.stamp)) return false;
-  return IdentifyNotes(pc, path) == identity;
+  const platform::FileStamp stamp = pc.StampFile(path);
+  if (!stamp.exists) return {};
+  return {true, stamp.size, stamp.modified_ns, stamp.hash};
 }
 
 }  // namespace app

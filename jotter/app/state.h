@@ -23,10 +23,8 @@ std::optional<ResumeEntry> RecallEntry(platform::Pc& pc, const std::string& note
 // Records entry as the most recently used, keeping the other files' entries.
 void StoreEntry(platform::Pc& pc, const ResumeEntry& entry);
 
-// The file at path as it is now; unknown when it cannot be read.
+// The file at path as it is now (size, modification time and a hash of its bytes);
+// unknown when it cannot be read.
 NotesIdentity IdentifyNotes(platform::Pc& pc, const std::string& path);
-// Whether the file at path is still the one identity describes: same size and
-// modification time, and (only then read) the same bytes.
-bool SameNotes(platform::Pc& pc, const std::string& path, const NotesIdentity& identity);
 
 }  // namespace app

@@ -88,7 +88,7 @@ struct Field {
 
 std::string WriteIdentity(const ResumeEntry& e) {
   if (!e.notes.known) return "-";
-  return List(e.notes.stamp.size, e.notes.stamp.modified_ns) + "," + Hash16(e.notes.hash);
+  return List(e.notes.size, e.notes.modified_ns) + "," + Hash16(e.notes.hash);
 }
 
 bool ReadIdentity(std::string_view value, ResumeEntry& e) {
@@ -97,8 +97,8 @@ bool ReadIdentity(std::string_view value, ResumeEntry& e) {
   const size_t first = value.find(','), second = value.find(',', first + 1);
   if (second == std::string_view::npos) return false;
   NotesIdentity& n = e.notes;
-  n.known = ReadNumber(value.substr(0, first), n.stamp.size) && n.stamp.size >= 0 &&
-            ReadNumber(value.substr(first + 1, second - first - 1), n.stamp.modified_ns) &&
+  n.known = ReadNumber(value.substr(0, first), n.size) && n.size >= 0 &&
+            ReadNumber(value.substr(first + 1, second - first - 1), n.modified_ns) &&
             value.size() - second - 1 == 16 && ReadNumber(value.substr(second + 1), n.hash, 16);
   return n.known;
 }

@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "jotter/app/command_line.h"
-#include "platform/pc.h"
 
 namespace app {
 
@@ -33,8 +32,9 @@ constexpr size_t kMostRememberedFiles = 100;
 // the text the positions describe (never saved, or left with unsaved changes).
 struct NotesIdentity {
   bool known = false;
-  platform::FileStamp stamp;
-  uint64_t hash = 0;  // HashBytes of the whole file
+  long long size = 0;
+  long long modified_ns = 0;  // modification time, nanoseconds since the epoch
+  uint64_t hash = 0;          // of the file's bytes
   bool operator==(const NotesIdentity&) const = default;
 };
 
@@ -63,7 +63,7 @@ struct ResumeEntry {
   bool operator==(const ResumeEntry&) const = default;
 };
 
-// A fast 64-bit hash of bytes, for the line checksums and a file's identity.
+// A fast 64-bit hash of bytes, for the line checksums.
 uint64_t HashBytes(std::string_view bytes);
 
 std::string FormatState(const std::vector<ResumeEntry>& entries);

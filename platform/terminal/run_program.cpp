@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/screen_capture.h"
 #include "platform/terminal/terminal_backend.h"
 
 namespace platform {
@@ -20,6 +21,7 @@ int RunOnTerminal(std::function<int(platform::Pc&, std::string& final_line)> pro
   TerminalBackend backend;
   try {
     Pc pc(backend);
+    LoadScreenCapture(pc);  // the screen the program pops up over
     std::string final_line;
     int code = 0;
     try {

@@ -91,7 +91,12 @@ void ScreenRenderer::LayOut() {
 void ScreenRenderer::TakeImage(const ScreenImage& image, bool repaint) {
   if (styles_mode_ != image.mode) {
     for (int attribute = 0; attribute < 256; ++attribute) {
-      styles_[attribute] = StyleFor(static_cast<uint8_t>(attribute), image.mode, caps_.colours);
+      CellStyle& style = styles_[attribute];
+      style = StyleFor(static_cast<uint8_t>(attribute), image.mode, caps_.colours);
+      if (style.pen.blink && !caps_.blink) {
+        style.pen.blink = false;
+        style.pen.reverse = !style.pen.reverse;
+      }
     }
     styles_mode_ = image.mode;
   }

@@ -38,6 +38,9 @@ struct TerminalCaps {
   // Writing the bottom-right cell does not scroll the screen.
   bool last_cell_safe = true;
   int colours = 16;
+  // The terminal blinks text; where it cannot, blinking cells are drawn reversed, so
+  // that what blinks on the PC (the calendar's today) still stands out.
+  bool blink = true;
 };
 
 // An ANSI/xterm terminal with 16 colours, for a terminal without a description.

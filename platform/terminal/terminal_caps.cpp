@@ -132,6 +132,7 @@ TerminalCaps CapsFromTerminfo(int colours) {
     caps.cursor_style = nullptr;
   }
   caps.last_cell_safe = !TerminfoFlag("am") || TerminfoFlag("xenl");
+  caps.blink = !TerminfoString("blink").empty();
   return caps;
 }
 

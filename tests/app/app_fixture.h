@@ -1,6 +1,6 @@
 // A jotter run on the headless PC in a scratch directory that is the current directory
-// for the test, with helpers for files, the screen and the printer. The resume state
-// goes to a scratch folder of its own ($XDG_STATE_HOME), never to the user's.
+// for the test, with helpers for files, the screen and the printer. The state directory
+// (the resume state) is a scratch folder of its own, never the user's.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -30,11 +30,11 @@ class AppTest : public ::testing::Test {
     std::filesystem::current_path(directory_);
     std::string state = (std::filesystem::temp_directory_path() / "jotter-state-XXXXXX").string();
     state_home_ = mkdtemp(state.data());
-    setenv("XDG_STATE_HOME", state_home_.c_str(), 1);
+    backend.SetStateDirectory(state_home_.string());
     unsetenv("QV_STATE");
   }
   void TearDown() override {
-    unsetenv("XDG_STATE_HOME");
+    unsetenv("QV_STATE");
     std::filesystem::current_path(old_directory_);
     std::filesystem::remove_all(directory_);
     std::filesystem::remove_all(state_home_);
@@ -54,7 +54,8 @@ class AppTest : public ::testing::Test {
   }
 
   std::string Dir() const { return directory_.string(); }
-  // Where jotter keeps its resume state in this test.
+  // The state directory of this test, and the resume state file in it.
+  std::string StateHome() const { return state_home_.string(); }
   std::string StateFile() const { return (state_home_ / "jotter" / "state").string(); }
   // The next run starts as the first one did, with nothing remembered.
   void ForgetState() { std::filesystem::remove_all(state_home_ / "jotter"); }

@@ -100,12 +100,12 @@ TEST_F(RunTest, FatalConditionsEndWithTheirMessageOnRow25) {
        "Illegal file name *"},
       {"too large", [this] { WriteFile("n.qvn", std::string(65504 - 1578 + 1, 'a')); }, "n.qvn", "",
        "Insufficient text buffer size"},
-      {"create fails", [this] { AtFirstKey([this] { pc.faults().fail_create = true; }); }, "n.qvn",
-       "x F10", "Unable to create output file *"},
-      {"disk full", [this] { AtFirstKey([this] { pc.faults().short_write_after = 0; }); }, "n.qvn",
-       "x F2", "Error while writing output to *"},
-      {"close fails", [this] { AtFirstKey([this] { pc.faults().fail_close = true; }); }, "n.qvn",
-       "^K D", "Unable to close output file *"},
+      {"create fails", [this] { AtFirstKey([this] { backend.faults().fail_create = true; }); },
+       "n.qvn", "x F10", "Unable to create output file *"},
+      {"disk full", [this] { AtFirstKey([this] { backend.faults().short_write_after = 0; }); },
+       "n.qvn", "x F2", "Error while writing output to *"},
+      {"close fails", [this] { AtFirstKey([this] { backend.faults().fail_close = true; }); },
+       "n.qvn", "^K D", "Unable to close output file *"},
   };
   for (const Case& c : cases) {
     WriteFile("n.qvn", "abc\r\n");
@@ -119,7 +119,7 @@ TEST_F(RunTest, FatalConditionsEndWithTheirMessageOnRow25) {
     EXPECT_EQ(Attr(80, 25), 0x4E) << c.what;
     EXPECT_EQ(pc.CursorPosition(), (std::pair<uint8_t, uint8_t>{24, 0})) << c.what;
     EXPECT_EQ(backend.PendingScript(), 0u) << c.what;
-    pc.faults() = platform::FileFaults{};
+    backend.faults() = platform::FileFaults{};
   }
   EXPECT_TRUE(std::filesystem::is_directory(Path("d.qvn")));  // the name check left it alone
   EXPECT_FALSE(Exists("nodir"));
@@ -127,7 +127,7 @@ TEST_F(RunTest, FatalConditionsEndWithTheirMessageOnRow25) {
 
 TEST_F(RunTest, AFailedSaveLeavesTheOldFile) {
   WriteFile("n.qvn", "abc\r\n");
-  AtFirstKey([this] { pc.faults().short_write_after = 2; });
+  AtFirstKey([this] { backend.faults().short_write_after = 2; });
   backend.Keys("x F10");
   EXPECT_EQ(Run({"/QV", "n.qvn"}), 1);
   EXPECT_EQ(ReadFile("n.qvn"), "abc\r\n");

@@ -46,7 +46,7 @@ TEST_F(RecoveryTest, TakenNamesAreNeverOverwritten) {
 }
 
 TEST_F(RecoveryTest, ADirectoryThatTakesNoFileSendsTheCopyHome) {
-  pc.faults().fail_create = true;
+  backend.faults().fail_create = true;
   EXPECT_EQ(RunAndHangUp("n e w Space"), 1);
   EXPECT_FALSE(Exists("notes.qvn.save"));
   EXPECT_EQ(ReadFile("home/notes.qvn.save"), kTyped);
@@ -55,13 +55,13 @@ TEST_F(RecoveryTest, ADirectoryThatTakesNoFileSendsTheCopyHome) {
 
 TEST_F(RecoveryTest, NoPlaceForACopyIsSaid) {
   backend.SetHomeDirectory("");
-  pc.faults().fail_create = true;
+  backend.faults().fail_create = true;
   EXPECT_EQ(RunAndHangUp("x"), 1);
   EXPECT_EQ(final_line, "jotter: unsaved notes lost: no recovery copy could be written");
 }
 
 TEST_F(RecoveryTest, FailedWritesLeaveNoPartialCopy) {
-  pc.faults().short_write_after = 3;  // a full disk: every later write fails too
+  backend.faults().short_write_after = 3;  // a full disk: every later write fails too
   EXPECT_EQ(RunAndHangUp("n e w Space"), 1);
   EXPECT_FALSE(Exists("notes.qvn.save"));
   EXPECT_TRUE(std::filesystem::is_empty(Path("home")));

@@ -232,6 +232,7 @@ TEST_F(ResumeTest, AHangUpIsRecordedAfterTheRecoveryCopy) {
   // The notes as they were: the cursor goes back to the same line and column (a new
   // terminal, as the old one is gone).
   platform::HeadlessBackend next_backend;
+  next_backend.SetStateDirectory(StateHome());
   platform::Pc next_pc(next_backend);
   next_backend.Keys("F9");
   EXPECT_EQ(app::JotterMain(next_pc, {"/QV", "n.qvn"}), 0);

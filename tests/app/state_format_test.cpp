@@ -16,7 +16,7 @@ namespace {
 ResumeEntry FullEntry(const std::string& path) {
   ResumeEntry e;
   e.path = path;
-  e.notes = {true, {61234, 1766650000123456789LL}, 0xFEDCBA9876543210ULL};
+  e.notes = {true, 61234, 1766650000123456789LL, 0xFEDCBA9876543210ULL};
   e.window = {3, 2, 70, 20};
   e.modes = 0x0B;
   e.cursor = {60000, 700, 33};

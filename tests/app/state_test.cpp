@@ -28,7 +28,6 @@ TEST(StateStore, ProcessesEndingAtOnceKeepEveryEntry) {
   char name[] = "/tmp/qv_state_store_XXXXXX";
   ASSERT_NE(mkdtemp(name), nullptr);
   const fs::path home = name;
-  setenv("XDG_STATE_HOME", name, 1);
   constexpr int kProcesses = 8, kEntriesEach = 5;
   std::vector<pid_t> children;
   for (int p = 0; p < kProcesses; ++p) {
@@ -36,6 +35,7 @@ TEST(StateStore, ProcessesEndingAtOnceKeepEveryEntry) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       SleepingBackend backend;
+      backend.SetStateDirectory(name);
       platform::Pc pc(backend);
       for (int i = 0; i < kEntriesEach; ++i) {
         ResumeEntry entry;
@@ -51,7 +51,6 @@ TEST(StateStore, ProcessesEndingAtOnceKeepEveryEntry) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  unsetenv("XDG_STATE_HOME");
 
   const fs::path folder = home / "jotter";
   std::ifstream in(folder / "state", std::ios::binary);

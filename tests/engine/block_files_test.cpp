@@ -131,12 +131,12 @@ TEST_F(BlockFileTest, DiskFullLeavesAnExistingFileIntactAndNoNewFile) {
   WriteFile(existing, "precious");
   host.LoadMarked("[0123456789]|");
 
-  host.pc.faults().short_write_after = 3;
+  host.backend.faults().short_write_after = 3;
   WriteAs(existing, "Y Esc");
   host.Run();
   EXPECT_EQ(ReadFile(existing), "precious");
 
-  host.pc.faults().short_write_after = 3;
+  host.backend.faults().short_write_after = 3;
   WriteAs(fresh, "Esc");
   host.Run();
   EXPECT_FALSE(fs::exists(fresh));

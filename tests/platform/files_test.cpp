@@ -104,22 +104,23 @@ TEST_F(FilesTest, RenameNeverOverwrites) {
 
 TEST_F(FilesTest, InjectedFaultsHitOnceOrUntilReset) {
   WriteFile(Path("a"), "A");
-  pc.faults().fail_open = true;
+  backend.faults().fail_open = true;
   EXPECT_EQ(pc.Open(Path("a")), -1);
   FileHandle in = pc.Open(Path("a"));
   EXPECT_GE(in, 0);
   pc.Close(in);
-  pc.faults().fail_create = true;
+  backend.faults().fail_create = true;
   EXPECT_EQ(pc.Create(Path("b")), -1);
   EXPECT_FALSE(fs::exists(dir / "b"));
   FileHandle out = pc.Create(Path("b"));
   ASSERT_GE(out, 0);
-  pc.faults().short_write_after = 3;
+  backend.faults().short_write_after = 3;
   EXPECT_EQ(pc.Write(out, "12", 2), 2);
   EXPECT_EQ(pc.Write(out, "345", 3), 1);
-  EXPECT_EQ(pc.Write(out, "6", 1), 0);  // full, as a full disk: no error, no bytes
-  pc.faults().short_write_after = -1;
-  pc.faults().fail_close = true;
+  EXPECT_EQ(pc.Write(out, "6", 1), -1);  // full, as a full disk
+  EXPECT_EQ(pc.FileErrorText(), "No space left on device");
+  backend.faults().short_write_after = -1;
+  backend.faults().fail_close = true;
   EXPECT_FALSE(pc.Close(out));
   EXPECT_EQ(ReadFile(Path("b")), "123");
 }
@@ -139,24 +140,24 @@ TEST_F(FilesTest, ReplaceKeepsPermissionsAndLeavesNoTemporaryFile) {
 
 TEST_F(FilesTest, OldFileIsIntactAfterEveryFailureOnTheSafePath) {
   WriteFile(Path("notes"), "old");
-  pc.faults().short_write_after = 2;
+  backend.faults().short_write_after = 2;
   EXPECT_FALSE(Replace(Path("notes"), "new text"));
-  pc.faults().short_write_after = -1;
+  backend.faults().short_write_after = -1;
   EXPECT_EQ(ReadFile(Path("notes")), "old");
 
   // Even a caller that commits after a short write keeps the old file.
   FileHandle handle = pc.ReplaceBegin(Path("notes"));
-  pc.faults().short_write_after = 1;
+  backend.faults().short_write_after = 1;
   pc.Write(handle, "new", 3);
-  pc.faults().short_write_after = -1;
+  backend.faults().short_write_after = -1;
   EXPECT_FALSE(pc.ReplaceCommit(handle));
   EXPECT_EQ(ReadFile(Path("notes")), "old");
 
-  pc.faults().fail_close = true;
+  backend.faults().fail_close = true;
   EXPECT_FALSE(Replace(Path("notes"), "new text"));
   EXPECT_EQ(ReadFile(Path("notes")), "old");
 
-  pc.faults().fail_create = true;
+  backend.faults().fail_create = true;
   EXPECT_EQ(pc.ReplaceBegin(Path("notes")), -1);
   EXPECT_EQ(ReadFile(Path("notes")), "old");
 

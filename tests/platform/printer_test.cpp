@@ -148,5 +148,23 @@ TEST_F(SystemSpoolerTest, JobGoesWholeToTheSpoolersInputAndItsRefusalIsReported)
   EXPECT_FALSE(SpoolJob(job));
 }
 
+// The spooler's text filter reads UTF-8: box-drawing and accented characters reach it
+// as such, the control bytes as they are; a printer file keeps the PC's bytes.
+TEST_F(SystemSpoolerTest, SpoolerGetsUtf8APrinterFileTheRawBytes) {
+  const std::vector<uint8_t> job = {0xC9, 0xCD, 0xBB, '\r', '\n', 'c',  'a',  'f',
+                                    0x82, '\t', 0x01, 0x1B, 'E',  0x7F, 0xFF, '\f'};
+  Script("lp", "/bin/cat > '" + (dir / "job").string() + "'");
+  EXPECT_TRUE(SpoolJob(job));
+  EXPECT_EQ(Job(),
+            "\u2554\u2550\u2557\r\ncaf\u00E9\t\x01\x1B"
+            "E\x7F\u00A0\f");
+  const std::string printer_file = (dir / "printer").string();
+  setenv("QV_PRINTER", printer_file.c_str(), 1);
+  EXPECT_TRUE(SpoolJob(job));
+  unsetenv("QV_PRINTER");
+  std::ifstream in(printer_file, std::ios::binary);
+  EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), job);
+}
+
 }  // namespace
 }  // namespace platform

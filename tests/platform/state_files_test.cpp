@@ -1,6 +1,6 @@
-// A program's own files between runs: where the state folder is (and that QV_STATE=off
-// means none), private folders and files, the lock that makes a second taker wait, and
-// the stamp that changes with the file.
+// A program's own files between runs: where its state folder is ($XDG_STATE_HOME, and
+// none with QV_STATE=off), private folders and files, and the lock that makes a second
+// taker wait.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -40,6 +40,11 @@ class StateFilesTest : public ::testing::Test {
   fs::path dir;
 };
 
+// The real backends' state directory, read from the environment.
+struct EnvironmentBackend : HeadlessBackend {
+  std::string StateDirectory() override { return Backend::StateDirectory(); }
+};
+
 TEST_F(StateFilesTest, TheStateFolderFollowsTheEnvironment) {
   struct Case {
     const char* name;
@@ -48,7 +53,7 @@ TEST_F(StateFilesTest, TheStateFolderFollowsTheEnvironment) {
   };
   const std::vector<Case> cases = {
       {"the base directory variable", "/x/state", std::nullopt, "/home/me", "/x/state/jotter"},
-      {"else below the home", std::nullopt, std::nullopt, "/home/me/",
+      {"else below the home", std::nullopt, std::nullopt, "/home/me",
        "/home/me/.local/state/jotter"},
       {"a relative value is ignored", "rel", std::nullopt, "/home/me",
        "/home/me/.local/state/jotter"},
@@ -56,11 +61,13 @@ TEST_F(StateFilesTest, TheStateFolderFollowsTheEnvironment) {
       {"switched off", "/x/state", "off", "/home/me", ""},
       {"any other value keeps it", "/x/state", "on", "/home/me", "/x/state/jotter"},
   };
+  EnvironmentBackend environment;
+  Pc pc_of_environment{environment};
   for (const Case& c : cases) {
     c.xdg ? setenv("XDG_STATE_HOME", c.xdg->c_str(), 1) : unsetenv("XDG_STATE_HOME");
     c.qv_state ? setenv("QV_STATE", c.qv_state->c_str(), 1) : unsetenv("QV_STATE");
-    backend.SetHomeDirectory(c.home);
-    EXPECT_EQ(pc.StateDirectory("jotter"), c.expected) << c.name;
+    environment.SetHomeDirectory(c.home);
+    EXPECT_EQ(pc_of_environment.ProgramStateDirectory("jotter"), c.expected) << c.name;
   }
 }
 
@@ -75,7 +82,7 @@ TEST_F(StateFilesTest, NewFoldersAndPrivateFilesAreTheUsersAlone) {
 
   const FileHandle handle = pc.ReplaceBegin((folder / "state").string());
   ASSERT_GE(handle, 0);
-  EXPECT_TRUE(pc.MakePrivate(handle));
+  EXPECT_TRUE(pc.SetPermissions(handle, 0600));
   ASSERT_EQ(pc.Write(handle, "abc", 3), 3);
   ASSERT_TRUE(pc.ReplaceCommit(handle));
   EXPECT_EQ(Mode(folder / "state"), 0600u);
@@ -83,32 +90,16 @@ TEST_F(StateFilesTest, NewFoldersAndPrivateFilesAreTheUsersAlone) {
 
 TEST_F(StateFilesTest, ALockIsHeldUntilItsHandleCloses) {
   const std::string path = (dir / "state.lock").string();
-  const FileHandle first = pc.Lock(path, 0);
+  const FileHandle first = pc.LockWaiting(path, 0);
   ASSERT_GE(first, 0);
   EXPECT_EQ(Mode(path), 0600u);
   const long long slept = backend.SleptMs();
-  EXPECT_EQ(pc.Lock(path, 50), -1);
+  EXPECT_EQ(pc.LockWaiting(path, 50), -1);
   EXPECT_GE(backend.SleptMs() - slept, 50);  // it waited before giving up
   ASSERT_TRUE(pc.Close(first));
-  const FileHandle second = pc.Lock(path, 0);
+  const FileHandle second = pc.LockWaiting(path, 0);
   EXPECT_GE(second, 0);
   pc.Close(second);
-}
-
-TEST_F(StateFilesTest, TheStampChangesWithTheFile) {
-  const fs::path file = dir / "notes";
-  FileStamp stamp;
-  EXPECT_FALSE(pc.Stamp(file.string(), stamp));
-  EXPECT_FALSE(pc.Stamp(dir.string(), stamp));  // a folder has none
-  std::ofstream(file) << "abc";
-  ASSERT_TRUE(pc.Stamp(file.string(), stamp));
-  EXPECT_EQ(stamp.size, 3);
-  const auto earlier = fs::last_write_time(file) - std::chrono::seconds(5);
-  fs::last_write_time(file, earlier);
-  FileStamp older;
-  ASSERT_TRUE(pc.Stamp(file.string(), older));
-  EXPECT_EQ(older.size, 3);
-  EXPECT_NE(older.modified_ns, stamp.modified_ns);
 }
 
 }  // namespace

@@ -51,11 +51,7 @@ std::optional<ResumeEntry> RecallEntry(platform::Pc& pc, const std::string& note
   if (folder.empty()) return std::nullopt;
   const std::optional<std::string> text = ReadWhole(pc, folder + kStateName, kMostStateBytes);
   if (!text) return std::nullopt;
-  std::vector<ResumeEntry> entries = ParseState(*text);
-  const auto found = std::find_if(entries.begin(), entries.end(),
-                                  [&](const ResumeEntry& e) { return e.path == notes_path; });
-  if (found == entries.end()) return std::nullopt;
-  return std::move(*found);
+  return FindEntry(*text, notes_path);
 }
 
 void StoreEntry(platform::Pc& pc, const ResumeEntry& entry) {

@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::string_view kHeader = "jotter-state 1";
 constexpr std::string_view kSumField = " sum=";
+constexpr std::string_view kPathField = "path=";  // each line's first field
 constexpr char kDigits[] = "0123456789abcdef";
 
 std::string Hex(std::string_view bytes) {
@@ -220,6 +221,19 @@ std::optional<ResumeEntry> ParseEntry(std::string_view line) {
   return entry;
 }
 
+// Calls take(line) for each whole line after the header, while it returns true. None
+// when the header is not this format's; a last line without its line end was cut short
+// and is not read.
+template <class Take>
+void ForEachLine(std::string_view text, Take take) {
+  size_t end = text.find('\n');
+  if (end == std::string_view::npos || text.substr(0, end) != kHeader) return;
+  for (size_t start = end + 1; (end = text.find('\n', start)) != std::string_view::npos;
+       start = end + 1) {
+    if (!take(text.substr(start, end - start))) return;
+  }
+}
+
 }  // namespace
 
 uint64_t HashBytes(std::string_view bytes) {
@@ -252,19 +266,27 @@ std::string FormatState(const std::vector<ResumeEntry>& entries) {
 
 std::vector<ResumeEntry> ParseState(std::string_view text) {
   std::vector<ResumeEntry> entries;
-  size_t end = text.find('\n');
-  if (end == std::string_view::npos || text.substr(0, end) != kHeader) return entries;
-  // A last line without its line end was cut short and is not read.
-  for (size_t start = end + 1; (end = text.find('\n', start)) != std::string_view::npos;
-       start = end + 1) {
-    std::optional<ResumeEntry> entry = ParseEntry(text.substr(start, end - start));
-    if (!entry) continue;
+  ForEachLine(text, [&](std::string_view line) {
+    std::optional<ResumeEntry> entry = ParseEntry(line);
+    if (!entry) return true;
     const bool repeated = std::any_of(entries.begin(), entries.end(),
                                       [&](const ResumeEntry& e) { return e.path == entry->path; });
     if (!repeated) entries.push_back(std::move(*entry));
-    if (entries.size() == kMostRememberedFiles) break;
-  }
+    return entries.size() < kMostRememberedFiles;
+  });
   return entries;
+}
+
+std::optional<ResumeEntry> FindEntry(std::string_view text, const std::string& path) {
+  // Only a line that names the path is worth checking and reading.
+  const std::string field = std::string(kPathField) + Hex(path) + " ";
+  std::optional<ResumeEntry> found;
+  ForEachLine(text, [&](std::string_view line) {
+    if (line.substr(0, field.size()) != field) return true;
+    found = ParseEntry(line);
+    return !found;
+  });
+  return found;
 }
 
 void Remember(std::vector<ResumeEntry>& entries, ResumeEntry entry) {

@@ -71,6 +71,9 @@ std::string FormatState(const std::vector<ResumeEntry>& entries);
 // format's; lines that are cut short, damaged or repeat an earlier path are left out.
 std::vector<ResumeEntry> ParseState(std::string_view text);
 
+// The entry for path, as ParseState would give it, found without reading the others.
+std::optional<ResumeEntry> FindEntry(std::string_view text, const std::string& path);
+
 // Puts entry first, in place of any older entry for its path, and drops the least
 // recently used entries beyond the most remembered.
 void Remember(std::vector<ResumeEntry>& entries, ResumeEntry entry);

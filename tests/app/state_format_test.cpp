@@ -1,10 +1,12 @@
 // The resume state's text: every field comes back as it was written, whatever bytes the
-// strings hold; damage costs only the lines it touches; the least recently used of more
+// strings hold; damage costs only the lines it touches, when all are read and when one
+// file's is looked up; the least recently used of more
 // than a hundred notes files is dropped.
 #include "jotter/app/state_format.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,7 +85,17 @@ TEST(StateFormat, DamageCostsOnlyTheLinesItTouches) {
       {"empty", [](std::string) { return std::string(); }, {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Paths(ParseState(c.damage(text))), c.left) << c.name;
+    const std::string damaged = c.damage(text);
+    EXPECT_EQ(Paths(ParseState(damaged)), c.left) << c.name;
+    // Looking up one file finds exactly the entries that reading them all keeps.
+    for (const char* path : {"/a", "/b", "/c"}) {
+      const std::optional<ResumeEntry> found = FindEntry(damaged, path);
+      const bool kept = std::find(c.left.begin(), c.left.end(), path) != c.left.end();
+      EXPECT_EQ(found.has_value(), kept) << c.name << " " << path;
+      if (found) {
+        EXPECT_EQ(*found, FullEntry(path)) << c.name;
+      }
+    }
   }
 }
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 
 namespace platform {
 
@@ -15,7 +15,7 @@ std::vector<uint8_t> PrintJobAsUtf8(const std::vector<uint8_t>& job) {
     if (byte < 0x20 || byte == kDelete) {
       text += static_cast<char>(byte);
     } else {
-      terminal::AppendUtf8(text, terminal::Cp437ToUnicode(byte));
+      AppendUtf8(text, Cp437ToUnicode(byte));
     }
   }
   return std::vector<uint8_t>(text.begin(), text.end());

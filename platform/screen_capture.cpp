@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/terminal/cell_style.h"
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 
 namespace platform {
 
@@ -219,7 +219,7 @@ class CaptureReader {
 
   void Character(char32_t code_point) {
     if (ZeroWidth(code_point)) return;
-    const std::optional<uint8_t> byte = terminal::UnicodeToCp437(code_point);
+    const std::optional<uint8_t> byte = UnicodeToCp437(code_point);
     Put(byte.value_or(kNoGlyph));
     if (Wide(code_point)) Put(kBlank);
   }

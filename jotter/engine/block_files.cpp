@@ -1,6 +1,7 @@
 // The block commands that reach outside the text: write the block to a file, read a
-// file in as the new block, and print the block (or the whole text). The text is never
-// changed by a write; a failed write leaves an existing file as it was.
+// file in as the new block, and print the block (or the whole text). Files are read as
+// their own text and written in the notes file's format. The text is never changed by a
+// write; a failed write leaves an existing file as it was.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -86,14 +87,21 @@ class OpenFile {
 constexpr int kWriteDone = 0;
 constexpr int kWriteCreateFailed = 1;
 
-// The block and its end-of-file byte through the safe replacement: after a failure an
-// existing file is as it was and a new one is gone. A device (an existing path that is
-// not a regular file) gets no ^Z.
+// The block in the notes file's format, and its end-of-file byte where that format
+// has one, through the safe replacement: after a failure an existing file is as it was
+// and a new one is gone. A device (an existing path that is not a regular file) gets
+// no ^Z.
 int WriteBlockFile(Engine& e, const std::string& path) {
   const bool regular = e.pc.IsRegularPath(path) || !e.pc.Exists(path);
-  return e.WriteFileSafely(path, e.blocks.BlockBegin,
-                           static_cast<uint16_t>(e.blocks.BlockEnd - e.blocks.BlockBegin), regular);
+  const Pos begin = e.blocks.BlockBegin, end = e.blocks.BlockEnd;
+  const std::string bytes = e.FileBytes(begin, end, e.notes.placeholders.Within(begin, end),
+                                        regular && e.notes.format.ctrl_z);
+  return e.WriteFileSafely(path, bytes);
 }
+
+// The most bytes a block file may have for its text to fit in room bytes of the text
+// (a character of four bytes can become one placeholder), and one more to tell.
+size_t MostBlockFileBytes(int room) { return 4 * static_cast<size_t>(room) + 3 + 1; }
 
 // Reads until the room is full, the file ends or an error (-1).
 long ReadInto(platform::Pc& pc, platform::FileHandle handle, uint8_t* data, long room) {
@@ -159,31 +167,38 @@ void ReadBlock(Engine& e) {
     file.Close();
     e.FailWithMessage("ERROR: Out of space");
   }
-  const Pos gap = e.blocks.InsertPos;
-  e.ShiftText(gap, room);
-  const long got = ReadInto(e.pc, file.handle(), e.T() + gap, room);
+  std::string bytes(MostBlockFileBytes(room), '\0');
+  const long got = ReadInto(e.pc, file.handle(), reinterpret_cast<uint8_t*>(bytes.data()),
+                            static_cast<long>(bytes.size()));
   file.Close();
-  if (got < 0 || got == room) {
-    e.ShiftText(gap, -room);
-    if (got == room) e.FailWithMessage("ERROR: Out of space");
+  if (got < 0) {
     PathMessage(e, "Error reading file ", path, "");
     return;
   }
-  const uint8_t* bytes = e.T() + gap;
-  const auto length = static_cast<int>(std::find(bytes, bytes + got, kEndOfFile) - bytes);
+  if (static_cast<size_t>(got) == bytes.size()) e.FailWithMessage("ERROR: Out of space");
+  bytes.resize(std::min(bytes.find(static_cast<char>(kEndOfFile)), static_cast<size_t>(got)));
   // A NUL byte would become a tab filler cell in the line buffer and vanish.
-  if (std::memchr(bytes, 0, static_cast<size_t>(length)) != nullptr) {
-    e.ShiftText(gap, -room);
+  if (bytes.find('\0') != std::string::npos) {
     PathMessage(e, "File ", path, " holds NUL bytes");
     return;
   }
+  // Read as its own text: its line ends and encoding become the engine's.
+  const EngineForm form = ToEngineForm(bytes, DetectFormat(bytes, false));
+  const auto length = static_cast<int>(form.text.size());
+  if (length >= room) e.FailWithMessage("ERROR: Out of space");
+  const Pos gap = e.blocks.InsertPos;
+  e.ShiftText(gap, length);
+  std::copy(form.text.begin(), form.text.end(), e.T() + gap);
+  // Only a UTF-8 notes file can hold the characters the placeholders stand for.
+  const bool kept = e.notes.format.encoding == Encoding::Utf8;
+  if (kept) e.notes.placeholders.Add(form.placeholders, gap);
   e.blocks.BlockBegin = gap;
   e.blocks.BlockEnd = static_cast<Pos>(gap + length);
   e.host.ModeFlags |= kModeBlockShown;
-  e.ShiftText(e.blocks.BlockEnd, length - room);
   e.GotoText(e.blocks.BlockBegin);
   e.RedrawAll();
   e.RedrawLine();  // the pending-row pass skips the cursor's row
+  if (!form.placeholders.empty()) e.SayPlaceholders(form.placeholders.size(), kept);
 }
 
 void PrintBlock(Engine& e) {

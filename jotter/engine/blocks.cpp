@@ -164,6 +164,9 @@ void MoveBlock(Engine& e) {
   // only once the copy stands: an abandoned move keeps the window as it was.
   const Pos old_block = InsertBlockCopy(e);
   const auto old_end = static_cast<Pos>(old_block + length);
+  // A moved placeholder still stands for its character; only a copy loses it.
+  PlaceholderTable& placeholders = e.notes.placeholders;
+  placeholders.Add(placeholders.Within(old_block, old_end), e.blocks.BlockBegin);
   if (old_block <= e.text.TopLine && e.text.TopLine < old_end) e.text.TopLine = old_end;
   e.ShiftText(old_block, -length);
   KeepLineStarts(e);

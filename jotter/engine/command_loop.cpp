@@ -154,6 +154,10 @@ int Engine::RunEditCall() {
     } catch (const AbandonSignal&) {
       // A start at an error that could not be shown still enters the loop.
     }
+    try {
+      ShowLoadNotice();
+    } catch (const AbandonSignal&) {
+    }
     for (;;) {
       try {
         LoopStep(*this);

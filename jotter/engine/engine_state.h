@@ -9,6 +9,7 @@
 //
 // Files by concern (each owns the routines declared for it below):
 //   host_interface.cpp  the Editor* operations, the common entry, FullName
+//   notes_file.cpp      reading and writing the notes file in its own format
 //   text_buffer.cpp     line primitives, LoadLine / StoreLine, ShiftText, capacity
 //   window_follow.cpp   ScrollV, ScrollH, GotoText
 //   screen.cpp          layout, row drawing, pending rows, status line, output
@@ -23,10 +24,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "jotter/engine/editor.h"
 #include "jotter/engine/find_state.h"
+#include "jotter/engine/placeholders.h"
+#include "jotter/engine/text_format.h"
 #include "platform/pc.h"
 
 namespace engine {
@@ -191,6 +195,21 @@ struct LoopState {
   const uint8_t* InstallationArea = nullptr;
 };
 
+// The notes file's format (text_format.h) and the placeholders of the text: how the
+// text is written back (notes_file.cpp).
+struct NotesFileState {
+  TextFormat format;
+  // The file as loaded or last saved: what a save writes while the text is unmodified.
+  std::string image;
+  bool image_valid = false;
+  PlaceholderTable placeholders;
+  // What the next edit call says about the loaded file before it takes keys.
+  struct LoadNotice {
+    size_t placeholders = 0;
+    bool mixed_line_ends = false;
+  } notice;
+};
+
 // The state after a hang-up (hangup.cpp).
 struct HangupState {
   // Set while the state is brought to rest: nothing is shown or asked, and a change
@@ -203,6 +222,7 @@ struct HangupState {
     std::string text;
     Pos at = kTextStart;
     uint8_t replaces = 0;
+    std::vector<Placeholder> placeholders;  // offsets in text
   } Unstored;
 };
 
@@ -224,6 +244,7 @@ class Engine {
   BlockState blocks;
   FindState find;  // find_state.h
   LoopState loop;
+  NotesFileState notes;
   HangupState hangup;
 
   uint8_t* T() { return text.buffer.data(); }  // T()[p] is the byte at position p
@@ -252,12 +273,29 @@ class Engine {
   // The workspace state after initialisation, and after EditorReset.
   void ClearWorkspace();
   void ResetPositions();
-  // Writes count bytes of the buffer from position from (and a ^Z behind them when
-  // asked) to path through the platform's safe replacement, so that a failure leaves
-  // the old file intact. 0 written, 1 create failed, 2 write failed or short, 3 commit
-  // (close or rename) failed.
-  int WriteFileSafely(const std::string& path, Pos from, uint16_t count,
-                      bool append_ctrl_z = false);
+  // Writes the bytes to path through the platform's safe replacement, so that a failure
+  // leaves the old file intact. 0 written, 1 create failed, 2 write failed or short,
+  // 3 commit (close or rename) failed.
+  int WriteFileSafely(const std::string& path, std::string_view bytes);
+
+  // ==== The notes file's format (notes_file.cpp).
+  // Whether a file of this size can hold a text of at most capacity bytes.
+  static bool MayHoldFile(long size, uint16_t capacity);
+  // Makes a notes file's bytes the text, in the engine's form; false (nothing changed)
+  // when that text would be longer than capacity.
+  bool TakeNotesFile(std::string_view file, uint16_t capacity, uint16_t& length);
+  void TakeNewNotesFile();  // a file that does not exist yet: the DOS format
+  // The bytes of text [from, to) in the notes file's format, a ^Z behind them if asked.
+  std::string FileBytes(Pos from, Pos to, const std::vector<Placeholder>& placeholders,
+                        bool ctrl_z) const;
+  // What a save writes: the text of that length in the notes file's format, or the file
+  // as it was while the text is unmodified.
+  std::string NotesFileBytes(uint16_t length, bool modified) const;
+  void NotesSaved(std::string bytes);
+  // The load notice on the prompt line, once: placeholders, mixed line ends.
+  void ShowLoadNotice();
+  // How many characters a read turned into placeholders; kept: their originals are.
+  void SayPlaceholders(size_t count, bool kept);
 
   // ==== Window follow (window_follow.cpp).
   void ScrollV();

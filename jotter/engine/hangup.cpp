@@ -31,8 +31,17 @@ void Engine::SettleAfterHangup() {
       StoreLine();
     } catch (const AbandonSignal&) {
       // No room for the line's growth: keep it aside, the text stays as it was.
-      hangup.Unstored =
-          HangupState::UnstoredLine{true, StoredForm(*this), text.CurLine, line.LineTextLen};
+      HangupState::UnstoredLine& unstored = hangup.Unstored;
+      unstored = HangupState::UnstoredLine{true, StoredForm(*this), text.CurLine,
+                                           line.LineTextLen, {}};
+      // Its placeholders, by the offsets of their characters in the line's text.
+      PlaceholderTable& placeholders = notes.placeholders;
+      const PlaceholderTable::LineCarry carry = placeholders.LiftLine(
+          text.CurLine, line.LineTextLen, line.LB.data(), LastNonBlank() + 1, kFiller);
+      placeholders.Unlift(carry);
+      for (const auto& [k, original] : carry.carried) {
+        unstored.placeholders.push_back(Placeholder{static_cast<uint32_t>(k), original});
+      }
       line.LineLoaded = false;
     }
   }
@@ -47,17 +56,36 @@ void Engine::SettleAfterHangup() {
 std::string EditorSaveImage(const EditorControl& record) {
   if (!record.TextPtr) return {};
   const auto* text = reinterpret_cast<const char*>(record.TextPtr);
-  const std::string whole(text, text + record.TextLength + 1);  // with its ^Z
   const Engine* e = record.BufferBlock.get();
-  if (!e || !e->hangup.Unstored.present) return whole;
+  if (!e) return std::string(text, text + record.TextLength + 1);  // with its ^Z
+  const Pos end = static_cast<Pos>(kTextStart + record.TextLength);
+  const PlaceholderTable& placeholders = e->notes.placeholders;
   const HangupState::UnstoredLine& line = e->hangup.Unstored;
   const size_t at = line.at - kTextStart;
+  if (!line.present || at > record.TextLength) {
+    return e->FileBytes(kTextStart, end, placeholders.Within(kTextStart, end),
+                        e->notes.format.ctrl_z);
+  }
+  // The text with the unstored line in place of the one it replaces.
   const size_t rest = at + line.replaces;  // behind the line's CR (or at its LF)
-  if (at > record.TextLength) return whole;
+  const std::string whole(text, record.TextLength);
   std::string out = whole.substr(0, at) + line.text;
+  std::vector<Placeholder> marks = placeholders.Within(kTextStart, line.at);
+  for (const Placeholder& p : line.placeholders) {
+    marks.push_back(Placeholder{static_cast<uint32_t>(at + p.offset), p.original});
+  }
   // The last line's CR was the edit call's own, which is now the ^Z.
-  if (rest > record.TextLength) return out + static_cast<char>(kCtrlZ);
-  return out + static_cast<char>(kCR) + whole.substr(rest);
+  if (rest <= record.TextLength) {
+    out += static_cast<char>(kCR);
+    for (Placeholder p : placeholders.Within(static_cast<Pos>(kTextStart + rest), end)) {
+      p.offset += static_cast<uint32_t>(out.size());
+      marks.push_back(p);
+    }
+    out += whole.substr(rest);
+  }
+  std::string bytes = ToFileForm(out, marks, e->notes.format);
+  if (e->notes.format.ctrl_z) bytes += static_cast<char>(kCtrlZ);
+  return bytes;
 }
 
 }  // namespace engine

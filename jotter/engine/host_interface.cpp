@@ -1,9 +1,9 @@
-// The host interface: the Editor* operations on the EditorControl record, the notes
-// file format (cut at a ^Z near the end on load, written back with one ^Z), FullName,
-// and the common entry that copies the record into the engine and back.
+// The host interface: the Editor* operations on the EditorControl record, reading and
+// writing the notes file (its format: notes_file.cpp), FullName, and the common entry
+// that copies the record into the engine and back.
 #include <algorithm>
+#include <string>
 #include <type_traits>
-#include <vector>
 
 #include "jotter/engine/editor.h"
 #include "jotter/engine/engine_state.h"
@@ -18,8 +18,6 @@ namespace {
 constexpr size_t kSpareBytes = 16;
 // The workspace and the final CR of the text take this much of BufferSize.
 constexpr int kBufferOverhead = kTextStart + 1;
-// The last bytes of a file searched for the ^Z that ends it.
-constexpr long kCtrlZWindow = 512;
 
 constexpr std::array<uint8_t, 12> kDefaultAttributes = {
     0x0F, 0x07, 0x07, 0x70,  // monochrome
@@ -125,17 +123,10 @@ bool ReadFully(platform::Pc& pc, platform::FileHandle handle, uint8_t* data, lon
   return true;
 }
 
-// The text length after the cut at the first ^Z of the file's last 512 bytes.
-long CutAtCtrlZ(const uint8_t* text, long size) {
-  for (long i = std::max(0L, size - kCtrlZWindow); i < size; ++i) {
-    if (text[i] == kCtrlZ) return i;
-  }
-  return size;
-}
-
 void EmptyText(EditorControl& r) {
   r.TextLength = 0;
   r.BufferBlock->At(kTextStart) = 0;
+  r.BufferBlock->TakeNewNotesFile();
 }
 
 bool FileExists(platform::Pc& pc, const std::string& name) { return pc.Exists(name); }
@@ -157,14 +148,11 @@ void MakeBackup(platform::Pc& pc, const std::string& name) {
 
 }  // namespace
 
-int Engine::WriteFileSafely(const std::string& path, Pos from, uint16_t count, bool append_ctrl_z) {
+int Engine::WriteFileSafely(const std::string& path, std::string_view bytes) {
   const platform::FileHandle handle = pc.ReplaceBegin(path);
   if (handle < 0) return kSaveCreateFailed;
-  bool written = pc.Write(handle, T() + from, count) == count;
-  if (written && append_ctrl_z) {
-    const uint8_t ctrl_z = kCtrlZ;
-    written = pc.Write(handle, &ctrl_z, 1) == 1;
-  }
+  const auto count = static_cast<long>(bytes.size());
+  const bool written = pc.Write(handle, bytes.data(), count) == count;
   if (!written) {
     pc.ReplaceAbort(handle);
     return kSaveWriteFailed;
@@ -237,25 +225,22 @@ int EditorLoadFile(EditorControl& record, const std::string& file_name) {
     return kLoadOpenFailed;
   }
   const long size = pc.FileSize(handle);
-  // A full text is saved with its ^Z one byte over the capacity; that byte is allowed,
-  // but only a ^Z, so the file is read aside first and the text stays as it was else.
-  if (size > record.TextCapacity + 1L) {
+  // The capacity holds the text in the engine's form, which may be shorter or longer
+  // than the file: the file is read aside, and the text stays as it was when it is too
+  // large.
+  if (!Engine::MayHoldFile(size, record.TextCapacity)) {
     pc.Close(handle);
     return kLoadTooLarge;
   }
-  std::vector<uint8_t> file(static_cast<size_t>(std::max(size, 0L)));
+  std::string file(static_cast<size_t>(std::max(size, 0L)), '\0');
   // A file that cannot be read whole is treated like one that cannot be opened.
-  if (size < 0 || !ReadFully(pc, handle, file.data(), size)) {
+  if (size < 0 || !ReadFully(pc, handle, reinterpret_cast<uint8_t*>(file.data()), size)) {
     pc.Close(handle);
     EmptyText(record);
     return kLoadOpenFailed;
   }
   pc.Close(handle);
-  if (size > record.TextCapacity && file.back() != kCtrlZ) return kLoadTooLarge;
-  uint8_t* text = e.T() + kTextStart;
-  std::copy(file.begin(), file.end(), text);
-  record.TextLength = static_cast<uint16_t>(CutAtCtrlZ(text, size));
-  text[record.TextLength] = 0;
+  if (!e.TakeNotesFile(file, record.TextCapacity, record.TextLength)) return kLoadTooLarge;
   return kLoadDone;
 }
 
@@ -284,10 +269,15 @@ int EditorSaveFile(EditorControl& record, bool make_backup) {
   Engine& e = *record.BufferBlock;
   const std::string name = EditorFileName(record);
   if (make_backup) MakeBackup(e.pc, name);
-  // The text and a ^Z of its own: before the first edit call the byte behind the text
-  // is the NUL the load put there, not the ^Z an edit call leaves.
-  const int result = e.WriteFileSafely(name, kTextStart, record.TextLength, true);
-  if (result == kSaveDone) record.EditFlags = 0;
+  // The text in the file's format with a ^Z of its own where the format has one: before
+  // the first edit call the byte behind the text is the NUL the load put there, not the
+  // ^Z an edit call leaves.
+  std::string bytes = e.NotesFileBytes(record.TextLength, EditorModified(record));
+  const int result = e.WriteFileSafely(name, bytes);
+  if (result == kSaveDone) {
+    record.EditFlags = 0;
+    e.NotesSaved(std::move(bytes));
+  }
   return result;
 }
 

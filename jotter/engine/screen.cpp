@@ -82,6 +82,14 @@ uint8_t BlockSel(const Engine& e, bool inside) {
   return (e.host.ModeFlags & kModeBlockShown) && inside ? kAttrBlock : kAttrText;
 }
 
+// A placeholder stands out from what is around it: in the block's colours, or in the
+// text's inside a shown block.
+uint8_t CellSel(const Engine& e, bool inside, bool placeholder) {
+  const uint8_t sel = BlockSel(e, inside);
+  if (!placeholder) return sel;
+  return sel == kAttrBlock ? kAttrText : kAttrBlock;
+}
+
 // A byte as a row shows it: control characters as letters in a contrasting attribute,
 // FFh as 01h.
 void PutShown(Engine& e, int column, uint8_t b) {
@@ -113,8 +121,9 @@ void DrawCells(Engine& e, int first, int column) {
   auto inside = [&e](int cell) { return cell >= e.line.LBBlockBegin && cell < e.line.LBBlockEnd; };
   int cell = first;
   for (; column <= last && cell < end && cell < kLineCells; ++cell, ++column) {
-    e.SelectAttr(BlockSel(e, inside(cell)));
     const uint8_t b = e.line.LB[cell];
+    const bool placeholder = e.notes.placeholders.CellCarries(cell, e.text.CurLine, b);
+    e.SelectAttr(CellSel(e, inside(cell), placeholder));
     if (b == kFiller || b == kTab) {
       SetCell(e, column, ' ', e.video.CurAttr);
     } else {
@@ -278,7 +287,8 @@ Pos Engine::DrawTextRow(Pos p) {
       line_ended = true;
       break;
     }
-    SelectAttr(BlockSel(*this, inside(p)));
+    const bool placeholder = b == kPlaceholder && notes.placeholders.At(p) != nullptr;
+    SelectAttr(CellSel(*this, inside(p), placeholder));
     if (b == kTab) {
       const int next = (col / 8 + 1) * 8;
       for (; col < next && column <= last; ++col) {

@@ -56,8 +56,10 @@ static void ExpandLine(Engine& e) {
   int column = 0;
   int cell = 0;
   int p = e.text.CurLine;
-  auto store = [&](uint8_t b) {
+  e.notes.placeholders.ClearCellSources();
+  auto store = [&](uint8_t b, int source = -1) {
     if (cell == kTooLongCell) throw LineTooLong{};
+    e.notes.placeholders.SetCellSource(cell, source);
     e.line.LB[cell++] = b;
   };
   for (;;) {
@@ -77,7 +79,7 @@ static void ExpandLine(Engine& e) {
       break;
     }
     if (b == kLF) break;
-    store(b);
+    store(b, p - e.text.CurLine);
     ++e.line.LineTextLen;
     ++column;
     if (b == kTab) {
@@ -128,9 +130,18 @@ void Engine::StoreLine() {
   if ((line.LineBlockFlags & kBlockEndInLine) && line.LBBlockEnd > e) line.LBBlockEnd = e;
   int chars = 0;
   LBToText(e, &chars);
-  const int stored = chars + 1;                                         // and the CR
-  if (stored != line.LineTextLen)
-    ShiftText(text.CurLine, stored - line.LineTextLen);  // may abandon
+  const int stored = chars + 1;  // and the CR
+  // The line's placeholders are rewritten with it, at the cells that still hold them.
+  PlaceholderTable& placeholders = notes.placeholders;
+  const PlaceholderTable::LineCarry carry =
+      placeholders.LiftLine(text.CurLine, line.LineTextLen, line.LB.data(), e, kFiller);
+  try {
+    if (stored != line.LineTextLen) ShiftText(text.CurLine, stored - line.LineTextLen);
+  } catch (const AbandonSignal&) {
+    placeholders.Unlift(carry);  // out of space: the text is as it was
+    throw;
+  }
+  placeholders.LayLine(carry, text.CurLine);
   line.LineLoaded = false;
   Pos to = text.CurLine;
   for (int cell = 0; cell <= e; ++cell) {
@@ -172,6 +183,7 @@ void Engine::OpenCell(int cell) {
   if (cell < 0 || cell >= kLineCells) return;
   for (int c = kLastTypingCell; c > cell; --c) line.LB[c] = line.LB[c - 1];
   line.LB[kLastCursorCell] = ' ';
+  notes.placeholders.OpenCell(cell);
   if (MarkInLine(*this, kBlockBeginInLine) && line.LBBlockBegin >= cell) ++line.LBBlockBegin;
   if (MarkInLine(*this, kBlockEndInLine) && line.LBBlockEnd >= cell) ++line.LBBlockEnd;
 }
@@ -180,6 +192,7 @@ void Engine::CloseCell(int cell) {
   if (cell < 0 || cell >= kLineCells) return;
   for (int c = cell; c < kLineCells - 1; ++c) line.LB[c] = line.LB[c + 1];
   line.LB[kLineCells - 1] = ' ';
+  notes.placeholders.CloseCell(cell);
   if (MarkInLine(*this, kBlockBeginInLine) && line.LBBlockBegin > cell) --line.LBBlockBegin;
   if (MarkInLine(*this, kBlockEndInLine) && line.LBBlockEnd > cell) --line.LBBlockEnd;
 }
@@ -254,6 +267,7 @@ void Engine::AdjustPointers(Pos p, int n) {
                     &blocks.Marker[2],   &blocks.Marker[3],   &text.TopLine,     &text.CurLine,
                     &text.PrevPos1.line, &text.PrevPos2.line, &find.FindLimit,   &find.FindFrom};
   for (Pos* t : tracked) *t = static_cast<Pos>(Adjusted(*t, p, n, kTextStart));
+  notes.placeholders.Adjust(p, n);
   if (host.ErrorList == nullptr) return;
   // Every entry whose tag is 1 is walked: the list ends at the first other tag.
   const int at = p - kTextStart;

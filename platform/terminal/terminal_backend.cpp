@@ -17,8 +17,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "platform/cp437.h"
 #include "platform/print_spooler.h"
-#include "platform/terminal/cp437.h"
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminfo.h"
 
@@ -295,7 +295,7 @@ std::string TerminalBackend::MessageLine(const ScreenImage& screen, int message_
       text += static_cast<char>(screen.cells[row * screen.row_bytes + column * 2]);
     }
     size_t end = text.find_last_not_of(std::string(" \0", 2));
-    if (end != std::string::npos) return terminal::Cp437ToUtf8(text.substr(0, end + 1));
+    if (end != std::string::npos) return Cp437ToUtf8(text.substr(0, end + 1));
   }
   return "";
 }

@@ -215,6 +215,9 @@ class Runner {
   bool hook_checking_ = false;
   long polls_this_call_ = 0;
   Pos call_start_end_ = kTextStart;
+  // The text as the notes file holds it: a save of an unmodified text writes the file
+  // as it was, whatever the cursor's visits took off the ends of lines.
+  std::string file_text_;
 };
 
 bool Runner::Start() {
@@ -247,6 +250,7 @@ bool Runner::Start() {
   }
   engine::EditorReset(record_);
   record_.CursorOffset = 0;
+  file_text_ = HostText();
   // The host's error list: tag 1, position, number, a sixth byte of 1; then tag 0.
   for (size_t i = 0; i < episode_.errors.size(); ++i) {
     const uint16_t at = std::min<uint16_t>(episode_.errors[i], record_.TextLength);
@@ -272,6 +276,7 @@ void Runner::ApplyHostChange(const Call& call) {
                [&] { return std::string("reload gave " + std::to_string(result)); }))
       return;
     engine::EditorReset(record_);
+    file_text_ = HostText();
   }
   if (call.window) {
     record_.WinLeft = static_cast<uint8_t>(call.window->x1 - 1);
@@ -506,7 +511,8 @@ void Runner::CheckScreen() {
 }
 
 void Runner::CheckSaveAndReload() {
-  const std::string text = HostText();
+  if (engine::EditorModified(record_)) file_text_ = HostText();
+  const std::string& text = file_text_;
   const int saved = engine::EditorSaveFile(record_, false);
   if (Expect(saved == engine::kSaveDone, "save",
              [&] { return std::string("EditorSaveFile gave " + std::to_string(saved)); })) {

@@ -19,8 +19,6 @@ done
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-# jotter's resume state stays in the scratch folder, not in the user's.
-export XDG_STATE_HOME="$scratch/state"
 python3 "$tool" --make-text "$scratch/notes.txt" >/dev/null
 # jotter reads DOS text.
 sed 's/$/\r/' "$scratch/notes.txt" >"$scratch/notes-dos.txt"

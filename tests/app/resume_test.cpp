@@ -230,12 +230,14 @@ TEST_F(ResumeTest, AHangUpIsRecordedAfterTheRecoveryCopy) {
   EXPECT_EQ(entry.cursor.line, 4u);
   EXPECT_EQ(entry.cursor.column, 4u);
   // The notes as they were: the cursor goes back to the same line and column (a new
-  // terminal, as the old one is gone).
+  // terminal, as the old one is gone; the first PC still holds the notes file's lock, so
+  // the start says that another jotter has it open, until a key).
   platform::HeadlessBackend next_backend;
   next_backend.SetStateDirectory(StateHome());
   platform::Pc next_pc(next_backend);
-  next_backend.Keys("F9");
+  next_backend.Keys("Esc F9");
   EXPECT_EQ(app::JotterMain(next_pc, {"/QV", "n.qvn"}), 0);
+  EXPECT_EQ(next_backend.PendingScript(), 0u);
   EXPECT_EQ(Entry().cursor.line, 4u);
   EXPECT_EQ(Entry().cursor.column, 4u);
   EXPECT_TRUE(Entry().notes.known);

@@ -100,7 +100,7 @@ int JotterMain(platform::Pc& pc, const std::vector<std::string>& args, std::stri
   bool editing = false;  // from here on the session is worth remembering
   try {
     StartUp(jotter, line.window);
-    ResumeSession(pc, jotter.record, line.window_given);
+    ResumeSession(pc, jotter.record, jotter.on_disk, line.window_given);
     editing = true;
     EditLoop(jotter);
   } catch (const FatalEnd&) {
@@ -108,10 +108,10 @@ int JotterMain(platform::Pc& pc, const std::vector<std::string>& args, std::stri
   } catch (const platform::Hangup&) {
     // The record is current: an edit call copies its state back on a hang-up.
     final_line = WriteRecoveryCopy(pc, jotter.record);
-    if (editing) RememberSession(pc, jotter.record);
+    if (editing) RememberSession(pc, jotter.record, jotter.on_disk);
     return 1;
   }
-  RememberSession(pc, jotter.record);
+  RememberSession(pc, jotter.record, jotter.on_disk);
   ShutDown(pc);
   return 0;
 }

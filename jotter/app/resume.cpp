@@ -46,10 +46,10 @@ bool Inside(std::string_view text, uint16_t offset) { return offset <= text.size
 
 }  // namespace
 
-ResumeEntry EndOfSession(platform::Pc& pc, const engine::EditorControl& record) {
+ResumeEntry EndOfSession(const engine::EditorControl& record, const platform::FileStamp& on_disk) {
   ResumeEntry entry;
   entry.path = engine::EditorFileName(record);
-  if (!engine::EditorModified(record)) entry.notes = IdentifyNotes(pc, entry.path);
+  if (!engine::EditorModified(record)) entry.notes = IdentityOf(on_disk);
   entry.window = {static_cast<uint8_t>(record.WinLeft + 1), static_cast<uint8_t>(record.WinTop + 1),
                   static_cast<uint8_t>(record.WinRight + 1),
                   static_cast<uint8_t>(record.WinBottom + 1)};
@@ -70,17 +70,19 @@ ResumeEntry EndOfSession(platform::Pc& pc, const engine::EditorControl& record) 
   return entry;
 }
 
-void ResumeSession(platform::Pc& pc, engine::EditorControl& record, bool window_given) {
+void ResumeSession(platform::Pc& pc, engine::EditorControl& record,
+                   const platform::FileStamp& on_disk, bool window_given) {
   const std::optional<ResumeEntry> entry = RecallEntry(pc, engine::EditorFileName(record));
-  if (entry) ApplyEntry(pc, record, *entry, window_given);
+  if (entry) ApplyEntry(record, *entry, on_disk, window_given);
 }
 
-void RememberSession(platform::Pc& pc, const engine::EditorControl& record) {
-  if (StateKept(pc) && record.BufferBlock) StoreEntry(pc, EndOfSession(pc, record));
+void RememberSession(platform::Pc& pc, const engine::EditorControl& record,
+                     const platform::FileStamp& on_disk) {
+  if (StateKept(pc) && record.BufferBlock) StoreEntry(pc, EndOfSession(record, on_disk));
 }
 
-void ApplyEntry(platform::Pc& pc, engine::EditorControl& record, const ResumeEntry& entry,
-                bool window_given) {
+void ApplyEntry(engine::EditorControl& record, const ResumeEntry& entry,
+                const platform::FileStamp& on_disk, bool window_given) {
   if (!window_given) {
     const WindowRect w = FitWindow(entry.window);
     record.WinLeft = static_cast<uint8_t>(w.X1 - 1);
@@ -96,9 +98,7 @@ void ApplyEntry(platform::Pc& pc, engine::EditorControl& record, const ResumeEnt
   session.Options = entry.options;
   session.FindOptions = entry.find_kind;
   const std::string_view text = TextOf(record);
-  const bool same_notes =
-      entry.notes.known && IdentifyNotes(pc, engine::EditorFileName(record)) == entry.notes;
-  if (same_notes) {
+  if (entry.notes.known && IdentityOf(on_disk) == entry.notes) {
     if (Inside(text, entry.cursor.offset)) record.CursorOffset = entry.cursor.offset;
     session.TopLine = entry.top.offset;
     session.HScroll = static_cast<uint8_t>(std::min<uint32_t>(entry.top.column - 1, 0xFF));

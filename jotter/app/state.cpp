@@ -1,5 +1,4 @@
-// Reading and writing the resume state file, and telling whether a notes file is still
-// the one an entry describes.
+// Reading and writing the resume state file.
 #include "jotter/app/state.h"
 
 #include <algorithm>
@@ -72,8 +71,7 @@ void StoreEntry(platform::Pc& pc, const ResumeEntry& entry) {
   pc.Close(lock);
 }
 
-NotesIdentity IdentifyNotes(platform::Pc& pc, const std::string& path) {
-  const platform::FileStamp stamp = pc.StampFile(path);
+NotesIdentity IdentityOf(const platform::FileStamp& stamp) {
   if (!stamp.exists) return {};
   return {true, stamp.size, stamp.modified_ns, stamp.hash};
 }

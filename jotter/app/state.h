@@ -23,8 +23,8 @@ std::optional<ResumeEntry> RecallEntry(platform::Pc& pc, const std::string& note
 // Records entry as the most recently used, keeping the other files' entries.
 void StoreEntry(platform::Pc& pc, const ResumeEntry& entry);
 
-// The file at path as it is now (size, modification time and a hash of its bytes);
-// unknown when it cannot be read.
-NotesIdentity IdentifyNotes(platform::Pc& pc, const std::string& path);
+// What an entry keeps of a file's stamp: its size, modification time and the hash of
+// its bytes; unknown when there was no file.
+NotesIdentity IdentityOf(const platform::FileStamp& stamp);
 
 }  // namespace app

@@ -209,6 +209,16 @@ class Pc {
   // after a replacement). A lock dies with its program, so it is never left behind.
   FileLock LockFile(const std::string& path);
 
+  // ---- Small files a program keeps for itself between runs (state_files.cpp).
+  // The program's own folder in the state directory; "" when there is none, or when
+  // QV_STATE=off says that nothing is to be kept.
+  std::string ProgramStateDirectory(const std::string& program);
+  // Creates path and its missing parents; new folders are the user's alone (0700).
+  bool MakeDirectories(const std::string& path);
+  // An exclusive advisory lock on the file at path (created 0600 when missing), waited
+  // for at most timeout_ms; -1 when it cannot be had. Closing the handle releases it.
+  FileHandle LockWaiting(const std::string& path, unsigned timeout_ms);
+
   // ---- Printer (LPT1 / the standard printer device, raw mode).
   // BIOS INT 17h status: ready, selected, not out of paper. After a refused job it
   // answers not ready once. A hang-up raises Hangup out of the ready test and the commit,

@@ -166,6 +166,19 @@ TEST_F(BlockFileTest, UnableToCreateBringsThePromptBack) {
       << watch.All();
 }
 
+// A file the user may not write (a 0444 file, also for root) is never overwritten, even
+// after a yes.
+TEST_F(BlockFileTest, AReadOnlyFileIsNotOverwritten) {
+  const std::string path = host.PathIn("kept.txt");
+  WriteFile(path, "precious");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  host.LoadMarked("[ab]|");
+  WriteAs(path, "Y Esc ^A Enter");
+  host.Run();
+  EXPECT_TRUE(watch.Saw("Unable to create " + path + ". Press <ESC>")) << watch.All();
+  EXPECT_EQ(ReadFile(path), "precious");
+}
+
 TEST_F(BlockFileTest, ALongPathWorksAndItsQuestionStaysOnThePromptLine) {
   std::string deep = host.Dir();
   for (int i = 0; i < 6; ++i) deep += "/a_rather_long_directory_name_" + std::to_string(i);

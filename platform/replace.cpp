@@ -164,14 +164,6 @@ std::string Numbered(const std::string& name, int number) {
   return number == 0 ? name : name + "." + std::to_string(number);
 }
 
-void MakeDirectories(const std::string& path) {
-  for (size_t slash = path.find('/', 1); slash != std::string::npos;
-       slash = path.find('/', slash + 1)) {
-    ::mkdir(path.substr(0, slash).c_str(), 0700);
-  }
-  ::mkdir(path.c_str(), 0700);
-}
-
 }  // namespace
 
 Pc::Replacement* Pc::FindReplacement(FileHandle handle) {

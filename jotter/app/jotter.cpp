@@ -8,6 +8,7 @@
 #include "jotter/app/printing.h"
 #include "jotter/app/recovery.h"
 #include "jotter/app/reporting.h"
+#include "jotter/app/resume.h"
 #include "jotter/app/saving.h"
 #include "platform/toolkit/toolkit.h"
 
@@ -96,16 +97,21 @@ int JotterMain(platform::Pc& pc, const std::vector<std::string>& args, std::stri
   const CommandLine line = ReadCommandLine(args);
   Jotter jotter(pc);
   jotter.NotesFileName = line.NotesFileName;
+  bool editing = false;  // from here on the session is worth remembering
   try {
     StartUp(jotter, line.window);
+    ResumeSession(pc, jotter.record, jotter.on_disk, line.window_given);
+    editing = true;
     EditLoop(jotter);
   } catch (const FatalEnd&) {
     return 1;
   } catch (const platform::Hangup&) {
     // The record is current: an edit call copies its state back on a hang-up.
     final_line = WriteRecoveryCopy(pc, jotter.record);
+    if (editing) RememberSession(pc, jotter.record, jotter.on_disk);
     return 1;
   }
+  RememberSession(pc, jotter.record, jotter.on_disk);
   ShutDown(pc);
   return 0;
 }

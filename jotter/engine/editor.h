@@ -113,6 +113,23 @@ void EditorWriteAt(EditorControl& record, int x, int y, const std::string& text)
 // The bytes EditorSaveFile would write now: the text and its ^Z, with the line being
 // edited when a hang-up ended the edit call before that line could be stored.
 std::string EditorSaveImage(const EditorControl& record);
+// What an edit session leaves in the engine besides the record, for a host that brings a
+// later session back to where this one ended: the line on the window's top row and the
+// first column shown, the markers, the prompts' last answers and what Find next repeats.
+// Positions are offsets from the text's start, as in the record.
+struct EditorSession {
+  uint16_t TopLine = 0;
+  uint8_t HScroll = 0;
+  std::array<uint16_t, 4> Markers{};
+  std::string Find, Replace, Options;
+  uint8_t FindOptions = 0;
+};
+EditorSession EditorGetSession(const EditorControl& record);
+// Between edit calls. The next edit call that places the cursor keeps this top line and
+// column where the cursor falls inside the window. A position past the text, or a top line
+// that does not start a line, is left as it is; a string is cut to its prompt's length.
+void EditorSetSession(EditorControl& record, const EditorSession& session);
+
 // The name made absolute, with the default extension when its last component has
 // no dot (names keep their case on this system).
 std::string FullName(platform::Pc& pc, const std::string& name,

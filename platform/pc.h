@@ -150,7 +150,9 @@ class Pc {
   // ---- DOS services (INT 21h).
   DateTime Now();                  // date (2Ah) and time (2Ch); does not break a run of key tests
   std::string CurrentDirectory();  // absolute, no trailing "/" unless it is "/"
-  FileHandle Open(const std::string& path);    // read only; fails on a directory (EISDIR)
+  // Read only; fails on a directory (EISDIR). A FIFO or a device is read without
+  // waiting: a read takes what is there.
+  FileHandle Open(const std::string& path);
   FileHandle Create(const std::string& path);  // create or truncate
   // O_EXCL: fails when the name exists. The file gets mode, less the umask.
   FileHandle CreateNew(const std::string& path, unsigned mode = 0666);

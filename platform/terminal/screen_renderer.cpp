@@ -4,6 +4,7 @@
 #include "platform/terminal/screen_renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -17,7 +18,12 @@ constexpr uint8_t kCursorHidden = 0x20;
 constexpr int kMaxBackspaces = 4;  // further left, a parameterised move is shorter
 constexpr int kMaxRewrite = 8;     // rewriting cells as a move to the right
 constexpr int kUnderlineCursor = 3, kBlockCursor = 1;  // blinking, as on the PC
-constexpr int kShortestRun = 3;  // of one cell, worth a try at erasing or repeating
+// A run of one cell worth a try at erasing or repeating (in bytes of its glyphs), and one
+// that is never shorter written cell by cell.
+constexpr int kShortestRunBytes = 6;
+constexpr int kLongRun = 12;
+
+int GlyphBytes(char32_t glyph) { return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : 3; }
 
 std::string Repeat(const std::string& s, int count) {
   std::string out;
@@ -107,6 +113,7 @@ void ScreenRenderer::TakeImage(const ScreenImage& image, bool repaint) {
   if (styles_mode_ != image.mode) {
     for (int attribute = 0; attribute < 256; ++attribute) {
       styles_[attribute] = StyleFor(static_cast<uint8_t>(attribute), image.mode, caps_.colours);
+      blank_pens_[attribute] = Look(TermCell{U' ', styles_[attribute].pen, false}).pen;
     }
     styles_mode_ = image.mode;
   }
@@ -124,21 +131,21 @@ void ScreenRenderer::TakeImage(const ScreenImage& image, bool repaint) {
   shown_ = image;
   shown_.cells = shown_cells_.data();
   shown_valid_ = true;
-  want_row_.fill(-1);
+  want_ready_.fill(false);
 }
 
 const TermCell* ScreenRenderer::WantRow(int row) const {
-  Row& want = want_[row % kWantSlots];
-  if (want_row_[row % kWantSlots] == row) return want.data();
-  want_row_[row % kWantSlots] = row;
+  Row& want = want_[row];
+  if (want_ready_[row]) return want.data();
+  want_ready_[row] = true;
   want.fill(TermCell{});
   if (row < screen_rows_) {
     const uint8_t* cell = shown_.cells + row * shown_.row_bytes;
     for (int column = 0; column < std::min(grid_columns_, shown_.columns); ++column, cell += 2) {
       const CellStyle& style = styles_[cell[1]];
-      want[column].pen = style.pen;
-      want[column].glyph = (style.invisible || cell[0] == 0) ? U' ' : Cp437ToUnicode(cell[0]);
-      want[column] = Look(want[column]);
+      const bool blank = style.invisible || cell[0] == 0 || cell[0] == ' ';
+      want[column].glyph = blank ? U' ' : Cp437ToUnicode(cell[0]);
+      want[column].pen = blank ? blank_pens_[cell[1]] : style.pen;
     }
   } else if (row == notice_row_) {
     const std::string_view notice = kSizeNotice;
@@ -195,14 +202,18 @@ std::string ScreenRenderer::Render(const ScreenImage& image) {
     out += Update(shadow_, model_, image, in_view, repaint);
   } else {
     // The rows moved and the rest brought up to date, against the rows redrawn where they
-    // are: the move is a guess from a count of cells, the bytes decide.
+    // are: the move is a guess from a count of cells, the bytes decide unless the guess
+    // at a redraw is far off.
     for (int row = move->top; row <= move->bottom; ++row) row_changed_[row] = true;
     moved_ = shadow_;
     Model moved_model = model_;
     std::string moved = MoveRows(*move, moved_, moved_model);
     moved += Update(moved_, moved_model, image, in_view, false);
-    std::string redrawn = Update(shadow_, model_, image, in_view, false);
-    if (moved.size() < redrawn.size()) {
+    std::string redrawn;
+    if (static_cast<int>(moved.size()) * 2 >= move->redraw_estimate) {
+      redrawn = Update(shadow_, model_, image, in_view, false);
+    }
+    if (redrawn.empty() || moved.size() < redrawn.size()) {
       shadow_.swap(moved_);
       model_ = moved_model;
       out += moved;
@@ -211,6 +222,13 @@ std::string ScreenRenderer::Render(const ScreenImage& image) {
     }
   }
   RenderCursor(image, in_view, out);
+  return out;
+}
+
+std::string ScreenRenderer::Finish(const std::string& own_shape) const {
+  std::string out = SgrChange(model_.pen, Pen{}, model_.pen_known);
+  if (cursor_style_ >= 0) out += own_shape;
+  if (cursor_visible_ == 0) out += caps_.show_cursor;
   return out;
 }
 
@@ -346,12 +364,19 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
       found = true;
     }
   }
-  // Rewriting costs at least a byte a changed cell (unless runs are erased or repeated):
-  // often no match for a shift.
-  size_t changed = 0;
-  for (int column = first; column <= last; ++column) changed += !(have[column] == want[column]);
+  // Rewriting costs at least a byte a changed cell, a run of one cell erased or repeated
+  // a few: often no match for a shift.
   const bool runs = caps_.erase_characters || caps_.repeat_last;
-  if (!found || runs || changed < plan.far.size() + plan.bytes.size()) {
+  size_t changed = 0;
+  for (int column = first, run = 0; column <= last; ++column) {
+    if (have[column] == want[column]) {
+      run = 0;
+      continue;
+    }
+    run = run > 0 && want[column] == want[column - 1] ? run + 1 : 1;
+    changed += !runs || run <= kShortestRunBytes;
+  }
+  if (!found || changed < plan.far.size() + plan.bytes.size()) {
     Row plain_row = have;
     RowPlan plain{"", "", start, start};
     plain.bytes = PlainPlan(row, want, plain_row, plain.after, first, last);
@@ -371,7 +396,7 @@ std::string ScreenRenderer::PlainPlan(int row, const TermCell* want, Row& have, 
     if (have[column] == want[column]) continue;
     int end = column;
     while (runs && end < to && want[end + 1] == want[column]) ++end;
-    if (end - column + 1 >= kShortestRun) {
+    if ((end - column + 1) * GlyphBytes(want[column].glyph) >= kShortestRunBytes) {
       WriteRun(row, want, have, model, column, end, to, out);
       column = end;
     } else {
@@ -383,7 +408,8 @@ std::string ScreenRenderer::PlainPlan(int row, const TermCell* want, Row& have, 
 
 // A run of one wanted cell, first..last: written cell by cell, or the first and then
 // repeated, or (blanks) erased; whichever is shortest with the move on to the next
-// changed cell up to `to`, since an erase leaves the cursor where it was.
+// changed cell up to `to`, since an erase leaves the cursor where it was. A long run is
+// never shorter cell by cell where one of the others can be had.
 void ScreenRenderer::WriteRun(int row, const TermCell* want, Row& have, Model& model, int first,
                               int last, int to, std::string& out) const {
   Row after = have;
@@ -395,17 +421,13 @@ void ScreenRenderer::WriteRun(int row, const TermCell* want, Row& have, Model& m
   };
   std::string best;
   Model best_model = model;
-  for (int column = first; column <= last; ++column) {
-    if (!(have[column] == want[column]))
-      WriteCell(row, column, want[column], have, best_model, best);
-  }
-  size_t best_cost = cost(best, best_model);
+  size_t best_cost = SIZE_MAX;
+  // Both write the run's cells as `after` has them, so they work on it.
   auto consider = [&](bool (ScreenRenderer::*way)(int, const TermCell*, Row&, Model&, int, int,
                                                   std::string&) const) {
-    Row trial_row = after;
     Model trial_model = model;
     std::string trial;
-    if (!(this->*way)(row, want, trial_row, trial_model, first, last, trial)) return;
+    if (!(this->*way)(row, want, after, trial_model, first, last, trial)) return;
     const size_t trial_cost = cost(trial, trial_model);
     if (trial_cost < best_cost) {
       best = std::move(trial);
@@ -415,6 +437,18 @@ void ScreenRenderer::WriteRun(int row, const TermCell* want, Row& have, Model& m
   };
   consider(&ScreenRenderer::RepeatRun);
   consider(&ScreenRenderer::EraseRun);
+  if (best_cost == SIZE_MAX || last - first + 1 < kLongRun) {
+    std::string cells;
+    Model cells_model = model;
+    for (int column = first; column <= last; ++column) {
+      if (!(have[column] == want[column]))
+        WriteCell(row, column, want[column], have, cells_model, cells);
+    }
+    if (cost(cells, cells_model) <= best_cost) {
+      best = std::move(cells);
+      best_model = cells_model;
+    }
+  }
   have = after;
   model = best_model;
   out += best;

@@ -98,6 +98,9 @@ class ScreenRenderer {
 
   // The bytes that make the terminal show the image.
   std::string Render(const ScreenImage& image);
+  // The bytes that put back what Render changed besides the cells, for the end: the
+  // default pen, and the cursor shown and in the terminal's own shape (`own_shape`).
+  std::string Finish(const std::string& own_shape) const;
 
   // What the renderer believes the terminal shows (rows x columns of the visible part).
   const std::vector<TermCell>& Shadow() const { return shadow_; }
@@ -118,9 +121,11 @@ class ScreenRenderer {
     std::string far, bytes;
     Model after_far, after;
   };
-  // Rows top..bottom of the terminal moved up by shift rows (> 0) or down by -shift.
+  // Rows top..bottom of the terminal moved up by shift rows (> 0) or down by -shift;
+  // and a guess at the bytes of bringing the changed rows up to date where they are.
   struct RowsMove {
     int top = 0, bottom = 0, shift = 0;
+    int redraw_estimate = 0;
   };
 
   void LayOut();
@@ -176,17 +181,18 @@ class ScreenRenderer {
   std::vector<TermCell> shadow_;
   std::vector<TermCell> kept_;   // changed rows as they were, while two orders are tried
   std::vector<TermCell> moved_;  // the shadow with rows moved, while that is tried
-  // The wanted cells of a few rows, worked out when asked for (slot: row % kWantSlots),
-  // instead of a whole second screen: an update changes few rows.
-  static constexpr int kWantSlots = 4;
-  mutable std::array<Row, kWantSlots> want_{};
-  mutable std::array<int, kWantSlots> want_row_{-1, -1, -1, -1};
+  // The wanted cells of each row (the emulated screen's and the notice's), worked out
+  // when first asked for in a Render: an update looks at the rows that changed often.
+  static constexpr int kWantRows = ScreenImage::kRows + 1;
+  mutable std::array<Row, kWantRows> want_{};
+  mutable std::array<bool, kWantRows> want_ready_{};
   // The emulated screen that the shadow shows; a row with the same bytes is left alone.
   std::array<uint8_t, ScreenImage::kRows * ScreenImage::kColumns * 2> shown_cells_{};
   ScreenImage shown_{};
   bool shown_valid_ = false;
   std::array<bool, ScreenImage::kRows + 1> row_changed_{};  // by the bytes, this Render
   std::array<CellStyle, 256> styles_{};                     // the look of each attribute byte
+  std::array<Pen, 256> blank_pens_{};                       // and of a blank in it
   int styles_mode_ = -1;                                    // the video mode styles_ was made for
   Model model_;
   int cursor_visible_ = -1;  // -1 unknown

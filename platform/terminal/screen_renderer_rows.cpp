@@ -15,9 +15,10 @@ namespace platform::terminal {
 
 namespace {
 
-constexpr int kRowsMoveCost = 16;  // about what a move costs, at its cheapest
-constexpr int kRunCost = 6;        // a cursor move and a pen, for each run of changed cells
-constexpr int kRunGap = 4;         // unchanged cells that end a run
+constexpr int kRowsMoveCost = 16;    // about what a move costs, at its cheapest
+constexpr int kFewestMovedRows = 3;  // changed rows: one more than a typed character changes
+constexpr int kRunCost = 6;          // a cursor move and a pen, for each run of changed cells
+constexpr int kRunGap = 4;           // unchanged cells that end a run
 constexpr int kShortestRepeat = 3;
 
 // count times one, or the counted form when that is shorter (or one is absent).
@@ -82,23 +83,37 @@ int ScreenRenderer::RepairEstimate(const TermCell* want, const TermCell* have) c
 }
 
 // The move of rows that saves the most by the guess, if any. Rows whose bytes did not
-// change show what they should, so only the others are looked at closely.
+// change show what they should, so only the others are looked at closely; and a move
+// needs a changed row that shows what another row shows now.
 std::optional<ScreenRenderer::RowsMove> ScreenRenderer::FindRowsMove() const {
   const int rows = screen_rows_;
   int changed = 0;
   for (int row = 0; row < rows; ++row) changed += row_changed_[row];
-  if (changed < 2 || !(CanMoveRows(true) || CanMoveRows(false))) return std::nullopt;
+  if (changed < kFewestMovedRows || !(CanMoveRows(true) || CanMoveRows(false))) {
+    return std::nullopt;
+  }
+  std::array<uint64_t, ScreenImage::kRows> want{}, have{};
+  for (int row = 0; row < rows; ++row) {
+    have[row] = RowHash(shadow_.data() + row * grid_columns_, grid_columns_);
+  }
+  bool any = false;
+  for (int row = 0; row < rows; ++row) {
+    want[row] = row_changed_[row] ? RowHash(WantRow(row), grid_columns_) : have[row];
+    for (int other = 0; other < rows && !any && row_changed_[row]; ++other) {
+      any = other != row && want[row] == have[other] && want[row] != have[row];
+    }
+  }
+  if (!any) return std::nullopt;
 
   static const Row kBlankRow{};
-  std::array<uint64_t, ScreenImage::kRows> want{}, have{};
   std::array<int, ScreenImage::kRows> repair{}, from_blank{};
+  int redraw = 0;
   for (int row = 0; row < rows; ++row) {
     const TermCell* shown = shadow_.data() + row * grid_columns_;
     const TermCell* wanted = row_changed_[row] ? WantRow(row) : shown;
-    have[row] = RowHash(shown, grid_columns_);
-    want[row] = row_changed_[row] ? RowHash(wanted, grid_columns_) : have[row];
     repair[row] = row_changed_[row] ? RepairEstimate(wanted, shown) : 0;
     from_blank[row] = RepairEstimate(wanted, kBlankRow.data());
+    redraw += repair[row];
   }
 
   RowsMove best;
@@ -130,8 +145,8 @@ std::optional<ScreenRenderer::RowsMove> ScreenRenderer::FindRowsMove() const {
       for (int r = blank_first; r < blank_first + count; ++r) gain -= from_blank[r] - repair[r];
       if (gain > best_gain) {
         best_gain = gain;
-        best =
-            shift > 0 ? RowsMove{first, last + count, shift} : RowsMove{first - count, last, shift};
+        best = shift > 0 ? RowsMove{first, last + count, shift, redraw}
+                         : RowsMove{first - count, last, shift, redraw};
       }
     }
   }

@@ -291,6 +291,20 @@ class ModelTerminal {
   bool last_was_glyph_ = false;
 };
 
+std::string Escaped(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c == 0x1b) {
+      out += "\\e";
+    } else if (c < 0x20) {
+      out += "^" + std::string(1, static_cast<char>(c + 0x40));
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 // An emulated screen to edit.
 struct Screen {
   std::array<uint8_t, 4000> cells{};
@@ -492,6 +506,32 @@ TEST(TerminalRenderer, CursorShapeAndVisibility) {
   EXPECT_EQ(term.cursor_style, 3);
 }
 
+// At the end only what the renderer changed besides the cells is put back.
+TEST(TerminalRenderer, FinishPutsBackOnlyWhatChanged) {
+  struct {
+    const char* what;
+    uint8_t cursor_start, attr;
+    bool cursor_style;
+    const char* finish;
+  } const cases[] = {
+      {"cursor shown in its shape, plain pen", 6, 0x07, true, "<own>"},
+      {"coloured pen", 6, 0x1E, true, "\x1b[m<own>"},
+      {"hidden cursor", 0x20, 0x07, true, "\x1b[?25h"},
+      {"no cursor shapes", 6, 0x07, false, ""},
+  };
+  for (const auto& c : cases) {
+    TerminalCaps caps = AnsiCaps();
+    if (!c.cursor_style) caps.cursor_style = nullptr;
+    ScreenRenderer renderer(caps);
+    Screen screen;
+    screen.Put(24, 0, 'x', c.attr);
+    screen.Cursor(24, 1);
+    screen.image.cursor_start = c.cursor_start;
+    const std::string drawn = renderer.Render(screen.image);
+    EXPECT_EQ(renderer.Finish("<own>"), c.finish) << c.what << ": " << Escaped(drawn);
+  }
+}
+
 TEST(TerminalRenderer, SmallTerminalShowsWhatFitsAndANotice) {
   ScreenRenderer renderer(AnsiCaps());
   renderer.Resize(20, 60);
@@ -687,20 +727,6 @@ struct ProseWindow : Screen {
   // The window's text rows top..bottom move up by shift (down for shift < 0).
   void Scroll(int top, int bottom, int shift) { MoveRows(top, bottom, shift, kLeft, kRight, 0x1E); }
 };
-
-std::string Escaped(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c == 0x1b) {
-      out += "\\e";
-    } else if (c < 0x20) {
-      out += "^" + std::string(1, static_cast<char>(c + 0x40));
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
 
 bool MovesRows(const TerminalCaps& caps) {
   return caps.scroll_region || !caps.insert_line.empty() || caps.insert_lines;

@@ -106,8 +106,9 @@ class Backend {
   // Whether mouse presses should be reported; off unless the toolkit asks.
   virtual void WantMouse(bool /*on*/) {}
 
-  // The program ends: leave the terminal as it was. When fatal, the lowest non-blank
-  // row of the screen is the reason, for standard error.
+  // The program ends with this screen (not presented before): leave the terminal as it
+  // was. When fatal, the lowest non-blank row of the screen is the reason, for standard
+  // error.
   virtual void End(const ScreenImage& screen, bool fatal, int message_row) = 0;
 };
 

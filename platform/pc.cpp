@@ -75,9 +75,11 @@ uint32_t Pc::LargestFreeBlock() {
   return backend_.LargestFreeBlock();
 }
 
+// The last screen goes to the backend with the end, not shown first: a terminal gives its
+// own screen back then (or clears it), so drawing this one would be thrown away.
 void Pc::End(bool fatal, int message_row) {
   if (!print_job_.empty()) PrinterCommit();
-  PresentNow();
+  dirty_ = false;
   backend_.End(Image(), fatal, message_row);
 }
 

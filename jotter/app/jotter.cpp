@@ -43,6 +43,7 @@ void StartUp(Jotter& j, const WindowRect& w) {
   ReportLoadResult(j.pc, j.record, status, engine::EditorFileName(j.record));
   engine::EditorReset(j.record);
   DrawKeyLegend(j.pc, j.clock);
+  j.pc.SetClockStep(60);  // the clock shows hours and minutes: idle, it wakes once a minute
 }
 
 void EditLoop(Jotter& j) {

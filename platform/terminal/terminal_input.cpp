@@ -23,6 +23,7 @@ constexpr int kSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGQUIT};
 struct sigaction previous_actions[4];
 
 constexpr size_t kReadSize = 4096;
+constexpr int kLockWatchMs = 1000;
 
 // Only sets a flag and wakes the poll: all real work happens in WaitInput.
 void OnSignal(int signal_number) {
@@ -120,9 +121,13 @@ void TerminalBackend::WaitInput(int timeout_ms, std::vector<InputEvent>& out) {
       int left = static_cast<int>(std::max(0LL, deadline - now));
       wait = wait < 0 ? left : std::min(wait, left);
     }
+    // The console's lock keys send nothing: their state is looked at once a second.
+    const bool watch_locks = WatchingLocks();
+    if (watch_locks) wait = wait < 0 ? kLockWatchMs : std::min(wait, kLockWatchMs);
     pollfd fds[2] = {{in_fd_, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
     int ready = poll(fds, signal_pipe[0] >= 0 ? 2 : 1, wait);
     if (ready < 0 && errno != EINTR) hung_up_ = true;
+    if (ready == 0 && watch_locks && LocksChanged()) return;
     if (ready > 0 && (fds[1].revents & POLLIN)) {
       char drain[64];
       while (read(signal_pipe[0], drain, sizeof drain) > 0) {

@@ -151,10 +151,15 @@ TEST_F(VideoTest, ContinuousWorkIsShownAtMostEvery16Ms) {
   EXPECT_EQ(backend.SleptMs(), 20);
 }
 
-TEST_F(VideoTest, EndShowsTheScreenAndTellsTheBackend) {
+// The last screen goes with the end: a terminal gives its own screen back then.
+TEST_F(VideoTest, EndHandsTheLastScreenToTheBackendWithoutShowingItFirst) {
+  pc.Flush();
+  const int presents = backend.Presents();
+  pc.PutCell(0, 0, 'Z', 0x07);
   pc.End(true);
   EXPECT_TRUE(backend.Ended());
   EXPECT_TRUE(backend.EndedFatal());
+  EXPECT_EQ(backend.Presents(), presents);
 }
 
 }  // namespace

@@ -33,9 +33,9 @@ inline void LoadText(engine::EditorControl& record, const std::string& text) {
 // As the command loop starts an edit call: a CR LF closes the text, the word delimiters
 // are set and the window is laid out.
 inline void BeginEditCall(engine::Engine& e) {
-  e.T()[e.TextEnd] = engine::kCR;
-  e.T()[e.TextEnd + 1] = engine::kLF;
-  ++e.TextEnd;
+  e.T()[e.text.TextEnd] = engine::kCR;
+  e.T()[e.text.TextEnd + 1] = engine::kLF;
+  ++e.text.TextEnd;
   e.UseWordDelimiters();
   e.LayoutWindow();
 }

@@ -58,9 +58,9 @@ class Session {
   void Place(size_t cursor, size_t begin, size_t end) {
     Engine& e = E();
     e.StoreLine();  // the marks are set while no line holds them as cells
-    e.BlockBegin = static_cast<Pos>(engine::kTextStart + begin);
-    e.BlockEnd = static_cast<Pos>(engine::kTextStart + end);
-    e.ModeFlags |= engine::kModeBlockShown;
+    e.blocks.BlockBegin = static_cast<Pos>(engine::kTextStart + begin);
+    e.blocks.BlockEnd = static_cast<Pos>(engine::kTextStart + end);
+    e.host.ModeFlags |= engine::kModeBlockShown;
     e.GotoText(static_cast<Pos>(engine::kTextStart + cursor));
   }
 
@@ -78,9 +78,9 @@ void BM_CopyBlock(benchmark::State& state) {
   Session s(40 * 1024);  // 60 KB after the copy
   for (auto _ : state) {
     s.Place(30 * 1024, 0, kBlockBytes);
-    const Pos end = s.E().TextEnd;
+    const Pos end = s.E().text.TextEnd;
     state.SetIterationTime(Seconds([&] { engine::CopyBlock(s.E()); }));
-    if (s.E().TextEnd != end + kBlockBytes) state.SkipWithError("nothing was copied");
+    if (s.E().text.TextEnd != end + kBlockBytes) state.SkipWithError("nothing was copied");
     engine::DeleteBlock(s.E());  // the copy is the block now
   }
 }
@@ -91,7 +91,7 @@ void BM_MoveBlock(benchmark::State& state) {
   for (auto _ : state) {
     s.Place(30 * 1024, 0, kBlockBytes);
     state.SetIterationTime(Seconds([&] { engine::MoveBlock(s.E()); }));
-    if (s.E().BlockBegin != engine::kTextStart + 10 * 1024) state.SkipWithError("not moved");
+    if (s.E().blocks.BlockBegin != engine::kTextStart + 10 * 1024) state.SkipWithError("not moved");
     s.Place(0, 10 * 1024, 30 * 1024);  // and back, untimed
     engine::MoveBlock(s.E());
   }
@@ -104,11 +104,11 @@ void BM_DeleteBlock(benchmark::State& state) {
   for (auto _ : state) {
     Engine& e = s.E();
     s.Place(25 * 1024, 20 * 1024, 20 * 1024 + kBlockBytes);
-    std::memcpy(saved.data(), e.T() + e.BlockBegin, kBlockBytes);
-    const Pos at = e.BlockBegin;
-    const Pos end = e.TextEnd;
+    std::memcpy(saved.data(), e.T() + e.blocks.BlockBegin, kBlockBytes);
+    const Pos at = e.blocks.BlockBegin;
+    const Pos end = e.text.TextEnd;
     state.SetIterationTime(Seconds([&] { engine::DeleteBlock(e); }));
-    if (e.TextEnd != end - kBlockBytes) state.SkipWithError("nothing was deleted");
+    if (e.text.TextEnd != end - kBlockBytes) state.SkipWithError("nothing was deleted");
     e.StoreLine();
     e.ShiftText(at, static_cast<int>(kBlockBytes));
     std::memcpy(e.T() + at, saved.data(), kBlockBytes);
@@ -125,9 +125,9 @@ void BM_ReadBlock(benchmark::State& state) {
   for (auto _ : state) {
     s.Place(30 * 1024, 0, 0);
     s.backend.Keys("Enter");
-    const Pos end = s.E().TextEnd;
+    const Pos end = s.E().text.TextEnd;
     state.SetIterationTime(Seconds([&] { engine::ReadBlock(s.E()); }));
-    if (s.E().TextEnd != end + kBlockBytes) state.SkipWithError("nothing was read");
+    if (s.E().text.TextEnd != end + kBlockBytes) state.SkipWithError("nothing was read");
     engine::DeleteBlock(s.E());
   }
 }

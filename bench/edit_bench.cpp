@@ -46,14 +46,14 @@ class Editor {
     E().UpdateAll();
   }
 
-  bool OnLastLine() { return !E().NextLine(E().CurLine); }
+  bool OnLastLine() { return !E().NextLine(E().text.CurLine); }
 
  private:
   // As the command loop starts a call: the closing CR LF, the delimiters, the window.
   void StartEditCall() {
     engine::Engine& e = E();
     bench::BeginEditCall(e);
-    e.StatusValid = false;
+    e.prompt.StatusValid = false;
     e.RedrawAll();
     e.GotoText(engine::kTextStart);
     Settle();

@@ -55,7 +55,7 @@ class Session {
     e.GotoText(engine::kTextStart);
     backend.Push(platform::KeyForByte('a'));
     pc.KeyWaiting();
-    original_.assign(e.T() + engine::kTextStart, e.T() + e.TextEnd + 1);
+    original_.assign(e.T() + engine::kTextStart, e.T() + e.text.TextEnd + 1);
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -67,9 +67,9 @@ class Session {
     Engine& e = E();
     e.StoreLine();
     std::memcpy(e.T() + engine::kTextStart, original_.data(), original_.size());
-    e.TextEnd = static_cast<Pos>(engine::kTextStart + original_.size() - 1);
+    e.text.TextEnd = static_cast<Pos>(engine::kTextStart + original_.size() - 1);
     e.ResetPositions();
-    e.Cursor = 0;
+    e.line.Cursor = 0;
     e.GotoText(engine::kTextStart);
   }
 
@@ -77,9 +77,9 @@ class Session {
   void Search(const std::string& find, const std::string& replace, const std::string& options,
               uint8_t kind) {
     Engine& e = E();
-    SetBuffer(e.FindBuf, find);
-    SetBuffer(e.ReplaceBuf, replace);
-    SetBuffer(e.OptionsBuf, options);
+    SetBuffer(e.prompt.FindBuf, find);
+    SetBuffer(e.prompt.ReplaceBuf, replace);
+    SetBuffer(e.prompt.OptionsBuf, options);
     e.find.FindOptions = kind;
     engine::FindNext(e);
   }
@@ -98,7 +98,8 @@ void FailingFind(benchmark::State& state, const char* options) {
     session.Search("tango", "", options, 0);
     benchmark::DoNotOptimize(session.E().find.FindPos);
   }
-  if (session.E().CurLine != engine::kTextStart) state.SkipWithError("the find found something");
+  if (session.E().text.CurLine != engine::kTextStart)
+    state.SkipWithError("the find found something");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kTextBytes);
 }
 
@@ -111,11 +112,12 @@ BENCHMARK(BM_FailingFindSoundsLike)->Unit(benchmark::kMicrosecond)->Repetitions(
 
 void BM_GlobalReplaceTypedAhead(benchmark::State& state) {
   Session session;
-  const int before = session.E().TextEnd;
+  const int before = session.E().text.TextEnd;
   for (auto _ : state) {
     session.Search("cat", "tiger", "GN", engine::kFindReplace);
     state.PauseTiming();
-    if (session.E().TextEnd != before + 2 * kMatches) state.SkipWithError("not 1,000 replaced");
+    if (session.E().text.TextEnd != before + 2 * kMatches)
+      state.SkipWithError("not 1,000 replaced");
     session.Restore();
     state.ResumeTiming();
   }

@@ -71,7 +71,7 @@ void BM_FullRedraw(benchmark::State& state) {
     e.RedrawLine();
     e.UpdateAll();
   }
-  if (e.RedrawRow != e.WinLastRow + 1) state.SkipWithError("rows left pending");
+  if (e.window.RedrawRow != e.window.WinLastRow + 1) state.SkipWithError("rows left pending");
 }
 BENCHMARK(BM_FullRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -80,10 +80,10 @@ void BM_StatusLineCountAtTextEnd(benchmark::State& state) {
   s.Goto(s.text.size());
   engine::Engine& e = s.E();
   for (auto _ : state) {
-    e.LineNoCache = 0;  // the cursor's line changed: count again
+    e.prompt.LineNoCache = 0;  // the cursor's line changed: count again
     e.StatusLine();
   }
-  if (e.LineNoCache != e.CurLine) state.SkipWithError("the line was not counted");
+  if (e.prompt.LineNoCache != e.text.CurLine) state.SkipWithError("the line was not counted");
 }
 BENCHMARK(BM_StatusLineCountAtTextEnd)->Unit(benchmark::kMicrosecond);
 
@@ -103,7 +103,7 @@ void BM_TypeCharMidLongLineMidText(benchmark::State& state) {
     engine::DeleteCharLeft(e);
     e.UpdateAll();
   }
-  if (e.Cursor != kLongLine / 2) state.SkipWithError("the cursor drifted");
+  if (e.line.Cursor != kLongLine / 2) state.SkipWithError("the cursor drifted");
 }
 BENCHMARK(BM_TypeCharMidLongLineMidText)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

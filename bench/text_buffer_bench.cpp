@@ -36,11 +36,11 @@ struct SixtyKilobytes {
     std::remove(path.c_str());
     // The engine as an edit call holds it: the text, CR LF, TextEnd on the LF.
     engine::Engine& e = *record.BufferBlock;
-    e.TextEnd = static_cast<engine::Pos>(engine::kTextStart + record.TextLength);
-    e.TextLimit = static_cast<engine::Pos>(engine::kTextStart + record.TextCapacity);
-    e.At(e.TextEnd) = engine::kCR;
-    e.At(e.TextEnd + 1) = engine::kLF;
-    ++e.TextEnd;
+    e.text.TextEnd = static_cast<engine::Pos>(engine::kTextStart + record.TextLength);
+    e.text.TextLimit = static_cast<engine::Pos>(engine::kTextStart + record.TextCapacity);
+    e.At(e.text.TextEnd) = engine::kCR;
+    e.At(e.text.TextEnd + 1) = engine::kLF;
+    ++e.text.TextEnd;
   }
 };
 
@@ -52,7 +52,7 @@ void BM_ShiftTextOneByteAtStart(benchmark::State& state) {
     // Alternate so that the text keeps its size; each iteration is one shift.
     e.ShiftText(engine::kTextStart, open ? 1 : -1);
     open = !open;
-    benchmark::DoNotOptimize(e.TextEnd);
+    benchmark::DoNotOptimize(e.text.TextEnd);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kTextBytes);
 }

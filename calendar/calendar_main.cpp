@@ -25,14 +25,21 @@ constexpr uint8_t kLegendBackground = 4;   // red
 constexpr uint16_t kGridColumn = 26;
 constexpr uint16_t kGridRow = 6;
 
-void RunKeyLoop(platform::Pc& pc, ShownDate& shown, uint16_t today_day) {
+// Today is marked only in its own month: the same day number in another month or year
+// is not today. 0 marks no day.
+uint16_t MarkedDay(const ShownDate& shown, const platform::DateTime& today) {
+  return shown.ShownYear == today.year && shown.ShownMonth == today.month ? today.day : 0;
+}
+
+void RunKeyLoop(platform::Pc& pc, ShownDate& shown, const platform::DateTime& today) {
   VideoDateUnit unit(pc);
   toolkit::ExtendedKeyReader reader;
   const GridColours colours;
   bool quit = false;
   while (!quit) {
     toolkit::HideCursor(pc);
-    DrawMonth(unit, shown.ShownMonth, shown.ShownYear, kGridColumn, kGridRow, colours, today_day);
+    DrawMonth(unit, shown.ShownMonth, shown.ShownYear, kGridColumn, kGridRow, colours,
+              MarkedDay(shown, today));
     uint8_t key = reader.Read(pc);
     if (key == 0) key = reader.Read(pc);
     quit = ApplyKey(shown, key);
@@ -41,15 +48,19 @@ void RunKeyLoop(platform::Pc& pc, ShownDate& shown, uint16_t today_day) {
 
 }  // namespace
 
+bool LaunchSwitchGiven(const std::vector<std::string>& args) {
+  return !args.empty() && UpperCase(args[0]) == kLaunchSwitch;
+}
+
 int CalendarMain(platform::Pc& pc, const std::vector<std::string>& args) {
-  if (args.empty() || UpperCase(args[0]) != kLaunchSwitch) return 0;
+  if (!LaunchSwitchGiven(args)) return 0;
 
   toolkit::SaveScreen(pc, ScreenSlot);
   const platform::DateTime today = pc.Now();
   ShownDate shown{today.year, today.month};
   toolkit::WriteCentred(pc, kLegendRow, 1, 80, kLegendForeground, kLegendBackground,
                         CalendarLegend);
-  RunKeyLoop(pc, shown, today.day);
+  RunKeyLoop(pc, shown, today);
 
   toolkit::NormalCursor(pc);
   toolkit::RestoreScreen(pc, ScreenSlot);

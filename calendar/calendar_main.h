@@ -9,6 +9,9 @@
 
 namespace calendar {
 
+// True when the first parameter is the launch switch (in any case).
+bool LaunchSwitchGiven(const std::vector<std::string>& args);
+
 // args without the program name. Always returns the exit code 0. Without the launch
 // switch it returns before touching the PC at all, so nothing reaches the terminal.
 int CalendarMain(platform::Pc& pc, const std::vector<std::string>& args);

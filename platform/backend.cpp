@@ -1,4 +1,5 @@
-// Defaults of a backend: the real monotonic clock, a real sleep and the user's home.
+// Defaults of a backend: the real monotonic clock, a real sleep, the user's home and
+// state directories.
 #include "platform/backend.h"
 
 #include <cerrno>
@@ -23,6 +24,13 @@ void Backend::Sleep(unsigned milliseconds) {
 std::string Backend::HomeDirectory() {
   const char* home = std::getenv("HOME");
   return home != nullptr ? home : "";
+}
+
+std::string Backend::StateDirectory() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return state;
+  const std::string home = HomeDirectory();
+  return home.empty() ? "" : home + "/.local/state";
 }
 
 }  // namespace platform

@@ -1,11 +1,13 @@
-// The DOS services over POSIX: date and time, the current directory and files. Tests
-// inject failures through FileFaults; only files opened here can be used or closed.
+// The DOS services over the file layer: date and time, the current directory and files.
+// Only files opened here can be used or closed; every failure keeps the system's reason
+// for FileError.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/pc.h"
@@ -30,18 +32,29 @@ std::string Pc::CurrentDirectory() {
   return path;
 }
 
+bool Pc::Fail(int error) {
+  file_error_ = error;
+  return false;
+}
+
+std::string Pc::FileErrorText() const { return file_error_ != 0 ? std::strerror(file_error_) : ""; }
+
+// An open through the file layer that records its outcome; -1 on a failure.
+int Pc::SystemOpen(const std::string& path, int flags, unsigned mode) {
+  const int fd = files_.Open(path, flags | O_CLOEXEC, static_cast<mode_t>(mode));
+  file_error_ = fd < 0 ? errno : 0;
+  return fd;
+}
+
 FileHandle Pc::Open(const std::string& path) {
   Touch();
-  if (faults_.fail_open) {
-    faults_.fail_open = false;
-    return -1;
-  }
   // Non-blocking so that a FIFO cannot hang the open; reads then block as usual.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  int fd = SystemOpen(path, O_RDONLY | O_NONBLOCK, 0);
   if (fd < 0) return -1;
   struct stat info;
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     ::close(fd);
+    Fail(S_ISDIR(info.st_mode) ? EISDIR : errno);
     return -1;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -49,37 +62,33 @@ FileHandle Pc::Open(const std::string& path) {
   return fd;
 }
 
-static FileHandle CreateWith(FileFaults& faults, std::set<FileHandle>& files,
-                             const std::string& path, int flags) {
-  if (faults.fail_create) {
-    faults.fail_create = false;
-    return -1;
-  }
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | flags, kNewFileMode);
-  if (fd < 0) return -1;
-  files.insert(fd);
+FileHandle Pc::Create(const std::string& path) {
+  Touch();
+  const int fd = SystemOpen(path, O_RDWR | O_CREAT | O_TRUNC, kNewFileMode);
+  if (fd >= 0) open_files_.insert(fd);
   return fd;
 }
 
-FileHandle Pc::Create(const std::string& path) {
+FileHandle Pc::CreateNew(const std::string& path, unsigned mode) {
   Touch();
-  return CreateWith(faults_, open_files_, path, O_TRUNC);
-}
-
-FileHandle Pc::CreateNew(const std::string& path) {
-  Touch();
-  return CreateWith(faults_, open_files_, path, O_EXCL);
+  const int fd = SystemOpen(path, O_RDWR | O_CREAT | O_EXCL, mode);
+  if (fd >= 0) open_files_.insert(fd);
+  return fd;
 }
 
 long Pc::Read(FileHandle handle, void* data, long count) {
   Touch();
-  if (!OwnsHandle(handle) || count < 0) return -1;
+  if (!OwnsHandle(handle) || count < 0) return Fail(EBADF), -1;
+  file_error_ = 0;
   long done = 0;
   auto* bytes = static_cast<uint8_t*>(data);
   while (done < count) {
-    ssize_t got = ::read(handle, bytes + done, static_cast<size_t>(count - done));
+    ssize_t got = files_.Read(handle, bytes + done, static_cast<size_t>(count - done));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return done > 0 ? done : -1;
+    if (got < 0) {
+      Fail(errno);
+      return done > 0 ? done : -1;
+    }
     if (got == 0) break;
     done += got;
   }
@@ -88,45 +97,58 @@ long Pc::Read(FileHandle handle, void* data, long count) {
 
 long Pc::Write(FileHandle handle, const void* data, long count) {
   Touch();
-  if (!OwnsHandle(handle) || count < 0) return -1;
-  long allowed = count;
-  if (faults_.short_write_after >= 0) {
-    if (allowed > faults_.short_write_after) allowed = faults_.short_write_after;
-    faults_.short_write_after -= allowed;
-  }
-  long done = 0;
+  if (!OwnsHandle(handle) || count < 0) return Fail(EBADF), -1;
   const auto* bytes = static_cast<const uint8_t*>(data);
-  while (done < allowed) {
-    ssize_t put = ::write(handle, bytes + done, static_cast<size_t>(allowed - done));
+  Replacement* replacement = FindReplacement(handle);
+  if (replacement != nullptr && !replacement->direct) {
+    replacement->bytes.insert(replacement->bytes.end(), bytes, bytes + count);
+    // A rewrite in place waits for the commit; until then the file is untouched.
+    if (replacement->temp.empty()) return file_error_ = 0, count;
+  }
+  file_error_ = 0;
+  long done = 0;
+  while (done < count) {
+    ssize_t put = files_.Write(handle, bytes + done, static_cast<size_t>(count - done));
     if (put < 0 && errno == EINTR) continue;
+    if (put < 0) Fail(errno);
     if (put <= 0) break;
     done += put;
   }
-  if (done == 0 && allowed > 0) done = -1;
-  if (Replacement* replacement = FindReplacement(handle); replacement && done != count) {
-    replacement->failed = true;
-  }
-  return done;
+  if (done < count && file_error_ == 0) Fail(ENOSPC);  // a write that took nothing more
+  if (replacement != nullptr && done != count) replacement->error = file_error_;
+  return done == 0 && count > 0 ? -1 : done;
 }
 
 long Pc::FileSize(FileHandle handle) {
   Touch();
   struct stat info;
-  if (!OwnsHandle(handle) || fstat(handle, &info) != 0) return -1;
+  if (!OwnsHandle(handle)) return Fail(EBADF), -1;
+  if (fstat(handle, &info) != 0) return Fail(errno), -1;
   return static_cast<long>(info.st_size);
 }
 
 bool Pc::Close(FileHandle handle) {
   Touch();
   if (FindReplacement(handle) != nullptr) return ReplaceCommit(handle);
-  if (!OwnsHandle(handle)) return false;
+  if (!OwnsHandle(handle)) return Fail(EBADF);
   open_files_.erase(handle);
-  bool closed = ::close(handle) == 0;
-  if (faults_.fail_close) {
-    faults_.fail_close = false;
-    return false;
-  }
-  return closed;
+  if (files_.Close(handle) != 0) return Fail(errno);
+  file_error_ = 0;
+  return true;
+}
+
+bool Pc::Commit(FileHandle handle) {
+  Touch();
+  if (!OwnsHandle(handle)) return Fail(EBADF);
+  if (files_.Sync(handle) != 0) return Fail(errno);
+  return true;
+}
+
+bool Pc::SetPermissions(FileHandle handle, unsigned mode) {
+  Touch();
+  if (!OwnsHandle(handle)) return Fail(EBADF);
+  if (::fchmod(handle, static_cast<mode_t>(mode & 07777)) != 0) return Fail(errno);
+  return true;
 }
 
 bool Pc::IsRegularFile(FileHandle handle) {
@@ -136,7 +158,9 @@ bool Pc::IsRegularFile(FileHandle handle) {
 }
 
 bool Pc::Exists(const std::string& path) {
+  const int error = file_error_;  // a question, not a failure of the service asked for
   FileHandle handle = Open(path);
+  file_error_ = error;
   if (handle < 0) return false;
   open_files_.erase(handle);
   ::close(handle);
@@ -155,6 +179,13 @@ bool Pc::NameInUse(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
+int Pc::PermissionBits(const std::string& path) {
+  Touch();
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return -1;
+  return static_cast<int>(info.st_mode & 07777);
+}
+
 std::string Pc::HomeDirectory() {
   Touch();
   return backend_.HomeDirectory();
@@ -164,8 +195,10 @@ std::string Pc::HomeDirectory() {
 bool Pc::Delete(const std::string& path) {
   Touch();
   struct stat info;
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  return ::unlink(path.c_str()) == 0;
+  if (::lstat(path.c_str(), &info) != 0) return Fail(errno);
+  if (!S_ISREG(info.st_mode)) return Fail(EPERM);
+  if (::unlink(path.c_str()) != 0) return Fail(errno);
+  return true;
 }
 
 // As on DOS, an existing name is never overwritten.
@@ -174,10 +207,11 @@ bool Pc::Rename(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
     return true;
   }
-  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (errno != EINVAL && errno != ENOSYS) return Fail(errno);
   struct stat info;
-  if (::lstat(to.c_str(), &info) == 0) return false;
-  return ::rename(from.c_str(), to.c_str()) == 0;
+  if (::lstat(to.c_str(), &info) == 0) return Fail(EEXIST);
+  if (files_.Rename(from, to) != 0) return Fail(errno);
+  return true;
 }
 
 }  // namespace platform

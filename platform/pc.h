@@ -22,9 +22,11 @@
 
 namespace platform {
 
-// Raised out of a key wait when the terminal went away (SIGHUP, SIGTERM, SIGQUIT).
-// Only main() catches it, after the program's own state had its chance (see
-// Pc::SetHangupHandler).
+// Raised out of a key wait, or out of the printer's calls, when the terminal went away
+// (SIGHUP, SIGTERM, SIGQUIT, SIGINT).
+// A layer that holds state catches it to bring that state to rest and raises it again
+// (the engine's edit call, the record's copy back); the program ends where its run
+// catches it last (see Pc::SetHangupHandler).
 struct Hangup {};
 
 // Shift-state bits of 0040:0017.
@@ -39,12 +41,25 @@ constexpr uint16_t kCgaModePort = 0x3D8;
 // A DOS file handle; negative means none.
 using FileHandle = int;
 
-// Failures that tests can inject into the file layer (the headless backend's knobs).
-struct FileFaults {
-  bool fail_create = false;     // the next create (or replace) fails
-  bool fail_open = false;       // the next open for reading fails
-  long short_write_after = -1;  // >= 0: the file accepts only that many more bytes
-  bool fail_close = false;      // the next close (or replace commit) fails
+// What a file on disk was at a moment: to tell whether it changed since.
+struct FileStamp {
+  bool exists = false;
+  unsigned long long device = 0, inode = 0;
+  long long size = 0;
+  long long modified_ns = 0;    // modification time, nanoseconds since the epoch
+  unsigned long long hash = 0;  // of the file's bytes
+  // The same content: what a user means by "unchanged", whatever a copy or a touch did to
+  // the file's place and times.
+  bool SameContent(const FileStamp& other) const {
+    return exists == other.exists && size == other.size && hash == other.hash;
+  }
+};
+
+// The advisory lock that tells two programs on one file apart.
+enum class FileLock : uint8_t {
+  Held,           // this program holds it
+  HeldElsewhere,  // another running program holds it
+  NoFile,         // nothing to lock (the file does not exist yet)
 };
 
 // A whole saved screen: the page and the cursor (the toolkit's screen slots).
@@ -139,40 +154,79 @@ class Pc {
   // ---- DOS services (INT 21h).
   DateTime Now();                  // date (2Ah) and time (2Ch); does not break a run of key tests
   std::string CurrentDirectory();  // absolute, no trailing "/" unless it is "/"
-  FileHandle Open(const std::string& path);       // read only; fails on a directory
-  FileHandle Create(const std::string& path);     // create or truncate
-  FileHandle CreateNew(const std::string& path);  // O_EXCL: fails when it exists
+  FileHandle Open(const std::string& path);    // read only; fails on a directory (EISDIR)
+  FileHandle Create(const std::string& path);  // create or truncate
+  // O_EXCL: fails when the name exists. The file gets mode, less the umask.
+  FileHandle CreateNew(const std::string& path, unsigned mode = 0666);
   // Returns the count read or written, or -1 on an error.
   long Read(FileHandle handle, void* data, long count);
   long Write(FileHandle handle, const void* data, long count);
   long FileSize(FileHandle handle);  // -1 on an error
   bool Close(FileHandle handle);     // a replacement handle is committed
+  // DOS commit (INT 21h 68h): the file's data is on the disk when it returns true.
+  bool Commit(FileHandle handle);
+  // Sets the permission bits exactly (no umask).
+  bool SetPermissions(FileHandle handle, unsigned mode);
   bool IsRegularFile(FileHandle handle);
   bool Exists(const std::string& path);  // opens for reading and closes
   bool IsRegularPath(const std::string& path);
   // Whether anything (a file, a directory, a dangling link) has this name.
   bool NameInUse(const std::string& path);
+  // The permission bits of the file the path names (links followed); -1 when none.
+  int PermissionBits(const std::string& path);
   // The user's home directory; "" when there is none.
   std::string HomeDirectory();
   bool Delete(const std::string& path);  // only regular files
   bool Rename(const std::string& from, const std::string& to);
+  // DOS "get extended error" (INT 21h 59h): the system's reason for the last file
+  // service that failed (an errno value, 0 after a success), and its text as users
+  // read it ("No space left on device").
+  int FileError() const { return file_error_; }
+  std::string FileErrorText() const;
 
-  // Whole-file replacement that leaves the old file intact after any failure: writes
-  // go to a new file in the same directory, Commit renames it over the target (keeping
-  // its permissions; a symlink's target is replaced). Where that cannot be done (several
-  // hard links, not a regular file, directory not writable) the file is written in
-  // place. Abort removes a new file that was not committed.
-  // Begin returns -1 when the file cannot be created.
+  // ---- Whole-file replacement, which never leaves a file half written
+  // (replace.cpp). The new bytes go to a new file beside the target, renamed over it
+  // once they are on the disk; it keeps the old file's owner, group, mode and extended
+  // attributes (ACLs among them); a symlink's target is replaced. Where a rename cannot
+  // keep what the file is (several hard links, not a regular file, attributes or
+  // owner that cannot be copied, a directory that refuses new files or the rename), a
+  // regular file is rewritten in place behind a copy of its old bytes
+  // (InPlaceCopyName), with the room reserved first. A file the user may not write is
+  // never replaced (EACCES). Everything written is kept until the commit, so the
+  // target is untouched until then; Abort, or a failure, leaves it as it was and
+  // removes the new file.
+  // Begin returns -1 when the file cannot be created or may not be written.
   FileHandle ReplaceBegin(const std::string& path);
-  // false: a write was short or failed, or closing or renaming failed.
+  // false: a write was short or failed, or making the new file safe or putting it in
+  // place failed (FileError says why).
   bool ReplaceCommit(FileHandle handle);
   void ReplaceAbort(FileHandle handle);
+  // The copy of the old bytes that a rewrite in place keeps until it is done: beside
+  // the file, or in the state directory when the file's own directory takes no new file.
+  // One that exists at start tells of a save that was cut short; "" when there is none.
+  std::string InterruptedSaveCopy(const std::string& path);
 
-  FileFaults& faults() { return faults_; }
+  // ---- Changed on disk, open elsewhere (file_stamps.cpp).
+  // The file as it is now; exists is false when it cannot be read.
+  FileStamp StampFile(const std::string& path);
+  // Takes the advisory lock on the file for the rest of the run (again on the new file
+  // after a replacement). A lock dies with its program, so it is never left behind.
+  FileLock LockFile(const std::string& path);
+
+  // ---- Small files a program keeps for itself between runs (state_files.cpp).
+  // The program's own folder in the state directory; "" when there is none, or when
+  // QV_STATE=off says that nothing is to be kept.
+  std::string ProgramStateDirectory(const std::string& program);
+  // Creates path and its missing parents; new folders are the user's alone (0700).
+  bool MakeDirectories(const std::string& path);
+  // An exclusive advisory lock on the file at path (created 0600 when missing), waited
+  // for at most timeout_ms; -1 when it cannot be had. Closing the handle releases it.
+  FileHandle LockWaiting(const std::string& path, unsigned timeout_ms);
 
   // ---- Printer (LPT1 / the standard printer device, raw mode).
   // BIOS INT 17h status: ready, selected, not out of paper. After a refused job it
-  // answers not ready once.
+  // answers not ready once. A hang-up raises Hangup out of the ready test and the commit,
+  // and the job under way is dropped: nothing of it is printed.
   bool PrinterReady();
   void PrinterWrite(uint8_t byte);  // collected into the current job
   // DOS commit (INT 21h 68h): hands the job over; false when it was refused.
@@ -195,9 +249,13 @@ class Pc {
   // A whole-file replacement under way.
   struct Replacement {
     FileHandle handle = -1;
-    std::string target;   // the file to replace, symlinks followed
-    std::string temp;     // the new file beside it; empty when written in place
-    bool failed = false;  // a write was short or failed: never commit it
+    std::string target;          // the file to replace, symlinks followed
+    std::string temp;            // the new file beside it; empty when written in place
+    std::string copy;            // in place: the copy of the old bytes
+    bool direct = false;         // not a regular file: written as it comes, no copy
+    std::vector<uint8_t> bytes;  // what was written, for a rewrite in place
+    std::vector<uint8_t> old;    // in place: the old bytes, to put back after a failure
+    int error = 0;               // a write failed (its errno): never commit it
   };
 
   void Touch();               // any platform call that is not a key test: a run of tests ends
@@ -206,6 +264,7 @@ class Pc {
   void PresentNow();
   void BeginWait();  // the program waits for a key: show the screen, hand over the print job
   void RaiseHangup();
+  void CancelPrintOnHangup();  // raises Hangup when one came
   void TakeKeyFromBuffer();
   void UpdatePasteState();
   int MillisecondsToNextClockStep();
@@ -213,6 +272,16 @@ class Pc {
   void ScrollRect(int lines, uint8_t attr, int top, int left, int bottom, int right, bool up);
   Replacement* FindReplacement(FileHandle handle);
   bool FinishReplacement(FileHandle handle, bool commit);
+  bool BeginInPlace(Replacement& replacement);
+  bool ReadAll(int fd, std::vector<uint8_t>& bytes);
+  bool KeepCopy(Replacement& replacement);
+  void SyncDirectoryOf(const std::string& path);
+  bool CommitSafely(Replacement& replacement);
+  bool CommitInPlace(Replacement& replacement);
+  bool WriteAll(int fd, const std::vector<uint8_t>& bytes);
+  void Discard(Replacement& replacement);
+  bool Fail(int error);  // records the reason; false
+  int SystemOpen(const std::string& path, int flags, unsigned mode);
   bool OwnsHandle(FileHandle handle) const { return open_files_.count(handle) != 0; }
 
   Backend& backend_;
@@ -246,7 +315,9 @@ class Pc {
   bool printer_fault_ = false;
   void (*hangup_handler_)(void*) = nullptr;
   void* hangup_context_ = nullptr;
-  FileFaults faults_;
+  FileLayer& files_;
+  int file_error_ = 0;
+  std::map<std::string, int> locks_;  // path -> the open file that holds its lock
   std::vector<uint8_t> print_job_;
   std::set<FileHandle> open_files_;
   std::vector<std::unique_ptr<Replacement>> replacements_;

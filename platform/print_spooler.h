@@ -11,8 +11,8 @@ namespace platform {
 // "lpstat -d" names a default destination.
 bool SpoolerReady();
 
-// Appends the job to the QV_PRINTER file, or hands it to lp (lpr) on its standard
-// input. False when the job could not be handed over whole.
+// Appends the job to the QV_PRINTER file unchanged, or hands it to lp (lpr) on its
+// standard input as UTF-8. False when the job could not be handed over whole.
 bool SpoolJob(const std::vector<uint8_t>& bytes);
 
 }  // namespace platform

@@ -1,14 +1,22 @@
-// Whole-file replacement: the new text goes to a fresh file beside the old one, which
-// is renamed over it only when every byte is safely on disk, so a failure at any point
-// leaves the old file as it was. Files that a rename would break (hard-linked, not
-// regular, in a directory we cannot write) are written in place instead.
+// Whole-file replacement: the new text goes to a fresh file beside the old one, which is
+// renamed over it only when every byte is on the disk, so a failure at any point leaves
+// the old file as it was. A file that a rename would turn into something else
+// (hard-linked, not regular, with an owner or attributes the new file cannot get), or
+// whose directory refuses new files or the rename, is rewritten in place instead,
+// behind a copy of its old bytes that goes only once the new ones are on the disk.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/pc.h"
 
@@ -18,12 +26,20 @@ namespace {
 
 constexpr int kMaxLinkHops = 40;
 constexpr int kTempAttempts = 100;
+constexpr int kCopyNumbers = 10;  // numbered copies beside an earlier one left behind
+constexpr char kTempSuffix[] = ".tmp";
+constexpr char kCopySuffix[] = ".before-save";
 
 std::string DirectoryOf(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Follows a chain of symlinks to the name that holds the data (which may not exist yet).
@@ -40,50 +56,112 @@ std::string FollowLinks(std::string path) {
   return path;
 }
 
-// Where a rename would change what the name means, or cannot be done at all.
-bool MustWriteInPlace(const std::string& target) {
-  struct stat info;
-  if (::stat(target.c_str(), &info) == 0 && (!S_ISREG(info.st_mode) || info.st_nlink > 1)) {
-    return true;
+// Whether the user may write the file. Root counts as its owner, so a file without the
+// owner's write bit is read-only for root too, as users of every editor expect.
+bool MayWrite(const std::string& path, const struct stat& info) {
+  if (::geteuid() == 0) return (info.st_mode & S_IWUSR) != 0;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool DirectoryTakesNewFiles(const std::string& path) {
+  return ::faccessat(AT_FDCWD, DirectoryOf(path).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// ".notes.QVN.1234.0.tmp": hidden, with the process id, and never longer than a name
+// may be (the notes' part is cut for a long name).
+std::string TempName(const std::string& target, int attempt) {
+  const std::string tail =
+      "." + std::to_string(::getpid()) + "." + std::to_string(attempt) + kTempSuffix;
+  std::string stem = BaseName(target);
+  if (1 + stem.size() + tail.size() > NAME_MAX) stem.resize(NAME_MAX - 1 - tail.size());
+  return DirectoryOf(target) + "/." + stem + tail;
+}
+
+bool AllDigits(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+  });
+}
+
+// The process id in a temporary name of ours for the file base, or 0.
+long TempOwner(const std::string& name, const std::string& base) {
+  const size_t suffix = std::strlen(kTempSuffix);
+  if (name.size() <= suffix + 1 || name[0] != '.' ||
+      name.compare(name.size() - suffix, suffix, kTempSuffix) != 0) {
+    return 0;
   }
-  return ::access(DirectoryOf(target).c_str(), W_OK) != 0;
+  const std::string rest = name.substr(1, name.size() - suffix - 1);
+  const size_t attempt_dot = rest.rfind('.');
+  if (attempt_dot == std::string::npos || !AllDigits(rest.substr(attempt_dot + 1))) return 0;
+  const size_t pid_dot = rest.rfind('.', attempt_dot - 1);
+  if (pid_dot == std::string::npos) return 0;
+  const std::string pid = rest.substr(pid_dot + 1, attempt_dot - pid_dot - 1);
+  const std::string stem = rest.substr(0, pid_dot);
+  const bool cut = name.size() == NAME_MAX && base.compare(0, stem.size(), stem) == 0;
+  if (!AllDigits(pid) || (stem != base && !cut)) return 0;
+  return std::strtol(pid.c_str(), nullptr, 10);
 }
 
-std::string BaseName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-int CreateTemp(const std::string& target, std::string& temp) {
-  struct stat old;
-  bool exists = ::stat(target.c_str(), &old) == 0;
-  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-    temp = DirectoryOf(target) + "/." + BaseName(target) + "." + std::to_string(::getpid()) + "." +
-           std::to_string(attempt) + ".tmp";
-    int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return -1;
-    if (exists) {
-      // Keep the old file's group where we may, and always its permission bits.
-      if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-      }
-      ::fchmod(fd, old.st_mode & 07777);
-    } else {
-      mode_t mask = ::umask(0);
-      ::umask(mask);
-      ::fchmod(fd, 0666 & ~mask);
+// Temporary files of this file that a process left when it died (killed mid-save).
+void RemoveStaleTemps(const std::string& target) {
+  const std::string directory = DirectoryOf(target), base = BaseName(target);
+  DIR* listing = ::opendir(directory.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = ::readdir(listing)) {
+    const long pid = TempOwner(entry->d_name, base);
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    const std::string path = directory + "/" + entry->d_name;
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
+      ::unlink(path.c_str());
     }
-    return fd;
   }
-  return -1;
+  ::closedir(listing);
 }
 
-void SyncDirectory(const std::string& path) {
-  int fd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  ::close(fd);
+// The new file gets the old one's owner, group and mode; false when it cannot.
+bool KeepOwnerAndMode(int fd, const struct stat& old) {
+  struct stat now;
+  if (::fstat(fd, &now) != 0) return false;
+  if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+      ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    return false;
+  }
+  return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// Extended attributes (ACLs among them) from the old file onto the new one; false when
+// one of them cannot be set there.
+bool CopyAttributes(const std::string& from, int to) {
+  const ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
+  if (size < 0) return errno == ENOTSUP || errno == ENODATA;
+  std::string names(static_cast<size_t>(size), '\0');
+  const ssize_t got = ::listxattr(from.c_str(), names.data(), names.size());
+  if (got < 0) return false;
+  names.resize(static_cast<size_t>(got));
+  for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+    const char* name = names.c_str() + at;
+    const ssize_t length = ::getxattr(from.c_str(), name, nullptr, 0);
+    if (length < 0) return false;
+    std::string value(static_cast<size_t>(length), '\0');
+    if (::getxattr(from.c_str(), name, value.data(), value.size()) != length) return false;
+    if (::fsetxattr(to, name, value.data(), value.size(), 0) != 0) return false;
+  }
+  return true;
+}
+
+// Where a rewrite in place of target keeps the old bytes: beside it, or in the state
+// directory (the path's slashes as "%") when its directory takes no new file.
+std::string CopyPlace(const std::string& target, const std::string& state_directory) {
+  if (DirectoryTakesNewFiles(target) || state_directory.empty()) return target + kCopySuffix;
+  std::string flat = target;
+  std::replace(flat.begin(), flat.end(), '/', '%');
+  return state_directory + "/" + program_invocation_short_name + "/" + flat + kCopySuffix;
+}
+
+std::string Numbered(const std::string& name, int number) {
+  return number == 0 ? name : name + "." + std::to_string(number);
 }
 
 }  // namespace
@@ -97,25 +175,120 @@ Pc::Replacement* Pc::FindReplacement(FileHandle handle) {
 
 FileHandle Pc::ReplaceBegin(const std::string& path) {
   Touch();
-  if (faults_.fail_create) {
-    faults_.fail_create = false;
-    return -1;
-  }
   auto replacement = std::make_unique<Replacement>();
-  replacement->target = FollowLinks(path);
-  int fd = -1;
-  if (!MustWriteInPlace(replacement->target)) {
-    fd = CreateTemp(replacement->target, replacement->temp);
-    if (fd < 0) replacement->temp.clear();
+  Replacement& r = *replacement;
+  r.target = FollowLinks(path);
+  struct stat old;
+  const bool exists = ::stat(r.target.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) return Fail(errno), -1;
+  if (exists && !MayWrite(r.target, old)) return Fail(EACCES), -1;
+  if (exists && !S_ISREG(old.st_mode)) {
+    // A device or a FIFO takes what it takes at once, or the save fails: never a wait.
+    r.direct = true;
+    r.handle = SystemOpen(r.target, O_WRONLY | O_NONBLOCK | O_NOCTTY, 0);
+  } else if (exists && (old.st_nlink > 1 || !DirectoryTakesNewFiles(r.target))) {
+    if (!BeginInPlace(r)) return -1;
+  } else {
+    RemoveStaleTemps(r.target);
+    for (int attempt = 0; attempt < kTempAttempts && r.handle < 0; ++attempt) {
+      r.temp = TempName(r.target, attempt);
+      r.handle = SystemOpen(r.temp, O_RDWR | O_CREAT | O_EXCL, 0600);
+      if (r.handle < 0 && file_error_ != EEXIST) break;
+    }
+    if (r.handle < 0) return -1;
+    if (exists && (!KeepOwnerAndMode(r.handle, old) || !CopyAttributes(r.target, r.handle))) {
+      // What the file is would change with a new file: rewrite it in place instead.
+      files_.Close(r.handle);
+      ::unlink(r.temp.c_str());
+      r.temp.clear();
+      r.handle = -1;
+      if (!BeginInPlace(r)) return -1;
+    } else if (!exists) {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      ::fchmod(r.handle, 0666 & ~mask);
+    }
   }
-  if (fd < 0) {
-    fd = ::open(replacement->target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return -1;
-  }
-  replacement->handle = fd;
-  open_files_.insert(fd);
+  if (r.handle < 0) return -1;
+  file_error_ = 0;
+  open_files_.insert(r.handle);
+  const FileHandle handle = r.handle;
   replacements_.push_back(std::move(replacement));
-  return fd;
+  return handle;
+}
+
+// Opens the target for writing and puts a copy of its old bytes on the disk; false
+// (the target untouched, no copy left) when either cannot be done.
+bool Pc::BeginInPlace(Replacement& r) {
+  r.handle = SystemOpen(r.target, O_RDWR, 0);
+  if (r.handle < 0) return false;
+  if (ReadAll(r.handle, r.old) && KeepCopy(r)) return true;
+  const int error = file_error_;
+  files_.Close(r.handle);
+  r.handle = -1;
+  return Fail(error);
+}
+
+bool Pc::ReadAll(int fd, std::vector<uint8_t>& bytes) {
+  uint8_t chunk[65536];
+  for (;;) {
+    const ssize_t got = files_.Read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Fail(errno);
+    if (got == 0) return true;
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+}
+
+// The copy is written under a temporary name and given its own only when it is whole
+// and on the disk, so a copy that a start finds is always the whole old text. An
+// earlier copy is never overwritten: the next number is taken.
+bool Pc::KeepCopy(Replacement& r) {
+  const std::string place = CopyPlace(r.target, backend_.StateDirectory());
+  MakeDirectories(DirectoryOf(place));
+  RemoveStaleTemps(place);
+  std::string temp;
+  int copy = -1;
+  for (int attempt = 0; attempt < kTempAttempts && copy < 0; ++attempt) {
+    temp = TempName(place, attempt);
+    copy = SystemOpen(temp, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (copy < 0 && file_error_ != EEXIST) return false;
+  }
+  if (copy < 0) return false;
+  bool made = WriteAll(copy, r.old) && (files_.Sync(copy) == 0 || Fail(errno));
+  if (files_.Close(copy) != 0 && made) made = Fail(errno);
+  for (int number = 0; made && number < kCopyNumbers; ++number) {
+    r.copy = Numbered(place, number);
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, r.copy.c_str(), RENAME_NOREPLACE) == 0 ||
+        (errno == EINVAL && ::link(temp.c_str(), r.copy.c_str()) == 0 &&
+         ::unlink(temp.c_str()) == 0)) {
+      SyncDirectoryOf(r.copy);
+      return true;
+    }
+    if (errno != EEXIST) made = Fail(errno);
+  }
+  ::unlink(temp.c_str());
+  r.copy.clear();
+  return made ? Fail(EEXIST) : false;
+}
+
+void Pc::SyncDirectoryOf(const std::string& path) {
+  const int directory = SystemOpen(DirectoryOf(path), O_RDONLY | O_DIRECTORY, 0);
+  if (directory < 0) return;
+  files_.Sync(directory);
+  files_.Close(directory);
+}
+
+bool Pc::WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = files_.Write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return Fail(errno);
+    if (put == 0) return Fail(ENOSPC);
+    done += static_cast<size_t>(put);
+  }
+  return true;
 }
 
 bool Pc::ReplaceCommit(FileHandle handle) {
@@ -125,38 +298,113 @@ bool Pc::ReplaceCommit(FileHandle handle) {
 
 void Pc::ReplaceAbort(FileHandle handle) {
   Touch();
+  const int error = file_error_;  // the reason for giving up stays the one to report
   FinishReplacement(handle, false);
+  file_error_ = error;
 }
 
 bool Pc::FinishReplacement(FileHandle handle, bool commit) {
   Replacement* replacement = FindReplacement(handle);
-  if (replacement == nullptr) return false;
-  bool ok = commit && !replacement->failed;
-  if (faults_.fail_close && commit) {
-    faults_.fail_close = false;
-    ok = false;
-  }
-  bool safe = !replacement->temp.empty();
-  if (ok && safe && ::fsync(handle) != 0) ok = false;
+  if (replacement == nullptr) return Fail(EBADF);
+  Replacement& r = *replacement;
   open_files_.erase(handle);
-  if (::close(handle) != 0) ok = false;
-  if (safe) {
-    if (ok && ::rename(replacement->temp.c_str(), replacement->target.c_str()) != 0) {
-      ok = false;
-    }
-    if (ok) {
-      SyncDirectory(replacement->target);
-    } else {
-      ::unlink(replacement->temp.c_str());
+  bool ok = false;
+  if (!commit) {
+    Discard(r);
+  } else if (r.error != 0) {
+    Fail(r.error);
+    Discard(r);
+  } else if (r.direct) {
+    ok = files_.Close(r.handle) == 0 || Fail(errno);
+  } else if (!r.temp.empty()) {
+    ok = CommitSafely(r);
+  } else {
+    ok = CommitInPlace(r);
+  }
+  if (ok) file_error_ = 0;
+  const std::string target = r.target;
+  std::erase_if(replacements_, [&](const auto& each) { return each.get() == replacement; });
+  if (ok) {
+    for (auto& [locked, fd] : locks_) {
+      if (FollowLinks(locked) == target) LockFile(locked);
     }
   }
-  std::erase_if(replacements_, [&](const auto& r) { return r.get() == replacement; });
   return ok;
+}
+
+// Closes and removes what a replacement made; the target stays as it was.
+void Pc::Discard(Replacement& r) {
+  files_.Close(r.handle);
+  if (!r.temp.empty()) ::unlink(r.temp.c_str());
+  if (!r.copy.empty()) ::unlink(r.copy.c_str());
+}
+
+bool Pc::CommitSafely(Replacement& r) {
+  bool ok = files_.Sync(r.handle) == 0 || Fail(errno);
+  if (files_.Close(r.handle) != 0 && ok) ok = Fail(errno);
+  r.handle = -1;
+  if (ok && files_.Rename(r.temp, r.target) != 0) {
+    const int error = errno;
+    ::unlink(r.temp.c_str());
+    r.temp.clear();
+    struct stat old;
+    // A sticky directory refuses to rename over another user's file that we may write.
+    const bool refused = (error == EPERM || error == EACCES) &&
+                         ::stat(r.target.c_str(), &old) == 0 && MayWrite(r.target, old);
+    if (refused && BeginInPlace(r)) return CommitInPlace(r);
+    return Fail(refused ? file_error_ : error);
+  }
+  if (!ok) {
+    ::unlink(r.temp.c_str());
+    return false;
+  }
+  SyncDirectoryOf(r.target);
+  return true;
+}
+
+// The room first, so that a full disk fails before a byte of the old file is touched;
+// after a failure while writing, the old bytes are put back. The copy goes only once
+// the file on the disk holds its new bytes, or its old ones again.
+bool Pc::CommitInPlace(Replacement& r) {
+  const auto length = static_cast<off_t>(r.bytes.size());
+  if (const int error = files_.Reserve(r.handle, std::max<off_t>(length, 1)); error != 0) {
+    Fail(error);
+    Discard(r);
+    return false;
+  }
+  auto write = [&](const std::vector<uint8_t>& bytes) {
+    return ::lseek(r.handle, 0, SEEK_SET) == 0 && WriteAll(r.handle, bytes) &&
+           (::ftruncate(r.handle, static_cast<off_t>(bytes.size())) == 0 || Fail(errno)) &&
+           (files_.Sync(r.handle) == 0 || Fail(errno));
+  };
+  bool ok = write(r.bytes);
+  bool keep_copy = false;
+  if (!ok) {
+    const int error = file_error_;
+    keep_copy = !write(r.old);  // the copy is then the only whole old text
+    file_error_ = error;
+  }
+  if (files_.Close(r.handle) != 0 && ok) ok = Fail(errno);
+  if (!keep_copy) ::unlink(r.copy.c_str());
+  return ok;
+}
+
+std::string Pc::InterruptedSaveCopy(const std::string& path) {
+  Touch();
+  const std::string target = FollowLinks(path);
+  const std::string places[] = {target + kCopySuffix, CopyPlace(target, backend_.StateDirectory())};
+  for (const std::string& place : places) {
+    for (int number = 0; number < kCopyNumbers; ++number) {
+      if (IsRegularPath(Numbered(place, number))) return Numbered(place, number);
+    }
+  }
+  return "";
 }
 
 Pc::~Pc() {
   while (!replacements_.empty()) FinishReplacement(replacements_.back()->handle, false);
   for (FileHandle handle : open_files_) ::close(handle);
+  for (auto& [path, fd] : locks_) ::close(fd);
 }
 
 }  // namespace platform

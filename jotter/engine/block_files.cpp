@@ -1,6 +1,7 @@
 // The block commands that reach outside the text: write the block to a file, read a
-// file in as the new block, and print the block (or the whole text). The text is never
-// changed by a write; a failed write leaves an existing file as it was.
+// file in as the new block, and print the block (or the whole text). Files are read as
+// their own text and written in the notes file's format. The text is never changed by a
+// write; a failed write leaves an existing file as it was.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 #include "jotter/engine/commands.h"
 #include "jotter/engine/editor.h"
 #include "jotter/engine/engine_state.h"
+#include "jotter/engine/text_change.h"
 
 namespace engine {
 
@@ -18,12 +20,12 @@ constexpr const char* kPressEsc = ". Press <ESC>";
 constexpr const char* kAskYesNo = " (Y/N)? ";
 
 bool ShownValidBlock(const Engine& e) {
-  return (e.ModeFlags & kModeBlockShown) != 0 && e.BlockBegin < e.BlockEnd;
+  return (e.host.ModeFlags & kModeBlockShown) != 0 && e.blocks.BlockBegin < e.blocks.BlockEnd;
 }
 
 // The name typed at the prompt, up to its first control character.
 std::string TypedName(const Engine& e) {
-  std::string name = e.BlockFileBuf.str();
+  std::string name = e.prompt.BlockFileBuf.str();
   const auto stop =
       std::find_if(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) < 0x20; });
   name.erase(stop, name.end());
@@ -31,7 +33,7 @@ std::string TypedName(const Engine& e) {
 }
 
 std::string BlockFilePath(Engine& e) {
-  const std::string extension = e.Config ? e.Config->default_extension : std::string();
+  const std::string extension = e.host.Config ? e.host.Config->default_extension : std::string();
   return FullName(e.pc, TypedName(e), extension);
 }
 
@@ -39,7 +41,7 @@ std::string BlockFilePath(Engine& e) {
 // message never wraps into the text rows.
 std::string FittedPath(const Engine& e, const std::string& path, size_t other_text) {
   // Two columns stay free: one for a question's answer, one for the cursor.
-  const size_t width = e.WinLastCol > 0 ? e.WinLastCol - 1u : 0u;
+  const size_t width = e.window.WinLastCol > 0 ? e.window.WinLastCol - 1u : 0u;
   const size_t room = width > other_text ? width - other_text : 0;
   if (path.size() <= room) return path;
   if (room <= 3) return path.substr(path.size() - room);
@@ -86,14 +88,21 @@ class OpenFile {
 constexpr int kWriteDone = 0;
 constexpr int kWriteCreateFailed = 1;
 
-// The block and its end-of-file byte through the safe replacement: after a failure an
-// existing file is as it was and a new one is gone. A device (an existing path that is
-// not a regular file) gets no ^Z.
+// The block in the notes file's format, and its end-of-file byte where that format
+// has one, through the safe replacement: after a failure an existing file is as it was
+// and a new one is gone. A device (an existing path that is not a regular file) gets
+// no ^Z.
 int WriteBlockFile(Engine& e, const std::string& path) {
   const bool regular = e.pc.IsRegularPath(path) || !e.pc.Exists(path);
-  return e.WriteFileSafely(path, e.BlockBegin, static_cast<uint16_t>(e.BlockEnd - e.BlockBegin),
-                           regular);
+  const Pos begin = e.blocks.BlockBegin, end = e.blocks.BlockEnd;
+  const std::string bytes = e.FileBytes(begin, end, e.notes.placeholders.Within(begin, end),
+                                        regular && e.notes.format.ctrl_z);
+  return e.WriteFileSafely(path, bytes);
 }
+
+// The most bytes a block file may have for its text to fit in room bytes of the text
+// (a character of four bytes can become one placeholder), and one more to tell.
+size_t MostBlockFileBytes(int room) { return 4 * static_cast<size_t>(room) + 3 + 1; }
 
 // Reads until the room is full, the file ends or an error (-1).
 long ReadInto(platform::Pc& pc, platform::FileHandle handle, uint8_t* data, long room) {
@@ -111,7 +120,7 @@ platform::FileHandle OpenBlockFile(Engine& e, std::string& path) {
   for (;;) {
     e.BeginMessage();
     e.Say("Read block from file");
-    e.InputString(e.BlockFileBuf);
+    e.InputString(e.prompt.BlockFileBuf);
     path = BlockFilePath(e);
     // An empty name gives the directory and the extension alone, which names no file
     // here, although such a name is a valid hidden file on this system.
@@ -125,7 +134,7 @@ platform::FileHandle OpenBlockFile(Engine& e, std::string& path) {
 
 // Takes the key that stopped printing, with the scan code of an extended key.
 void DiscardKey(Engine& e) {
-  if (e.GetKey() == 0 && e.ScanPending) e.ReadKey();
+  if (e.GetKey() == 0 && e.loop.ScanPending) e.ReadKey();
 }
 
 }  // namespace
@@ -136,7 +145,7 @@ void WriteBlock(Engine& e) {
   for (;;) {
     e.BeginMessage();
     e.Say("Write block to file");
-    e.InputString(e.BlockFileBuf);
+    e.InputString(e.prompt.BlockFileBuf);
     if (TypedName(e).empty()) return;
     const std::string path = BlockFilePath(e);
     // An existing file that cannot be read is still asked about, never overwritten unasked.
@@ -154,36 +163,42 @@ void ReadBlock(Engine& e) {
   OpenFile file(e.pc, OpenBlockFile(e, path));
   e.SetModified();
   e.PrepareInsert();
-  const int room = static_cast<int>(e.TextLimit) - e.TextEnd - kSpaceWarningBytes;
+  const int room = static_cast<int>(e.text.TextLimit) - e.text.TextEnd - kSpaceWarningBytes;
   if (room <= 0) {
     file.Close();
     e.FailWithMessage("ERROR: Out of space");
   }
-  const Pos gap = e.InsertPos;
-  e.ShiftText(gap, room);
-  const long got = ReadInto(e.pc, file.handle(), e.T() + gap, room);
+  std::string bytes(MostBlockFileBytes(room), '\0');
+  const long got = ReadInto(e.pc, file.handle(), reinterpret_cast<uint8_t*>(bytes.data()),
+                            static_cast<long>(bytes.size()));
   file.Close();
-  if (got < 0 || got == room) {
-    e.ShiftText(gap, -room);
-    if (got == room) e.FailWithMessage("ERROR: Out of space");
+  if (got < 0) {
     PathMessage(e, "Error reading file ", path, "");
     return;
   }
-  const uint8_t* bytes = e.T() + gap;
-  const auto length = static_cast<int>(std::find(bytes, bytes + got, kEndOfFile) - bytes);
+  if (static_cast<size_t>(got) == bytes.size()) e.FailWithMessage("ERROR: Out of space");
+  bytes.resize(std::min(bytes.find(static_cast<char>(kEndOfFile)), static_cast<size_t>(got)));
   // A NUL byte would become a tab filler cell in the line buffer and vanish.
-  if (std::memchr(bytes, 0, static_cast<size_t>(length)) != nullptr) {
-    e.ShiftText(gap, -room);
+  if (bytes.find('\0') != std::string::npos) {
     PathMessage(e, "File ", path, " holds NUL bytes");
     return;
   }
-  e.BlockBegin = gap;
-  e.BlockEnd = static_cast<Pos>(gap + length);
-  e.ModeFlags |= kModeBlockShown;
-  e.ShiftText(e.BlockEnd, length - room);
-  e.GotoText(e.BlockBegin);
+  // Read as its own text: its line ends and encoding become the engine's.
+  const EngineForm form = ToEngineForm(bytes, DetectFormat(bytes, false));
+  const auto length = static_cast<int>(form.text.size());
+  if (length >= room) e.FailWithMessage("ERROR: Out of space");
+  const Pos gap = e.blocks.InsertPos;
+  ReplaceText(e, gap, 0, form.text);
+  // Only a UTF-8 notes file can hold the characters the placeholders stand for.
+  const bool kept = e.notes.format.encoding == Encoding::Utf8;
+  if (kept) e.notes.placeholders.Add(form.placeholders, gap);
+  e.blocks.BlockBegin = gap;
+  e.blocks.BlockEnd = static_cast<Pos>(gap + length);
+  e.host.ModeFlags |= kModeBlockShown;
+  e.GotoText(e.blocks.BlockBegin);
   e.RedrawAll();
   e.RedrawLine();  // the pending-row pass skips the cursor's row
+  if (!form.placeholders.empty()) e.SayPlaceholders(form.placeholders.size(), kept);
 }
 
 void PrintBlock(Engine& e) {
@@ -191,10 +206,10 @@ void PrintBlock(Engine& e) {
   e.BeginMessage();
   e.Say("Printing");
   Pos from = kTextStart;
-  Pos to = e.TextEnd;  // the whole text with its last CR, not the LF behind it
+  Pos to = e.text.TextEnd;  // the whole text with its last CR, not the LF behind it
   if (ShownValidBlock(e)) {
-    from = e.BlockBegin;
-    to = e.BlockEnd;
+    from = e.blocks.BlockBegin;
+    to = e.blocks.BlockEnd;
   }
   for (Pos p = from; p < to; ++p) {
     e.pc.PrinterWrite(e.At(p));

@@ -55,13 +55,13 @@ Match MatchTable(const uint8_t* table, size_t limit, const std::array<uint8_t, 4
 
 // The pending prefix at the start of the prompt line.
 void ShowPrefix(Engine& e) {
-  e.PrefixShown = 0;
+  e.prompt.PrefixShown = 0;
   e.SetCursor(0, 0);
   e.SelectAttr(kAttrText);
-  for (int i = 1; i <= e.KeySeq[0]; ++i) {
-    const uint8_t k = e.KeySeq[i];
-    e.PrefixShown += 2;
-    if (!e.DisplayOn) continue;
+  for (int i = 1; i <= e.loop.KeySeq[0]; ++i) {
+    const uint8_t k = e.loop.KeySeq[i];
+    e.prompt.PrefixShown += 2;
+    if (!e.video.DisplayOn) continue;
     if (k >= 0x20) {
       e.PutChar(k);
     } else {
@@ -73,25 +73,25 @@ void ShowPrefix(Engine& e) {
 
 // Moves the cursor off a tab filler; false when it could not move.
 bool SkipFiller(Engine& e) {
-  if (e.Cursor >= kLineCells || e.LB[e.Cursor] != kFiller) return false;
-  const uint16_t before = e.Cursor;
+  if (e.line.Cursor >= kLineCells || e.line.LB[e.line.Cursor] != kFiller) return false;
+  const uint16_t before = e.line.Cursor;
   CharRight(e);
-  return e.Cursor != before;
+  return e.line.Cursor != before;
 }
 
 void EraseShownPrefix(Engine& e) {
   e.SetCursor(0, 0);
   e.SelectAttr(kAttrText);
-  for (int i = 0; i < e.PrefixShown; ++i) e.PutChar(' ');
-  e.PrefixShown = 0;
+  for (int i = 0; i < e.prompt.PrefixShown; ++i) e.PutChar(' ');
+  e.prompt.PrefixShown = 0;
 }
 
 // After a line that could not be split for lack of room no command can run, since each
 // needs the line loaded: only an exit is taken, with the line not loaded, so none of it
 // is stored; any other key shows the message again.
 void ExitOnlyStep(Engine& e) {
-  e.SetCursor(0, e.CursorRow);  // the line's row, drawn from the text as it stands
-  e.DrawTextRow(e.CurLine);
+  e.SetCursor(0, e.window.CursorRow);  // the line's row, drawn from the text as it stands
+  e.DrawTextRow(e.text.CurLine);
   e.PlaceCursor();
   const CommandRead read = e.ReadCommand();
   if (read.kind == CommandRead::Kind::Command && read.command == kCmdSaveAndExit) SaveAndExit(e);
@@ -99,50 +99,61 @@ void ExitOnlyStep(Engine& e) {
   e.SayMsg("ERROR: Out of space");
 }
 
+// Delete character left inside the line belongs to a run of typing; it joins lines at
+// the line's start.
+StepKind StepOf(const Engine& e, Routine routine) {
+  return routine == DeleteCharLeft && e.line.Cursor > 0 ? StepKind::Typing : StepKind::Command;
+}
+
 // One turn of the loop, from the filler skip to the command.
 void LoopStep(Engine& e) {
-  if (e.LineSplitFailed) return ExitOnlyStep(e);
-  if (e.LineLoaded && SkipFiller(e)) return;
+  if (e.line.LineSplitFailed) return ExitOnlyStep(e);
+  if (e.line.LineLoaded && SkipFiller(e)) return;
   e.EnsureLineLoaded();
   if (SkipFiller(e)) return;
   // A paste still arriving is not a pause: the screen waits for its end.
   if (e.pc.InPaste() && !e.KeyAvailable()) e.pc.AwaitPasteRest();
   e.UpdateScreen();
-  if (e.MessageShown) {
-    e.MessageShown = false;
+  if (e.prompt.MessageShown) {
+    e.prompt.MessageShown = false;
     while (!e.KeyAvailable()) {
     }
   }
-  if (e.PrefixShown > 0) EraseShownPrefix(e);
+  if (e.prompt.PrefixShown > 0) EraseShownPrefix(e);
   e.StatusLine();
   const CommandRead read = e.ReadCommand(true);
   if (read.kind == CommandRead::Kind::Character) {
+    e.undo.BeginStep(e, StepKind::Typing);
     TypeChar(e, read.character);
   } else if (read.kind == CommandRead::Kind::Pasted) {
+    e.undo.BeginStep(e, StepKind::Paste);
     PasteKey(e, read.character);
   } else if (read.kind == CommandRead::Kind::Command) {
-    e.PrevPos2 = e.PrevPos1;
-    e.PrevPos1 = CursorPlace{e.CurLine, e.Cursor};
-    RoutineOfCommand(e.InstallationArea, read.command)(e);
+    const Routine routine = RoutineOfCommand(e.loop.InstallationArea, read.command);
+    e.undo.BeginStep(e, StepOf(e, routine));
+    e.text.PrevPos2 = e.text.PrevPos1;
+    e.text.PrevPos1 = CursorPlace{e.text.CurLine, e.line.Cursor};
+    routine(e);
   }
 }
 
 void StartEditCall(Engine& e) {
-  if (!e.InstallationArea) e.InstallationArea = InstallationAreaAddress();
-  e.Unstored = Engine::UnstoredLine{};
-  e.LineSplitFailed = false;
-  e.T()[e.TextEnd] = kCR;
-  e.T()[e.TextEnd + 1] = kLF;
-  ++e.TextEnd;
+  if (!e.loop.InstallationArea) e.loop.InstallationArea = InstallationAreaAddress();
+  e.hangup.Unstored = HangupState::UnstoredLine{};
+  e.line.LineSplitFailed = false;
+  e.T()[e.text.TextEnd] = kCR;
+  e.T()[e.text.TextEnd + 1] = kLF;
+  ++e.text.TextEnd;
+  e.undo.EnterEditCall(e);
   e.UseWordDelimiters();
   e.LayoutWindow();
-  if (e.ModeFlags & kModeResume) return;
-  e.StatusValid = false;
+  if (e.host.ModeFlags & kModeResume) return;
+  e.prompt.StatusValid = false;
   e.RedrawAll();
   // An offset beyond the text (or one that would wrap the position) means its end.
-  const int target = std::min<int>(kTextStart + e.CursorOffset, e.TextEnd - 1);
+  const int target = std::min<int>(kTextStart + e.host.CursorOffset, e.text.TextEnd - 1);
   e.GotoText(static_cast<Pos>(target));
-  if (e.ModeFlags & kModeStartAtError) NextError(e);
+  if (e.host.ModeFlags & kModeStartAtError) NextError(e);
 }
 
 }  // namespace
@@ -153,6 +164,10 @@ int Engine::RunEditCall() {
       StartEditCall(*this);
     } catch (const AbandonSignal&) {
       // A start at an error that could not be shown still enters the loop.
+    }
+    try {
+      ShowLoadNotice();
+    } catch (const AbandonSignal&) {
     }
     for (;;) {
       try {
@@ -170,75 +185,76 @@ int Engine::RunEditCall() {
 
 CommandRead Engine::ReadCommand(bool paste_as_text) {
   const uint8_t first = GetKey();
-  if (paste_as_text && KeyPasted) {
+  if (paste_as_text && loop.KeyPasted) {
     // A paste holds text only; an extended key in one is dropped whole.
-    if (first == 0x00 && ScanPending) ScanPending = false;
+    if (first == 0x00 && loop.ScanPending) loop.ScanPending = false;
     return {CommandRead::Kind::Pasted, first, 0};
   }
   if (first >= 0x20 && first < 0x7F) return {CommandRead::Kind::Character, first, 0};
-  KeySeq = {1, first, 0, 0};
+  loop.KeySeq = {1, first, 0, 0};
   for (;;) {
     int index = 0;
-    Match match = MatchTable(ExitKeys, 0, KeySeq, &index);
+    Match match = MatchTable(host.ExitKeys, 0, loop.KeySeq, &index);
     if (match == Match::Exact) ExitSequence(index);
     if (match == Match::None) {
-      const uint8_t* area = InstallationArea ? InstallationArea : InstallationAreaAddress();
-      match = MatchTable(area + kPrimaryKeysOffset, kKeyTableBytes, KeySeq, &index);
+      const uint8_t* area =
+          loop.InstallationArea ? loop.InstallationArea : InstallationAreaAddress();
+      match = MatchTable(area + kPrimaryKeysOffset, kKeyTableBytes, loop.KeySeq, &index);
       if (match == Match::None) {
-        match = MatchTable(area + kSecondaryKeysOffset, kKeyTableBytes, KeySeq, &index);
+        match = MatchTable(area + kSecondaryKeysOffset, kKeyTableBytes, loop.KeySeq, &index);
       }
       if (match == Match::Exact) return {CommandRead::Kind::Command, 0, index};
     }
-    if (match == Match::None || KeySeq[0] >= kMaxKeys) {
+    if (match == Match::None || loop.KeySeq[0] >= kMaxKeys) {
       // A dropped sequence ending in an extended key takes its scan code with it, so
       // the scan code is not read as a key of its own.
-      if (KeySeq[KeySeq[0]] == 0x00 && ScanPending) ScanPending = false;
-      if (KeySeq[1] >= 0x20) return {CommandRead::Kind::Character, KeySeq[1], 0};
+      if (loop.KeySeq[loop.KeySeq[0]] == 0x00 && loop.ScanPending) loop.ScanPending = false;
+      if (loop.KeySeq[1] >= 0x20) return {CommandRead::Kind::Character, loop.KeySeq[1], 0};
       return {CommandRead::Kind::Nothing, 0, 0};
     }
     const bool shown = !KeyAvailable();
     if (shown) ShowPrefix(*this);
-    KeySeq[++KeySeq[0]] = GetKey();
+    loop.KeySeq[++loop.KeySeq[0]] = GetKey();
     if (shown && !KeyAvailable()) ShowPrefix(*this);
   }
 }
 
 bool Engine::PollKey() {
   const uint8_t flags = pc.ShiftState() & kLockBits;
-  const uint16_t changed = flags != LockState ? 1 : 0;
-  if (changed) LockState = flags;
-  if (Idle && *Idle) (*Idle)(changed, flags);
-  return ScanPending || pc.KeyWaiting();
+  const uint16_t changed = flags != loop.LockState ? 1 : 0;
+  if (changed) loop.LockState = flags;
+  if (host.Idle && *host.Idle) (*host.Idle)(changed, flags);
+  return loop.ScanPending || pc.KeyWaiting();
 }
 
 uint8_t Engine::ReadKey() {
-  if (Idle && *Idle) {
+  if (host.Idle && *host.Idle) {
     while (!PollKey()) {
     }
   }
-  KeyPasted = false;
-  if (ScanPending) {
-    ScanPending = false;
-    return PendingScan;
+  loop.KeyPasted = false;
+  if (loop.ScanPending) {
+    loop.ScanPending = false;
+    return loop.PendingScan;
   }
   const platform::BiosKey key = pc.ReadKey();
-  KeyPasted = pc.LastKeyPasted();
+  loop.KeyPasted = pc.LastKeyPasted();
   if (key.ascii != 0) return key.ascii;
   if (key.scan == 0) return kCtrlBreak;
-  ScanPending = true;
-  PendingScan = key.scan;
+  loop.ScanPending = true;
+  loop.PendingScan = key.scan;
   return 0;
 }
 
 bool Engine::KeyAvailable() {
-  if (StartCommands && (*StartCommands)[0] != 0) return true;
+  if (host.StartCommands && (*host.StartCommands)[0] != 0) return true;
   return PollKey();
 }
 
 uint8_t Engine::GetKey() {
-  if (StartCommands && (*StartCommands)[0] != 0) {
-    KeyPasted = false;
-    auto& area = *StartCommands;
+  if (host.StartCommands && (*host.StartCommands)[0] != 0) {
+    loop.KeyPasted = false;
+    auto& area = *host.StartCommands;
     const uint8_t k = area[0];
     std::memmove(area.data(), area.data() + 1, area.size() - 1);
     area.back() = 0;
@@ -250,35 +266,37 @@ uint8_t Engine::GetKey() {
 void Engine::AbandonCommand() { throw AbandonSignal{}; }
 
 void Engine::ExitSequence(int code) {
-  DisplayOn = 0xFF;  // an exit key typed in a prompt finds screen output off
+  video.DisplayOn = true;  // an exit key typed in a prompt finds screen output off
   UpdateAll();
   StatusLine();
+  undo.EndStep(*this);
   StoreLine();
   RestoreOutputWindow();
-  SetCursor(0, OutBottom - OutTop);
+  SetCursor(0, video.OutBottom - video.OutTop);
   SelectAttr(kAttrText);
-  --TextEnd;
-  T()[TextEnd] = kCtrlZ;
-  CursorOffset = static_cast<uint16_t>(CursorTextPos() - kTextStart);
+  --text.TextEnd;
+  T()[text.TextEnd] = kCtrlZ;
+  undo.LeaveEditCall(*this);
+  host.CursorOffset = static_cast<uint16_t>(CursorTextPos() - kTextStart);
   throw ExitSignal{code};
 }
 
 bool Engine::IsDelimiter(uint8_t byte) const {
-  if (!DelimPtr) return false;
-  for (int i = 0; i < kWordDelimitersBytes && DelimPtr[i] != kDelimiterListEnd; ++i) {
-    if (DelimPtr[i] == byte) return true;
+  if (!loop.DelimPtr) return false;
+  for (int i = 0; i < kWordDelimitersBytes && loop.DelimPtr[i] != kDelimiterListEnd; ++i) {
+    if (loop.DelimPtr[i] == byte) return true;
   }
   return false;
 }
 
 void Engine::UseWordDelimiters() {
-  const uint8_t* area = InstallationArea ? InstallationArea : InstallationAreaAddress();
-  DelimPtr = area + kWordDelimitersOffset;
+  const uint8_t* area = loop.InstallationArea ? loop.InstallationArea : InstallationAreaAddress();
+  loop.DelimPtr = area + kWordDelimitersOffset;
 }
 
 void Engine::UseBlankDelimiters() {
-  const uint8_t* area = InstallationArea ? InstallationArea : InstallationAreaAddress();
-  DelimPtr = area + kBlankDelimitersOffset;
+  const uint8_t* area = loop.InstallationArea ? loop.InstallationArea : InstallationAreaAddress();
+  loop.DelimPtr = area + kBlankDelimitersOffset;
 }
 
 void NoOperation(Engine&) {}

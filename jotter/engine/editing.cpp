@@ -3,6 +3,7 @@
 // breaks are added and removed in the text directly.
 #include "jotter/engine/commands.h"
 #include "jotter/engine/engine_state.h"
+#include "jotter/engine/text_change.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ constexpr uint8_t kSpace = 0x20;
 constexpr uint8_t kCtrlJ = 0x0A;
 constexpr uint8_t kCtrlM = 0x0D;
 
-bool InsertMode(const Engine& e) { return (e.ModeFlags & kModeInsert) != 0; }
+bool InsertMode(const Engine& e) { return (e.host.ModeFlags & kModeInsert) != 0; }
 
 // The cells the loaded line would need if `count` copies of `ch` were put at `cell`
 // (inserted, or overwriting that cell). Fillers are recomputed, since an insertion in
@@ -20,7 +21,7 @@ bool InsertMode(const Engine& e) { return (e.ModeFlags & kModeInsert) != 0; }
 int WidthAfter(const Engine& e, int cell, uint8_t ch, int count, bool insert) {
   int end = 0;  // one past the last cell that belongs to the line
   for (int c = 0; c < kLineCells; ++c) {
-    if (e.LB[c] != kSpace) end = c + 1;
+    if (e.line.LB[c] != kSpace) end = c + 1;
   }
   if (end < cell + 1) end = cell + 1;
   int column = 0;
@@ -33,7 +34,7 @@ int WidthAfter(const Engine& e, int cell, uint8_t ch, int count, bool insert) {
       for (int i = 0; i < count; ++i) add(ch);
       if (!insert) continue;
     }
-    add(e.LB[c]);
+    add(e.line.LB[c]);
   }
   return column;
 }
@@ -46,9 +47,9 @@ bool Fits(const Engine& e, int cell, uint8_t ch, int count, bool insert) {
 // OpenCell drops cell 247. When a character stands there and the change fits, a TAB
 // behind the cell is bound to shrink: take one of its fillers first (Retab redoes them).
 void OpenCellKeepingText(Engine& e, int cell) {
-  if (e.LB[kLastTypingCell] != kSpace && e.LB[kLastTypingCell] != kFiller) {
+  if (e.line.LB[kLastTypingCell] != kSpace && e.line.LB[kLastTypingCell] != kFiller) {
     for (int c = cell + 1; c < kLastTypingCell; ++c) {
-      if (e.LB[c] == kFiller) {
+      if (e.line.LB[c] == kFiller) {
         e.CloseCell(c);
         break;
       }
@@ -63,39 +64,39 @@ void TypeChar(Engine& e, uint8_t ch) {
   e.SetModified();
   const bool insert = InsertMode(e);
   // Refused rather than letting a character fall off the end of a full line.
-  if (e.Cursor >= kLastCursorCell || !Fits(e, e.Cursor, ch, 1, insert)) {
+  if (e.line.Cursor >= kLastCursorCell || !Fits(e, e.line.Cursor, ch, 1, insert)) {
     e.Beep();
     return;
   }
-  if (insert) OpenCellKeepingText(e, e.Cursor);
-  e.LB[e.Cursor] = ch;
+  if (insert) OpenCellKeepingText(e, e.line.Cursor);
+  e.line.LB[e.line.Cursor] = ch;
   e.Retab();
-  ++e.Cursor;
+  ++e.line.Cursor;
   e.ScrollH();
 }
 
 namespace {
 
-int TextRows(const Engine& e) { return e.WinLastRow; }
+int TextRows(const Engine& e) { return e.window.WinLastRow; }
 
 // The text rows from `row` down move down one row; `row` is left blank.
 void OpenRowAt(Engine& e, int row) {
-  if (!e.DisplayOn || row > TextRows(e)) return;
+  if (!e.video.DisplayOn || row > TextRows(e)) return;
   e.SetCursor(0, row);
   e.SelectAttr(kAttrText);
   e.ScrollDownAtRow();
-  if (e.RedrawRow >= row && e.RedrawRow <= TextRows(e)) ++e.RedrawRow;
+  if (e.window.RedrawRow >= row && e.window.RedrawRow <= TextRows(e)) ++e.window.RedrawRow;
 }
 
 // The text rows from `row` down move up one row and the bottom row is drawn anew.
 void CloseRowAt(Engine& e, int row) {
-  if (!e.DisplayOn || row > TextRows(e)) return;
+  if (!e.video.DisplayOn || row > TextRows(e)) return;
   e.SetCursor(0, row);
   e.SelectAttr(kAttrText);
   e.ScrollUpAtRow();
-  if (e.RedrawRow > row && e.RedrawRow <= TextRows(e)) --e.RedrawRow;
+  if (e.window.RedrawRow > row && e.window.RedrawRow <= TextRows(e)) --e.window.RedrawRow;
   int moved = 0;
-  Pos line = e.TopLine;
+  Pos line = e.text.TopLine;
   for (; moved < TextRows(e) - 1; ++moved) {
     auto next = e.NextLine(line);
     if (!next) break;
@@ -129,7 +130,7 @@ ExpandedLine ExpandLine(Engine& e, Pos p) {
   ExpandedLine out;
   out.cells.fill(kSpace);
   int cell = 0;
-  for (; p < e.TextEnd && cell <= kLastTypingCell; ++p) {
+  for (; p < e.text.TextEnd && cell <= kLastTypingCell; ++p) {
     const uint8_t b = e.At(p);
     if (b == kCR || b == kLF) break;
     out.cells[cell++] = b;
@@ -162,9 +163,9 @@ int AlignmentCell(Engine& e, const ExpandedLine& above, int old) {
 // Moves the cursor under the next word of the line above; in insert mode the text at the
 // cursor is pushed along with blanks.
 void AlignWithLineAbove(Engine& e, bool insert) {
-  auto above = e.PrevLine(e.CurLine);
+  auto above = e.PrevLine(e.text.CurLine);
   if (!above) return;
-  const int old = e.Cursor;
+  const int old = e.line.Cursor;
   const int target = AlignmentCell(e, ExpandLine(e, *above), old);
   if (insert && target > old) {
     const int count = target - old;
@@ -174,35 +175,35 @@ void AlignWithLineAbove(Engine& e, bool insert) {
     }
     for (int i = 0; i < count; ++i) {
       OpenCellKeepingText(e, old);
-      e.LB[old] = kSpace;
+      e.line.LB[old] = kSpace;
     }
     e.Retab();
   }
-  e.Cursor = static_cast<uint16_t>(target);
+  e.line.Cursor = static_cast<uint16_t>(target);
   e.ScrollH();
   e.RedrawLine();
 }
 
 // Appends the next line at the cursor: the blanks up to the cursor join the line.
 void JoinNextLine(Engine& e) {
-  if (!e.NextLine(e.CurLine)) {
+  if (!e.NextLine(e.text.CurLine)) {
     e.StoreLine();
     e.EnsureLineLoaded();
     return;
   }
   e.PrepareInsert();  // InsertPos is now the CR that ends the line
-  e.ShiftText(e.InsertPos, -2);
-  CloseRowAt(e, e.CursorRow + 1);
+  ReplaceText(e, e.blocks.InsertPos, 2, {});
+  CloseRowAt(e, e.window.CursorRow + 1);
   e.EnsureLineLoaded();
 }
 
 // Shows a pending ^P where key prefixes are shown, unless a key is already waiting.
 void ShowPrefix(Engine& e) {
-  if (!e.DisplayOn || e.KeyAvailable()) return;
+  if (!e.video.DisplayOn || e.KeyAvailable()) return;
   e.SetCursor(0, 0);
   e.SelectAttr(kAttrText);
   e.SayPlain("^P");
-  e.PrefixShown = 2;
+  e.prompt.PrefixShown = 2;
   e.PlaceCursor();
 }
 
@@ -215,68 +216,70 @@ void NewLine(Engine& e) {
     return;
   }
   e.SetModified();
-  SplitLine(e, e.CursorRow + 1);
+  SplitLine(e, e.window.CursorRow + 1);
   e.EnsureLineLoaded();
   e.StoreLine();  // drops the blanks that now end the first part
-  e.CurLine = *e.NextLine(e.CurLine);
-  e.Cursor = 0;
+  e.text.CurLine = *e.NextLine(e.text.CurLine);
+  e.line.Cursor = 0;
   e.ScrollH();
   e.ScrollV();
   e.EnsureLineLoaded();
-  if (e.ModeFlags & kModeIndent) {
-    const uint8_t first = e.At(*e.PrevLine(e.CurLine));
+  if (e.host.ModeFlags & kModeIndent) {
+    const uint8_t first = e.At(*e.PrevLine(e.text.CurLine));
     if (first == kSpace || first == kFiller) AlignWithLineAbove(e, true);
   }
 }
 
 void InsertLine(Engine& e) {
   e.SetModified();
-  SplitLine(e, e.CursorRow);
-  const int below = e.CursorRow + 1;
-  if (!e.DisplayOn || below > TextRows(e)) return;
+  SplitLine(e, e.window.CursorRow);
+  const int below = e.window.CursorRow + 1;
+  if (!e.video.DisplayOn || below > TextRows(e)) return;
   e.SetCursor(0, below);
   e.SelectAttr(kAttrText);
-  e.DrawTextRow(*e.NextLine(e.CurLine));
+  e.DrawTextRow(*e.NextLine(e.text.CurLine));
   e.PlaceCursor();
 }
 
 void DeleteToLineEnd(Engine& e) {
   e.SetModified();
-  if ((e.LineBlockFlags & 1) && e.LBBlockBegin > e.Cursor) e.LBBlockBegin = e.Cursor;
-  if ((e.LineBlockFlags & 2) && e.LBBlockEnd > e.Cursor) e.LBBlockEnd = e.Cursor;
-  for (int c = e.Cursor; c < kLineCells; ++c) e.LB[c] = kSpace;
+  if ((e.line.LineBlockFlags & 1) && e.line.LBBlockBegin > e.line.Cursor)
+    e.line.LBBlockBegin = e.line.Cursor;
+  if ((e.line.LineBlockFlags & 2) && e.line.LBBlockEnd > e.line.Cursor)
+    e.line.LBBlockEnd = e.line.Cursor;
+  for (int c = e.line.Cursor; c < kLineCells; ++c) e.line.LB[c] = kSpace;
   e.Retab();
 }
 
 void DeleteLine(Engine& e) {
   e.SetModified();
-  e.Cursor = 0;
+  e.line.Cursor = 0;
   e.ScrollH();
   DeleteToLineEnd(e);
   e.StoreLine();
-  if (e.NextLine(e.CurLine)) {
-    e.ShiftText(e.CurLine, -2);  // the empty line's CR LF
-    CloseRowAt(e, e.CursorRow);
+  if (e.NextLine(e.text.CurLine)) {
+    ReplaceText(e, e.text.CurLine, 2, {});  // the empty line's CR LF
+    CloseRowAt(e, e.window.CursorRow);
   }
   e.EnsureLineLoaded();
 }
 
 void DeleteWord(Engine& e) {
   e.SetModified();
-  if (e.LastNonBlank() < e.Cursor) {
+  if (e.LastNonBlank() < e.line.Cursor) {
     JoinNextLine(e);
     return;
   }
-  const int c = e.Cursor;
+  const int c = e.line.Cursor;
   // Each loop is bounded by the line's cells, whatever the delimiter list holds.
-  if (e.LB[c] == kSpace) {
-    for (int n = 0; n < kLineCells && e.LB[c] == kSpace && c <= e.LastNonBlank(); ++n) {
+  if (e.line.LB[c] == kSpace) {
+    for (int n = 0; n < kLineCells && e.line.LB[c] == kSpace && c <= e.LastNonBlank(); ++n) {
       e.CloseCell(c);
     }
-  } else if (e.IsDelimiter(e.LB[c])) {
+  } else if (e.IsDelimiter(e.line.LB[c])) {
     e.CloseCell(c);
   } else {
-    for (int n = 0; n < kLineCells && !e.IsDelimiter(e.LB[c]); ++n) e.CloseCell(c);
+    for (int n = 0; n < kLineCells && !e.IsDelimiter(e.line.LB[c]); ++n) e.CloseCell(c);
   }
   e.ScrollH();
   e.Retab();
@@ -284,26 +287,26 @@ void DeleteWord(Engine& e) {
 
 void DeleteChar(Engine& e) {
   e.SetModified();
-  e.CloseCell(e.Cursor);
+  e.CloseCell(e.line.Cursor);
   e.ScrollH();
   e.Retab();
 }
 
 void DeleteCharLeft(Engine& e) {
   e.SetModified();
-  int c = e.Cursor - 1;
+  int c = e.line.Cursor - 1;
   if (c < 0) {
-    if (!e.PrevLine(e.CurLine)) return;
+    if (!e.PrevLine(e.text.CurLine)) return;
     LineUp(e);
     LineEnd(e);
     DeleteWord(e);
     return;
   }
-  while (c > 0 && e.LB[c] == kFiller) {
+  while (c > 0 && e.line.LB[c] == kFiller) {
     e.CloseCell(c);
     --c;
   }
-  e.Cursor = static_cast<uint16_t>(c);
+  e.line.Cursor = static_cast<uint16_t>(c);
   e.CloseCell(c);
   e.ScrollH();
   e.Retab();
@@ -311,7 +314,7 @@ void DeleteCharLeft(Engine& e) {
 
 void Tab(Engine& e) {
   e.SetModified();
-  if (e.ModeFlags & kModeTabMode) {
+  if (e.host.ModeFlags & kModeTabMode) {
     TypeChar(e, kTab);
     return;
   }
@@ -338,8 +341,8 @@ void InsertControlChar(Engine& e) {
 namespace {
 
 void ToggleMode(Engine& e, uint16_t bit) {
-  e.ModeFlags ^= bit;
-  e.StatusValid = false;
+  e.host.ModeFlags ^= bit;
+  e.prompt.StatusValid = false;
 }
 
 }  // namespace
@@ -352,10 +355,10 @@ namespace {
 class ModeScope {
  public:
   ModeScope(Engine& e, uint16_t set, uint16_t clear)
-      : e_(e), bits_(set | clear), saved_(e.ModeFlags & (set | clear)) {
-    e.ModeFlags = static_cast<uint16_t>((e.ModeFlags | set) & ~clear);
+      : e_(e), bits_(set | clear), saved_(e.host.ModeFlags & (set | clear)) {
+    e.host.ModeFlags = static_cast<uint16_t>((e.host.ModeFlags | set) & ~clear);
   }
-  ~ModeScope() { e_.ModeFlags = static_cast<uint16_t>((e_.ModeFlags & ~bits_) | saved_); }
+  ~ModeScope() { e_.host.ModeFlags = static_cast<uint16_t>((e_.host.ModeFlags & ~bits_) | saved_); }
   ModeScope(const ModeScope&) = delete;
   ModeScope& operator=(const ModeScope&) = delete;
 
@@ -366,24 +369,24 @@ class ModeScope {
 
 // The text bytes the loaded line adds when it is stored.
 int LineGrowth(Engine& e) {
-  if (!e.LineLoaded) return 0;
+  if (!e.line.LineLoaded) return 0;
   int chars = 0;
   e.LBToText(e.LastNonBlank() + 1, &chars);
-  return chars + 1 - e.LineTextLen;
+  return chars + 1 - e.line.LineTextLen;
 }
 
 // The bytes one typed character adds: the blanks up to a cursor right of the line's end
 // join the line with it.
 int TypingGrowth(Engine& e) {
   const int last = e.LastNonBlank();
-  if (e.Cursor > last) return e.Cursor - last;
+  if (e.line.Cursor > last) return e.line.Cursor - last;
   return InsertMode(e) ? 1 : 0;
 }
 
 // A paste stops where the text is full, keeping what fitted; the rest of it is dropped,
 // not typed after the Esc.
 void RequireRoom(Engine& e, int extra) {
-  if (e.TextEnd + LineGrowth(e) + extra <= e.TextLimit) return;
+  if (e.text.TextEnd + LineGrowth(e) + extra <= e.text.TextLimit) return;
   e.pc.DiscardPaste();
   e.FailWithMessage("ERROR: Out of space");
 }
@@ -397,9 +400,11 @@ void PastedNewLine(Engine& e) {
 // Makes room for a pasted character in a full line: the text behind the cursor goes to
 // a line of its own, then, if need be, the paste goes on in a new line.
 void BreakFullLine(Engine& e, uint8_t ch) {
-  auto fits = [&] { return e.Cursor < kLastCursorCell && Fits(e, e.Cursor, ch, 1, InsertMode(e)); };
+  auto fits = [&] {
+    return e.line.Cursor < kLastCursorCell && Fits(e, e.line.Cursor, ch, 1, InsertMode(e));
+  };
   if (fits()) return;
-  if (e.LastNonBlank() >= e.Cursor) {
+  if (e.LastNonBlank() >= e.line.Cursor) {
     RequireRoom(e, 2);
     InsertLine(e);
     e.EnsureLineLoaded();
@@ -422,7 +427,7 @@ void PasteKey(Engine& e, uint8_t key) {
   try {
     if (key == kCtrlM) {
       PastedNewLine(e);
-    } else if (key == kTab && !(e.ModeFlags & kModeTabMode)) {
+    } else if (key == kTab && !(e.host.ModeFlags & kModeTabMode)) {
       RequireRoom(e, 0);
       Tab(e);
     } else if (key == kTab || (key >= kSpace && key != 0x7F)) {

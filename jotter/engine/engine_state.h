@@ -1,6 +1,7 @@
-// The engine's state: the workspace of one editor instance (the copied host record,
-// the text buffer, the line buffer, window, video and prompt state) and the shared
-// routines that every command is built from.
+// The engine's state: the workspace of one editor instance, in parts by concern (the
+// copied host record, the text, the line buffer, the window, the prompt line, video,
+// blocks and markers, find, the command loop), and the shared routines that every
+// command is built from.
 //
 // Positions are unsigned 16-bit byte positions in the text buffer; the text starts at
 // kTextStart. Lines end in CR LF. During an edit call the text is followed by an extra
@@ -8,7 +9,10 @@
 //
 // Files by concern (each owns the routines declared for it below):
 //   host_interface.cpp  the Editor* operations, the common entry, FullName
-//   text_buffer.cpp     line primitives, LoadLine / StoreLine, ShiftText, capacity
+//   notes_file.cpp      reading and writing the notes file in its own format
+//   text_buffer.cpp     line primitives, LoadLine / StoreLine, capacity, AdjustPointers
+//   text_change.cpp     ReplaceText: every change of the text's bytes, and ShiftText
+//   undo.cpp            the undo history and the Undo and Redo commands
 //   window_follow.cpp   ScrollV, ScrollH, GotoText
 //   screen.cpp          layout, row drawing, pending rows, status line, output
 //   prompt_line.cpp     messages, questions, InputString, Delay
@@ -22,10 +26,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "jotter/engine/editor.h"
 #include "jotter/engine/find_state.h"
+#include "jotter/engine/placeholders.h"
+#include "jotter/engine/text_format.h"
+#include "jotter/engine/undo.h"
 #include "platform/pc.h"
 
 namespace engine {
@@ -78,22 +86,14 @@ struct CommandRead {
   int command = 0;  // 0..62
 };
 
-class Engine {
- public:
-  explicit Engine(platform::Pc& pc_) : pc(pc_) {}
-  Engine(const Engine&) = delete;
-  Engine& operator=(const Engine&) = delete;
+// ---- The workspace's parts, by concern. Each part keeps the names its fields have in
+// the engine's description; the path (e.text.CurLine, e.window.HScroll) says who owns it.
 
-  platform::Pc& pc;
-
-  // ---- The copy of the host record (positions while the engine runs).
-  uint8_t WinLeft = 0, WinTop = 0, WinRight = 0, WinBottom = 0;
+// The host record's fields that are neither positions nor window corners (those live in
+// the text, the blocks and the window), as copied in for an engine operation.
+struct HostRecordCopy {
   uint16_t BufferSize = 0;
   uint16_t ModeFlags = 0;
-  Pos TextEnd = kTextStart;     // host: TextLength
-  Pos TextLimit = kTextStart;   // host: TextCapacity
-  Pos BlockBegin = kTextStart;
-  Pos BlockEnd = kTextStart;
   uint16_t CursorOffset = 0;
   uint16_t EditFlags = 0;
   std::string* FileName = nullptr;
@@ -103,53 +103,69 @@ class Engine {
   IdleHook* Idle = nullptr;
   ConfigRecord* Config = nullptr;
   const uint8_t* ExitKeys = nullptr;
+};
 
-  // ---- The areas EditorInit allocates (owned here, pointed to by the record).
-  std::vector<uint8_t> buffer;  // BufferSize + spare bytes; T() is its start
+// The areas EditorInit allocates (owned here, pointed to by the host record).
+struct HostAreas {
   std::string file_name_area;
   std::array<uint8_t, 256> start_command_area{};
   std::array<uint8_t, 8> empty_error_list{};
   ConfigRecord config_record;
   ScreenRecord screen_record;
-  IdleHook host_idle_hook;  // the trampoline calls this
+  IdleHook host_idle_hook;  // the record's IdleHookPtr points here
+};
 
-  uint8_t* T() { return buffer.data(); }  // T()[p] is the byte at position p
-  uint8_t& At(Pos p) { return buffer[p]; }
-
-  // ---- Text and line state.
+// The text and the line positions that follow its changes.
+struct TextState {
+  std::vector<uint8_t> buffer;  // BufferSize + spare bytes; Engine::T() is its start
+  Pos TextEnd = kTextStart;     // host: TextLength
+  Pos TextLimit = kTextStart;   // host: TextCapacity
   Pos TopLine = kTextStart;
   Pos CurLine = kTextStart;
-  uint16_t Cursor = 0;
   CursorPlace PrevPos1, PrevPos2;
-  std::array<Pos, 4> Marker{kTextStart, kTextStart, kTextStart, kTextStart};
+};
+
+// The LineBuffer: the line under the cursor expanded into cells, and the cursor's cell.
+struct LineState {
+  std::array<uint8_t, kLineCells + 2> LB{};  // LineBuffer; the two bytes behind: CR LF
+  uint16_t Cursor = 0;
   bool LineLoaded = false;
   // The current line was too long and there was no room to split it: it stays unloaded
   // and the loop acts only on exits until the edit call ends (command_loop.cpp).
   bool LineSplitFailed = false;
-  bool MessageShown = false;
   uint8_t LineTextLen = 0;
   uint16_t LBBlockBegin = 0, LBBlockEnd = 0;
   uint8_t LineBlockFlags = 0;  // bit 0: BlockBegin in the loaded line; bit 1: BlockEnd
-  std::array<uint8_t, kLineCells + 2> LB{};  // LineBuffer; the two bytes behind: CR LF
+};
 
-  // ---- Window and redraw state.
+// The editor window: its corners (host record), its layout, the cursor in it and what
+// is still to be redrawn.
+struct WindowState {
+  uint8_t WinLeft = 0, WinTop = 0, WinRight = 0, WinBottom = 0;
+  uint8_t WinLastRow = 0, WinLastCol = 0;
+  uint16_t WinVideoOff = 0;
   uint8_t HScroll = 0;
   uint8_t CursorRow = 1, CursorCol = 0;
-  uint8_t WinLastRow = 0, WinLastCol = 0;
   uint8_t RedrawRow = 1;
-  uint8_t ForceLineRedraw = 0xFF;
-  uint8_t DisplayOn = 0xFF;
+};
+
+// The prompt line (the window's top row): what it shows now, the status line's caches
+// and the prompt buffers, which are kept across edit calls.
+struct PromptState {
+  bool MessageShown = false;
+  uint8_t PrefixShown = 0;
   bool StatusValid = false;
   Pos LineNoCache = 0;
   uint16_t ColCache = 0;
-  uint8_t PrefixShown = 0;
+  PromptBuffer FindBuf{30}, ReplaceBuf{30}, OptionsBuf{10}, BlockFileBuf{64};
+};
 
-  // ---- Video and console state.
+// Video and console output: the adapter, the attributes and the output window.
+struct VideoState {
   uint8_t VideoMode = 3;
-  uint16_t VideoSeg = 0xB800;
   uint16_t RowBytes = 160;
   bool SnowWait = false;
-  uint16_t WinVideoOff = 0;
+  bool DisplayOn = true;  // false: screen output suppressed
   std::array<uint8_t, 4> AttributeSet{0x1E, 0x07, 0x13, 0x4E};
   uint8_t CurAttrSel = kAttrText;
   uint8_t CurAttr = 0x1E;
@@ -161,31 +177,90 @@ class Engine {
   // last column; OutOverflow counts the columns written past it (not shown).
   bool OutClip = false;
   uint8_t OutOverflow = 0;
+};
 
-  // ---- Prompt buffers, kept across edit calls.
-  PromptBuffer FindBuf{30}, ReplaceBuf{30}, OptionsBuf{10}, BlockFileBuf{64};
+// The block's bounds (host record), the markers and where block commands insert.
+struct BlockState {
+  Pos BlockBegin = kTextStart;
+  Pos BlockEnd = kTextStart;
+  std::array<Pos, 4> Marker{kTextStart, kTextStart, kTextStart, kTextStart};
+  Pos InsertPos = kTextStart;  // where copy, move and read block insert (blocks.cpp)
+};
 
-  // ---- Command loop state.
+// The command loop: the key sequence being matched and the key reader's state.
+struct LoopState {
   std::array<uint8_t, 4> KeySeq{};  // length, then up to three codes
   bool ScanPending = false;
   uint8_t PendingScan = 0;
   bool KeyPasted = false;  // the key GetKey returned last came in a paste
-  uint8_t LockState = 0xFF;
+  uint8_t LockState = 0xFF;  // the lock flags the idle hook saw last
   const uint8_t* DelimPtr = nullptr;
   const uint8_t* InstallationArea = nullptr;
+};
 
-  // ---- Find state (find_state.h).
-  FindState find;
+// The notes file's format (text_format.h) and the placeholders of the text: how the
+// text is written back (notes_file.cpp).
+struct NotesFileState {
+  TextFormat format;
+  // The file as loaded or last saved: what a save writes while the text is unmodified.
+  std::string image;
+  bool image_valid = false;
+  PlaceholderTable placeholders;
+  // What the next edit call says about the loaded file before it takes keys.
+  struct LoadNotice {
+    size_t placeholders = 0;
+    bool mixed_line_ends = false;
+  } notice;
+};
 
-  // ---- Blocks (blocks.cpp): where copy, move and read block insert.
-  Pos InsertPos = kTextStart;
-  void PrepareInsert();  // stores the line with its blanks up to the cursor
+// The state after a hang-up (hangup.cpp).
+struct HangupState {
+  // Set while the state is brought to rest: nothing is shown or asked, and a change
+  // that does not fit is abandoned at once.
+  bool Quiet = false;
+  // The current line when it could not be stored for lack of room: its text (without
+  // the CR), where it starts and how many text bytes it replaces (LineTextLen).
+  struct UnstoredLine {
+    bool present = false;
+    std::string text;
+    Pos at = kTextStart;
+    uint8_t replaces = 0;
+    std::vector<Placeholder> placeholders;  // offsets in text
+  } Unstored;
+};
+
+class Engine {
+ public:
+  explicit Engine(platform::Pc& pc_) : pc(pc_) {}
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  platform::Pc& pc;
+
+  HostRecordCopy host;
+  HostAreas areas;
+  TextState text;
+  LineState line;
+  WindowState window;
+  PromptState prompt;
+  VideoState video;
+  BlockState blocks;
+  FindState find;  // find_state.h
+  LoopState loop;
+  NotesFileState notes;
+  HangupState hangup;
+  UndoHistory undo;  // undo.h: kept for the engine's whole life
+
+  uint8_t* T() { return text.buffer.data(); }  // T()[p] is the byte at position p
+  uint8_t& At(Pos p) { return text.buffer[p]; }
+
+  void PrepareInsert();  // blocks.cpp: stores the line with its blanks up to the cursor
 
   // ==== Text buffer primitives (text_buffer.cpp).
   Pos LineStart(Pos p);
   std::optional<Pos> NextLine(Pos p);   // nullopt: no LF before TextEnd
   std::optional<Pos> PrevLine(Pos s);   // nullopt: s is the first line
-  bool LoadLine();                      // true: the line must be redrawn
+  void LoadLine();
   void EnsureLineLoaded();
   void StoreLine();
   Pos LBToText(int cell, int* count = nullptr);
@@ -194,20 +269,43 @@ class Engine {
   void OpenCell(int cell);
   void CloseCell(int cell);
   void Retab();
-  void ShiftText(Pos p, int n);  // may abandon the command (out of space)
+  // Opens (n > 0) or closes (n < 0) the text at p; may abandon the command (out of
+  // space). Only the text-change primitive moves text: commands call ReplaceText.
+  void ShiftText(Pos p, int n);
   Pos InsertLineBreak(Pos p);
   void CheckSpace(int new_text_end);  // int: a planned end may lie past 65535
-  void AdjustPointers(Pos p, int n);
-  void SetModified() { EditFlags |= kEditModified; }
+  // Every remembered position follows an opening (n > 0) or deletion (n < 0) at p: the
+  // one place that knows them all. A position inside deleted bytes moves back by the
+  // whole count, or with onto_change (undo and redo) onto p, so it never lands inside an
+  // older line end.
+  void AdjustPointers(Pos p, int n, bool onto_change = false);
+  void SetModified() { host.EditFlags |= kEditModified; }
   // The workspace state after initialisation, and after EditorReset.
   void ClearWorkspace();
   void ResetPositions();
-  // Writes count bytes of the buffer from position from (and a ^Z behind them when
-  // asked) to path through the platform's safe replacement, so that a failure leaves
-  // the old file intact. 0 written, 1 create failed, 2 write failed or short, 3 commit
-  // (close or rename) failed.
-  int WriteFileSafely(const std::string& path, Pos from, uint16_t count,
-                      bool append_ctrl_z = false);
+  // Writes the bytes to path through the platform's safe replacement, so that a failure
+  // leaves the old file intact. 0 written, 1 create failed, 2 write failed or short,
+  // 3 commit (close or rename) failed.
+  int WriteFileSafely(const std::string& path, std::string_view bytes);
+
+  // ==== The notes file's format (notes_file.cpp).
+  // Whether a file of this size can hold a text of at most capacity bytes.
+  static bool MayHoldFile(long size, uint16_t capacity);
+  // Makes a notes file's bytes the text, in the engine's form; false (nothing changed)
+  // when that text would be longer than capacity.
+  bool TakeNotesFile(std::string_view file, uint16_t capacity, uint16_t& length);
+  void TakeNewNotesFile();  // a file that does not exist yet: the DOS format
+  // The bytes of text [from, to) in the notes file's format, a ^Z behind them if asked.
+  std::string FileBytes(Pos from, Pos to, const std::vector<Placeholder>& placeholders,
+                        bool ctrl_z) const;
+  // What a save writes: the text of that length in the notes file's format, or the file
+  // as it was while the text is unmodified.
+  std::string NotesFileBytes(uint16_t length, bool modified) const;
+  void NotesSaved(std::string bytes);
+  // The load notice on the prompt line, once: placeholders, mixed line ends.
+  void ShowLoadNotice();
+  // How many characters a read turned into placeholders; kept: their originals are.
+  void SayPlaceholders(size_t count, bool kept);
 
   // ==== Window follow (window_follow.cpp).
   void ScrollV();
@@ -219,18 +317,17 @@ class Engine {
   void LayoutWindow();
   void RestoreOutputWindow();
   void SetCursor(int col, int row);
-  void PlaceCursor() { SetCursor(CursorCol, CursorRow); }
+  void PlaceCursor() { SetCursor(window.CursorCol, window.CursorRow); }
   void SelectAttr(uint8_t sel);
   Pos DrawTextRow(Pos p);
   void RedrawLine();
   void DrawFromCell(int cell);
   void ClearRow();
-  void RedrawAll() { RedrawRow = 1; }
+  void RedrawAll() { window.RedrawRow = 1; }
   void UpdateScreen();
   void UpdateAll();
   void ScrollUpAtRow();
   void ScrollDownAtRow();
-  void ScrollTextUp();
   void StatusLine();
   void PutChar(uint8_t ch);
   void SayAt(int col, int row, const char* text);
@@ -241,7 +338,6 @@ class Engine {
   void PrintNum(unsigned n);
   void PrintNumField(unsigned n, int width);
   void PrintStr(const char* text);
-  void PrintStrUp(const char* text);
   void WriteAt(int x, int y, const std::string& text);  // EditorWriteAt's writer
 
   // ==== Prompt line (prompt_line.cpp).
@@ -271,17 +367,6 @@ class Engine {
   void UseBlankDelimiters();
 
   // ==== After a hang-up (hangup.cpp).
-  // Set while the state is brought to rest: nothing is shown or asked, and a change
-  // that does not fit is abandoned at once.
-  bool Quiet = false;
-  // The current line when it could not be stored for lack of room: its text (without
-  // the CR), where it starts and how many text bytes it replaces (LineTextLen).
-  struct UnstoredLine {
-    bool present = false;
-    std::string text;
-    Pos at = kTextStart;
-    uint8_t replaces = 0;
-  } Unstored;
   // Brings an edit call that a hang-up interrupted to the state its end leaves (the line
   // stored when it fits, the ^Z behind the text), without touching the screen.
   void SettleAfterHangup();

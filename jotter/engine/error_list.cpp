@@ -32,17 +32,17 @@ void ShowNoErrors(Engine& e) {
 
 void ShowEntry(Engine& e, const uint8_t* entry) {
   // Computed wide: a position past the text means its end, never a wrapped position.
-  const int target = std::min<int>(kTextStart + EntryPosition(entry), e.TextEnd - 1);
+  const int target = std::min<int>(kTextStart + EntryPosition(entry), e.text.TextEnd - 1);
   e.GotoText(static_cast<Pos>(target));
   e.BeginMessage();
   e.SayMsg("Error ");
   e.PrintNum(EntryNumber(entry));
   // Without a text procedure the number stands alone.
-  if (e.ErrorText != nullptr && *e.ErrorText) {
+  if (e.host.ErrorText != nullptr && *e.host.ErrorText) {
     e.PrintStr(": ");
-    if (const char* text = (*e.ErrorText)(EntryNumber(entry))) e.PrintStr(text);
+    if (const char* text = (*e.host.ErrorText)(EntryNumber(entry))) e.PrintStr(text);
   }
-  e.MessageShown = true;
+  e.prompt.MessageShown = true;
 }
 
 }  // namespace
@@ -50,8 +50,8 @@ void ShowEntry(Engine& e, const uint8_t* entry) {
 void PreviousError(Engine& e) {
   const int c = CursorOffsetNow(e);
   const uint8_t* found = nullptr;
-  if (e.ErrorList != nullptr) {
-    for (const uint8_t* entry = e.ErrorList; IsEntry(entry) && EntryPosition(entry) < c;
+  if (e.host.ErrorList != nullptr) {
+    for (const uint8_t* entry = e.host.ErrorList; IsEntry(entry) && EntryPosition(entry) < c;
          entry += kErrorEntryBytes) {
       found = entry;
     }
@@ -65,7 +65,7 @@ void PreviousError(Engine& e) {
 
 void NextError(Engine& e) {
   const int c = CursorOffsetNow(e);
-  const uint8_t* list = e.ErrorList;
+  const uint8_t* list = e.host.ErrorList;
   if (list == nullptr || !IsEntry(list)) {
     ShowNoErrors(e);
     return;

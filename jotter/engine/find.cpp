@@ -1,6 +1,6 @@
 // Find, Find and replace, Find next and Restore line. A search runs over the stored text
 // between FindFrom and FindLimit and never reads at or above FindLimit; replacements go
-// through ShiftText, so the block, the markers and the search range follow every one.
+// through ReplaceText, so the block, the markers and the search range follow every one.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -8,6 +8,7 @@
 
 #include "jotter/engine/commands.h"
 #include "jotter/engine/engine_state.h"
+#include "jotter/engine/text_change.h"
 
 namespace engine {
 
@@ -66,7 +67,10 @@ struct Match {
 class Searcher {
  public:
   explicit Searcher(Engine& e)
-      : e_(e), s_(e.FindBuf.chars.data()), n_(e.FindBuf.len), options_(e.find.FindOptions) {}
+      : e_(e),
+        s_(e.prompt.FindBuf.chars.data()),
+        n_(e.prompt.FindBuf.len),
+        options_(e.find.FindOptions) {}
 
   bool Backwards() const { return (options_ & kFindBackwards) != 0; }
   // Where the cursor goes for a match, and where a search goes on after it.
@@ -162,20 +166,20 @@ class Searcher {
 
 // After LoadLine split the current line: the break went in at the new line's CR.
 void CarryThroughSplit(Engine& e, Pos& q) {
-  const int split = e.CurLine + e.LineTextLen - 1;
+  const int split = e.text.CurLine + e.line.LineTextLen - 1;
   if (q > split) q = static_cast<Pos>(q + 2);
 }
 
 // StoreLine, moving q as the text under it moves; true when the text changed.
 bool StoreLineCarrying(Engine& e, Pos& q) {
-  if (!e.LineLoaded) return false;
-  const int line = e.CurLine;
-  const int old_len = e.LineTextLen;
-  const int old_end = e.TextEnd;
+  if (!e.line.LineLoaded) return false;
+  const int line = e.text.CurLine;
+  const int old_len = e.line.LineTextLen;
+  const int old_end = e.text.TextEnd;
   std::array<uint8_t, kLineCells> before{};
   std::memcpy(before.data(), e.T() + line, old_len);
   e.StoreLine();
-  const int d = e.TextEnd - old_end;
+  const int d = e.text.TextEnd - old_end;
   if (d == 0 && std::memcmp(before.data(), e.T() + line, old_len) == 0) return false;
   if (q >= line + old_len) {
     q = static_cast<Pos>(q + d);
@@ -187,10 +191,10 @@ bool StoreLineCarrying(Engine& e, Pos& q) {
 
 // A replacement can delete or widen a line start; those that name lines stay on one.
 void ResyncLineStarts(Engine& e) {
-  e.CurLine = e.LineStart(e.CurLine);
-  e.TopLine = e.LineStart(e.TopLine);
-  e.PrevPos1.line = e.LineStart(e.PrevPos1.line);
-  e.PrevPos2.line = e.LineStart(e.PrevPos2.line);
+  e.text.CurLine = e.LineStart(e.text.CurLine);
+  e.text.TopLine = e.LineStart(e.text.TopLine);
+  e.text.PrevPos1.line = e.LineStart(e.text.PrevPos1.line);
+  e.text.PrevPos2.line = e.LineStart(e.text.PrevPos2.line);
 }
 
 // ---- The steps of a search.
@@ -198,8 +202,8 @@ void ResyncLineStarts(Engine& e) {
 void AskOptions(Engine& e) {
   e.ClearPrompt();
   e.Say("Options");
-  e.InputString(e.OptionsBuf);
-  e.SetCursor(e.WinLastCol, 0);  // the cursor waits there while the search runs
+  e.InputString(e.prompt.OptionsBuf);
+  e.SetCursor(e.window.WinLastCol, 0);  // the cursor waits there while the search runs
 }
 
 // The bit of an upper-case option letter; 0 for any other character.
@@ -230,10 +234,10 @@ Pos SetUp(Engine& e) {
   e.StoreLine();
   f.FindPos = e.CursorTextPos();
   f.FindCount = 0;
-  f.FindLimit = static_cast<Pos>(e.TextEnd - 1);  // the final CR is not searched
+  f.FindLimit = static_cast<Pos>(e.text.TextEnd - 1);  // the final CR is not searched
   f.FindFrom = kTextStart;
-  for (int i = 0; i < e.OptionsBuf.len; ++i) {
-    const uint8_t c = e.OptionsBuf.chars[i];
+  for (int i = 0; i < e.prompt.OptionsBuf.len; ++i) {
+    const uint8_t c = e.prompt.OptionsBuf.chars[i];
     if (c >= '0' && c <= '9') {
       f.FindCount = static_cast<uint16_t>(f.FindCount * 10 + (c - '0'));
       continue;
@@ -241,15 +245,15 @@ Pos SetUp(Engine& e) {
     const uint8_t bit = OptionBit(c >= 'a' && c <= 'z' ? c - kCaseBit : c);
     if (bit == kFindLocal) {
       f.FindOptions = static_cast<uint8_t>((f.FindOptions | kFindLocal) & ~kFindGlobal);
-      f.FindFrom = e.BlockBegin;
-      f.FindLimit = e.BlockEnd;
+      f.FindFrom = e.blocks.BlockBegin;
+      f.FindLimit = e.blocks.BlockEnd;
     } else {
       f.FindOptions |= bit;
     }
   }
   // Block marks come from the host too: never read outside the text.
   f.FindFrom = std::max(f.FindFrom, kTextStart);
-  f.FindLimit = std::min(f.FindLimit, static_cast<Pos>(e.TextEnd - 1));
+  f.FindLimit = std::min(f.FindLimit, static_cast<Pos>(e.text.TextEnd - 1));
   if (f.FindCount <= 1) f.FindCount = 1;
   if (f.FindOptions & (kFindGlobal | kFindLocal)) {
     return (f.FindOptions & kFindBackwards) ? f.FindLimit : f.FindFrom;
@@ -262,10 +266,10 @@ Pos SetUp(Engine& e) {
 // `start`, carried along. Nothing: the match went away and none follows.
 std::optional<Match> ShowMatch(Engine& e, const Searcher& s, Pos& start, Match m) {
   for (;;) {
-    const Pos old_end = e.TextEnd;
+    const Pos old_end = e.text.TextEnd;
     e.GotoText(s.Result(m));
     bool moved = false;
-    if (e.TextEnd != old_end) {
+    if (e.text.TextEnd != old_end) {
       CarryThroughSplit(e, start);
       moved = true;
     }
@@ -294,7 +298,7 @@ uint8_t AwaitAnswer(Engine& e) {
         if (e.KeyAvailable()) {
           const uint8_t k = e.GetKey();
           // An extended key is one answer: its scan code must not answer the next one.
-          if (k == 0 && e.ScanPending) e.ReadKey();
+          if (k == 0 && e.loop.ScanPending) e.ReadKey();
           return k;
         }
         e.Delay(kRestUnits);
@@ -315,21 +319,22 @@ bool AskReplace(Engine& e) {
 // Replaces the match with ReplaceBuf; returns the position to go on from.
 Pos Replace(Engine& e, const Searcher& s, const Match& m, bool shown) {
   e.SetModified();
-  const int r = e.ReplaceBuf.len;
+  const int r = e.prompt.ReplaceBuf.len;
   const int grow = r - (m.end - m.first);
   // A replacement that does not fit ends the command with the cursor at its match.
-  if (!shown && grow > 0 && e.TextEnd + grow > e.TextLimit) e.GotoText(s.Result(m));
-  e.ShiftText(m.first, grow);  // may abandon: out of space
-  std::memcpy(e.T() + m.first, e.ReplaceBuf.chars.data(), r);
+  if (!shown && grow > 0 && e.text.TextEnd + grow > e.text.TextLimit) e.GotoText(s.Result(m));
+  const std::string_view replacement(
+      reinterpret_cast<const char*>(e.prompt.ReplaceBuf.chars.data()), static_cast<size_t>(r));
+  ReplaceText(e, m.first, m.end - m.first, replacement);  // may abandon: out of space
   ResyncLineStarts(e);
   e.RedrawAll();
   Pos next = s.Backwards() ? m.first : static_cast<Pos>(m.first + r);
   if (!e.KeyAvailable()) {
     // Show the changed line; it is stored again at once, so no line stays loaded while
     // the text changes under it.
-    const Pos old_end = e.TextEnd;
+    const Pos old_end = e.text.TextEnd;
     e.EnsureLineLoaded();
-    if (e.TextEnd != old_end) CarryThroughSplit(e, next);
+    if (e.text.TextEnd != old_end) CarryThroughSplit(e, next);
     StoreLineCarrying(e, next);
   }
   return next;
@@ -380,12 +385,12 @@ void RunSearch(Engine& e) {
 
 // Find next shows its key on the prompt line as a pending prefix is shown.
 void ShowTypedKeys(Engine& e) {
-  e.PrefixShown = 0;
+  e.prompt.PrefixShown = 0;
   e.SetCursor(0, 0);
   e.SelectAttr(kAttrText);
-  for (int i = 1; i <= e.KeySeq[0]; ++i) {
-    const uint8_t k = e.KeySeq[i];
-    e.PrefixShown += 2;
+  for (int i = 1; i <= e.loop.KeySeq[0]; ++i) {
+    const uint8_t k = e.loop.KeySeq[i];
+    e.prompt.PrefixShown += 2;
     if (k >= 0x20) {
       e.PutChar(k);
     } else {
@@ -406,7 +411,7 @@ void RestoreLine(Engine& e) {
 void Find(Engine& e) {
   e.BeginMessage();
   e.Say("Find");
-  e.InputString(e.FindBuf);
+  e.InputString(e.prompt.FindBuf);
   AskOptions(e);
   e.find.FindOptions = 0;
   RunSearch(e);
@@ -415,10 +420,10 @@ void Find(Engine& e) {
 void FindReplace(Engine& e) {
   e.BeginMessage();
   e.Say("Find");
-  e.InputString(e.FindBuf);
+  e.InputString(e.prompt.FindBuf);
   e.ClearPrompt();
   e.Say("Replace with");
-  e.InputString(e.ReplaceBuf);
+  e.InputString(e.prompt.ReplaceBuf);
   AskOptions(e);
   e.find.FindOptions = kFindReplace;
   RunSearch(e);

@@ -5,6 +5,7 @@
 
 #include "jotter/engine/editor.h"
 #include "jotter/engine/engine_state.h"
+#include "jotter/engine/text_change.h"
 
 namespace engine {
 
@@ -12,51 +13,78 @@ namespace {
 
 // The line buffer as StoreLine would write it, without the CR.
 std::string StoredForm(Engine& e) {
-  std::string text;
-  const int end = e.LastNonBlank() + 1;
-  for (int cell = 0; cell < end; ++cell) {
-    if (e.LB[cell] != kFiller) text += static_cast<char>(e.LB[cell]);
-  }
-  return text;
+  const StoredLine line = LineAsStored(e);
+  return std::string(line.View().substr(0, static_cast<size_t>(line.size - 1)));
 }
 
 }  // namespace
 
 void Engine::SettleAfterHangup() {
-  Quiet = true;
-  DisplayOn = 0;
-  Unstored = UnstoredLine{};
-  if (LineLoaded) {
+  hangup.Quiet = true;
+  video.DisplayOn = false;
+  hangup.Unstored = HangupState::UnstoredLine{};
+  undo.EndStep(*this);
+  if (line.LineLoaded) {
     try {
       StoreLine();
     } catch (const AbandonSignal&) {
       // No room for the line's growth: keep it aside, the text stays as it was.
-      Unstored = UnstoredLine{true, StoredForm(*this), CurLine, LineTextLen};
-      LineLoaded = false;
+      HangupState::UnstoredLine& unstored = hangup.Unstored;
+      unstored = HangupState::UnstoredLine{true, StoredForm(*this), text.CurLine,
+                                           line.LineTextLen, {}};
+      // Its placeholders, by the offsets of their characters in the line's text.
+      PlaceholderTable& placeholders = notes.placeholders;
+      const PlaceholderTable::LineCarry carry = placeholders.LiftLine(
+          text.CurLine, line.LineTextLen, line.LB.data(), LastNonBlank() + 1, kFiller);
+      placeholders.Unlift(carry);
+      for (const auto& [k, original] : carry.carried) {
+        unstored.placeholders.push_back(Placeholder{static_cast<uint32_t>(k), original});
+      }
+      line.LineLoaded = false;
     }
   }
   // The final CR of the edit call becomes the ^Z behind the text.
-  --TextEnd;
-  T()[TextEnd] = kCtrlZ;
-  CursorOffset = static_cast<uint16_t>(std::min(CursorTextPos(), TextEnd) - kTextStart);
-  Quiet = false;
-  DisplayOn = 0xFF;
+  --text.TextEnd;
+  T()[text.TextEnd] = kCtrlZ;
+  host.CursorOffset = static_cast<uint16_t>(std::min(CursorTextPos(), text.TextEnd) - kTextStart);
+  undo.LeaveEditCall(*this);
+  hangup.Quiet = false;
+  video.DisplayOn = true;
 }
 
 std::string EditorSaveImage(const EditorControl& record) {
   if (!record.TextPtr) return {};
   const auto* text = reinterpret_cast<const char*>(record.TextPtr);
-  const std::string whole(text, text + record.TextLength + 1);  // with its ^Z
   const Engine* e = record.BufferBlock.get();
-  if (!e || !e->Unstored.present) return whole;
-  const Engine::UnstoredLine& line = e->Unstored;
+  if (!e) return std::string(text, text + record.TextLength + 1);  // with its ^Z
+  const Pos end = static_cast<Pos>(kTextStart + record.TextLength);
+  const PlaceholderTable& placeholders = e->notes.placeholders;
+  const HangupState::UnstoredLine& line = e->hangup.Unstored;
   const size_t at = line.at - kTextStart;
+  if (!line.present || at > record.TextLength) {
+    return e->FileBytes(kTextStart, end, placeholders.Within(kTextStart, end),
+                        e->notes.format.ctrl_z);
+  }
+  // The text with the unstored line in place of the one it replaces.
   const size_t rest = at + line.replaces;  // behind the line's CR (or at its LF)
-  if (at > record.TextLength) return whole;
+  const std::string whole(text, record.TextLength);
   std::string out = whole.substr(0, at) + line.text;
+  std::vector<Placeholder> marks = placeholders.Within(kTextStart, line.at);
+  for (const Placeholder& p : line.placeholders) {
+    marks.push_back(Placeholder{static_cast<uint32_t>(at + p.offset), p.original});
+  }
   // The last line's CR was the edit call's own, which is now the ^Z.
-  if (rest > record.TextLength) return out + static_cast<char>(kCtrlZ);
-  return out + static_cast<char>(kCR) + whole.substr(rest);
+  if (rest <= record.TextLength) {
+    out += static_cast<char>(kCR);
+    for (Placeholder p : placeholders.Within(static_cast<Pos>(kTextStart + rest), end)) {
+      p.offset += static_cast<uint32_t>(out.size());
+      marks.push_back(p);
+    }
+    out += whole.substr(rest);
+  }
+  std::string bytes = ToFileForm(out, marks, e->notes.format);
+  if (e->notes.format.ctrl_z) bytes += static_cast<char>(kCtrlZ);
+  return bytes;
 }
 
 }  // namespace engine

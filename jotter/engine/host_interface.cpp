@@ -1,9 +1,9 @@
-// The host interface: the Editor* operations on the EditorControl record, the notes
-// file format (cut at a ^Z near the end on load, written back with one ^Z), FullName,
-// and the common entry that copies the record into the engine and back.
+// The host interface: the Editor* operations on the EditorControl record, reading and
+// writing the notes file (its format: notes_file.cpp), FullName, and the common entry
+// that copies the record into the engine and back.
 #include <algorithm>
+#include <string>
 #include <type_traits>
-#include <vector>
 
 #include "jotter/engine/editor.h"
 #include "jotter/engine/engine_state.h"
@@ -18,8 +18,6 @@ namespace {
 constexpr size_t kSpareBytes = 16;
 // The workspace and the final CR of the text take this much of BufferSize.
 constexpr int kBufferOverhead = kTextStart + 1;
-// The last bytes of a file searched for the ^Z that ends it.
-constexpr long kCtrlZWindow = 512;
 
 constexpr std::array<uint8_t, 12> kDefaultAttributes = {
     0x0F, 0x07, 0x07, 0x70,  // monochrome
@@ -30,50 +28,50 @@ constexpr std::array<uint8_t, 12> kDefaultAttributes = {
 // ---- The common entry.
 
 void CopyIn(const EditorControl& r, Engine& e) {
-  e.WinLeft = r.WinLeft;
-  e.WinTop = r.WinTop;
-  e.WinRight = r.WinRight;
-  e.WinBottom = r.WinBottom;
-  e.BufferSize = r.BufferSize;
-  e.ModeFlags = r.ModeFlags;
-  e.FileName = r.FileNamePtr;
-  e.StartCommands = r.StartCmdPtr;
-  e.ErrorList = r.ErrorListPtr;
-  e.ErrorText = r.ErrorTextProcPtr;
-  e.Idle = r.IdleHookPtr;
-  e.Config = r.ConfigPtr;
-  e.ExitKeys = r.ExitKeysPtr;
-  e.TextEnd = static_cast<Pos>(kTextStart + r.TextLength);
-  e.TextLimit = static_cast<Pos>(kTextStart + r.TextCapacity);
-  e.BlockBegin = static_cast<Pos>(kTextStart + r.BlockBegin);
-  e.BlockEnd = static_cast<Pos>(kTextStart + r.BlockEnd);
-  e.CursorOffset = r.CursorOffset;
-  e.EditFlags = r.EditFlags;
+  e.window.WinLeft = r.WinLeft;
+  e.window.WinTop = r.WinTop;
+  e.window.WinRight = r.WinRight;
+  e.window.WinBottom = r.WinBottom;
+  e.host.BufferSize = r.BufferSize;
+  e.host.ModeFlags = r.ModeFlags;
+  e.host.FileName = r.FileNamePtr;
+  e.host.StartCommands = r.StartCmdPtr;
+  e.host.ErrorList = r.ErrorListPtr;
+  e.host.ErrorText = r.ErrorTextProcPtr;
+  e.host.Idle = r.IdleHookPtr;
+  e.host.Config = r.ConfigPtr;
+  e.host.ExitKeys = r.ExitKeysPtr;
+  e.text.TextEnd = static_cast<Pos>(kTextStart + r.TextLength);
+  e.text.TextLimit = static_cast<Pos>(kTextStart + r.TextCapacity);
+  e.blocks.BlockBegin = static_cast<Pos>(kTextStart + r.BlockBegin);
+  e.blocks.BlockEnd = static_cast<Pos>(kTextStart + r.BlockEnd);
+  e.host.CursorOffset = r.CursorOffset;
+  e.host.EditFlags = r.EditFlags;
 }
 
 // Positions below the text start cannot arise from the engine; clamp rather than wrap.
 uint16_t ToOffset(Pos p) { return static_cast<uint16_t>(p > kTextStart ? p - kTextStart : 0); }
 
 void CopyOut(const Engine& e, EditorControl& r) {
-  r.WinLeft = e.WinLeft;
-  r.WinTop = e.WinTop;
-  r.WinRight = e.WinRight;
-  r.WinBottom = e.WinBottom;
-  r.BufferSize = e.BufferSize;
-  r.ModeFlags = e.ModeFlags;
-  r.FileNamePtr = e.FileName;
-  r.StartCmdPtr = e.StartCommands;
-  r.ErrorListPtr = e.ErrorList;
-  r.ErrorTextProcPtr = e.ErrorText;
-  r.IdleHookPtr = e.Idle;
-  r.ConfigPtr = e.Config;
-  r.ExitKeysPtr = e.ExitKeys;
-  r.TextLength = ToOffset(e.TextEnd);
-  r.TextCapacity = ToOffset(e.TextLimit);
-  r.BlockBegin = ToOffset(e.BlockBegin);
-  r.BlockEnd = ToOffset(e.BlockEnd);
-  r.CursorOffset = e.CursorOffset;
-  r.EditFlags = e.EditFlags;
+  r.WinLeft = e.window.WinLeft;
+  r.WinTop = e.window.WinTop;
+  r.WinRight = e.window.WinRight;
+  r.WinBottom = e.window.WinBottom;
+  r.BufferSize = e.host.BufferSize;
+  r.ModeFlags = e.host.ModeFlags;
+  r.FileNamePtr = e.host.FileName;
+  r.StartCmdPtr = e.host.StartCommands;
+  r.ErrorListPtr = e.host.ErrorList;
+  r.ErrorTextProcPtr = e.host.ErrorText;
+  r.IdleHookPtr = e.host.Idle;
+  r.ConfigPtr = e.host.Config;
+  r.ExitKeysPtr = e.host.ExitKeys;
+  r.TextLength = ToOffset(e.text.TextEnd);
+  r.TextCapacity = ToOffset(e.text.TextLimit);
+  r.BlockBegin = ToOffset(e.blocks.BlockBegin);
+  r.BlockEnd = ToOffset(e.blocks.BlockEnd);
+  r.CursorOffset = e.host.CursorOffset;
+  r.EditFlags = e.host.EditFlags;
 }
 
 // Runs op on the engine between the copy in and the copy back. A hang-up is copied back
@@ -100,17 +98,16 @@ auto Enter(EditorControl& r, Op op) {
 
 // The engine's own initialisation, inside the common entry.
 void InitialiseEngine(Engine& e) {
-  e.config_record.installation_area = InstallationAreaAddress();
-  e.InstallationArea = e.config_record.installation_area;
+  e.areas.config_record.installation_area = InstallationAreaAddress();
+  e.loop.InstallationArea = e.areas.config_record.installation_area;
   // The editing limit: the highest TextEnd a change may leave.
-  e.TextLimit = static_cast<Pos>(std::max<int>(e.BufferSize - 1, kTextStart));
+  e.text.TextLimit = static_cast<Pos>(std::max<int>(e.host.BufferSize - 1, kTextStart));
   e.InitVideo();
   e.ClearWorkspace();
-  const bool monochrome = e.VideoMode == 7;
-  const bool forty_columns = e.VideoMode == 0 || e.VideoMode == 1;
-  e.VideoSeg = monochrome ? 0xB000 : 0xB800;
-  e.SnowWait = !monochrome && e.screen_record.bytes[6] != 0;
-  e.RowBytes = forty_columns ? 80 : 160;
+  const bool monochrome = e.video.VideoMode == 7;
+  const bool forty_columns = e.video.VideoMode == 0 || e.video.VideoMode == 1;
+  e.video.SnowWait = !monochrome && e.areas.screen_record.bytes[6] != 0;
+  e.video.RowBytes = forty_columns ? 80 : 160;
 }
 
 // ---- The notes file.
@@ -126,17 +123,10 @@ bool ReadFully(platform::Pc& pc, platform::FileHandle handle, uint8_t* data, lon
   return true;
 }
 
-// The text length after the cut at the first ^Z of the file's last 512 bytes.
-long CutAtCtrlZ(const uint8_t* text, long size) {
-  for (long i = std::max(0L, size - kCtrlZWindow); i < size; ++i) {
-    if (text[i] == kCtrlZ) return i;
-  }
-  return size;
-}
-
 void EmptyText(EditorControl& r) {
   r.TextLength = 0;
   r.BufferBlock->At(kTextStart) = 0;
+  r.BufferBlock->TakeNewNotesFile();
 }
 
 bool FileExists(platform::Pc& pc, const std::string& name) { return pc.Exists(name); }
@@ -158,14 +148,11 @@ void MakeBackup(platform::Pc& pc, const std::string& name) {
 
 }  // namespace
 
-int Engine::WriteFileSafely(const std::string& path, Pos from, uint16_t count, bool append_ctrl_z) {
+int Engine::WriteFileSafely(const std::string& path, std::string_view bytes) {
   const platform::FileHandle handle = pc.ReplaceBegin(path);
   if (handle < 0) return kSaveCreateFailed;
-  bool written = pc.Write(handle, T() + from, count) == count;
-  if (written && append_ctrl_z) {
-    const uint8_t ctrl_z = kCtrlZ;
-    written = pc.Write(handle, &ctrl_z, 1) == 1;
-  }
+  const auto count = static_cast<long>(bytes.size());
+  const bool written = pc.Write(handle, bytes.data(), count) == count;
   if (!written) {
     pc.ReplaceAbort(handle);
     return kSaveWriteFailed;
@@ -182,7 +169,7 @@ int EditorInit(platform::Pc& pc, EditorControl& record, uint16_t buffer_size, ui
   auto engine = std::make_shared<Engine>(pc);
   Engine& e = *engine;
   // At least the workspace and an empty text's end marker, whatever the host asked.
-  e.buffer.assign(std::max<size_t>(buffer_size, kBufferOverhead) + kSpareBytes, 0);
+  e.text.buffer.assign(std::max<size_t>(buffer_size, kBufferOverhead) + kSpareBytes, 0);
   record.BufferBlock = engine;
   record.TextSeg = 0;
 
@@ -192,18 +179,18 @@ int EditorInit(platform::Pc& pc, EditorControl& record, uint16_t buffer_size, ui
   record.WinBottom = static_cast<uint8_t>(y2 - 1);
   record.ModeFlags = mode_flags;
 
-  e.file_name_area.clear();
-  e.start_command_area.fill(0);
-  e.empty_error_list.fill(0);
-  record.FileNamePtr = &e.file_name_area;
-  record.StartCmdPtr = &e.start_command_area;
-  record.ErrorListPtr = e.empty_error_list.data();
+  e.areas.file_name_area.clear();
+  e.areas.start_command_area.fill(0);
+  e.areas.empty_error_list.fill(0);
+  record.FileNamePtr = &e.areas.file_name_area;
+  record.StartCmdPtr = &e.areas.start_command_area;
+  record.ErrorListPtr = e.areas.empty_error_list.data();
   record.ErrorTextProcPtr = nullptr;
 
-  e.host_idle_hook = std::move(idle_hook);
-  record.IdleHookPtr = e.host_idle_hook ? &e.host_idle_hook : nullptr;
+  e.areas.host_idle_hook = std::move(idle_hook);
+  record.IdleHookPtr = e.areas.host_idle_hook ? &e.areas.host_idle_hook : nullptr;
 
-  auto& screen = e.screen_record.bytes;
+  auto& screen = e.areas.screen_record.bytes;
   screen = {};
   screen[0] = 1;
   screen[3] = 79;
@@ -211,11 +198,11 @@ int EditorInit(platform::Pc& pc, EditorControl& record, uint16_t buffer_size, ui
   screen[5] = 0xFF;
   screen[6] = retrace ? 0xFF : 0x00;
   std::copy(kDefaultAttributes.begin(), kDefaultAttributes.end(), screen.begin() + 7);
-  e.config_record.values = {4, 0, 0x41, 5};
-  e.config_record.screen = &e.screen_record;
-  e.config_record.installation_area = nullptr;
-  e.config_record.default_extension = default_extension;
-  record.ConfigPtr = &e.config_record;
+  e.areas.config_record.values = {4, 0, 0x41, 5};
+  e.areas.config_record.screen = &e.areas.screen_record;
+  e.areas.config_record.installation_area = nullptr;
+  e.areas.config_record.default_extension = default_extension;
+  record.ConfigPtr = &e.areas.config_record;
   record.ExitKeysPtr = exit_keys;
 
   record.TextPtr = e.T() + kTextStart;
@@ -238,31 +225,33 @@ int EditorLoadFile(EditorControl& record, const std::string& file_name) {
     return kLoadOpenFailed;
   }
   const long size = pc.FileSize(handle);
-  // A full text is saved with its ^Z one byte over the capacity; that byte is allowed,
-  // but only a ^Z, so the file is read aside first and the text stays as it was else.
-  if (size > record.TextCapacity + 1L) {
+  // The capacity holds the text in the engine's form, which may be shorter or longer
+  // than the file: the file is read aside, and the text stays as it was when it is too
+  // large.
+  if (!Engine::MayHoldFile(size, record.TextCapacity)) {
     pc.Close(handle);
     return kLoadTooLarge;
   }
-  std::vector<uint8_t> file(static_cast<size_t>(std::max(size, 0L)));
-  // A file that cannot be read whole is treated like one that cannot be opened.
-  if (size < 0 || !ReadFully(pc, handle, file.data(), size)) {
+  std::string file(static_cast<size_t>(std::max(size, 0L)), '\0');
+  // Fewer bytes than the file's size (it shrank while read) count as a failed read.
+  if (size < 0 || !ReadFully(pc, handle, reinterpret_cast<uint8_t*>(file.data()), size)) {
     pc.Close(handle);
     EmptyText(record);
-    return kLoadOpenFailed;
+    return kLoadReadFailed;
   }
   pc.Close(handle);
-  if (size > record.TextCapacity && file.back() != kCtrlZ) return kLoadTooLarge;
-  uint8_t* text = e.T() + kTextStart;
-  std::copy(file.begin(), file.end(), text);
-  record.TextLength = static_cast<uint16_t>(CutAtCtrlZ(text, size));
-  text[record.TextLength] = 0;
+  // The line buffer turns a NUL into a tab's filler, so a save would drop it unasked.
+  if (file.find('\0') < TextBytesBeforeCtrlZ(file)) {
+    EmptyText(record);
+    return kLoadNotText;
+  }
+  if (!e.TakeNotesFile(file, record.TextCapacity, record.TextLength)) return kLoadTooLarge;
   return kLoadDone;
 }
 
 void EditorReset(EditorControl& record) {
   Enter(record, [](Engine& e) {
-    e.EditFlags = 0;
+    e.host.EditFlags = 0;
     e.ResetPositions();
   });
 }
@@ -285,10 +274,15 @@ int EditorSaveFile(EditorControl& record, bool make_backup) {
   Engine& e = *record.BufferBlock;
   const std::string name = EditorFileName(record);
   if (make_backup) MakeBackup(e.pc, name);
-  // The text and a ^Z of its own: before the first edit call the byte behind the text
-  // is the NUL the load put there, not the ^Z an edit call leaves.
-  const int result = e.WriteFileSafely(name, kTextStart, record.TextLength, true);
-  if (result == kSaveDone) record.EditFlags = 0;
+  // The text in the file's format with a ^Z of its own where the format has one: before
+  // the first edit call the byte behind the text is the NUL the load put there, not the
+  // ^Z an edit call leaves.
+  std::string bytes = e.NotesFileBytes(record.TextLength, EditorModified(record));
+  const int result = e.WriteFileSafely(name, bytes);
+  if (result == kSaveDone) {
+    record.EditFlags = 0;
+    e.NotesSaved(std::move(bytes));
+  }
   return result;
 }
 

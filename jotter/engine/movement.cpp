@@ -10,7 +10,7 @@ namespace {
 // Store the line, make `line` current and let the window follow; the cell is kept.
 void VerticalStep(Engine& e, Pos line) {
   e.StoreLine();
-  e.CurLine = line;
+  e.text.CurLine = line;
   e.ScrollV();
   e.EnsureLineLoaded();
 }
@@ -36,71 +36,71 @@ Pos LinesBack(Engine& e, Pos from, int n) {
   return from;
 }
 
-bool WordChar(const Engine& e, int cell) { return !e.IsDelimiter(e.LB[cell]); }
+bool WordChar(const Engine& e, int cell) { return !e.IsDelimiter(e.line.LB[cell]); }
 
-int TextRows(const Engine& e) { return e.WinLastRow; }
+int TextRows(const Engine& e) { return e.window.WinLastRow; }
 
 }  // namespace
 
 void CharLeft(Engine& e) {
-  if (e.Cursor == 0) return;
-  int c = e.Cursor - 1;
-  while (c > 0 && e.LB[c] == kFiller) --c;
-  e.Cursor = static_cast<uint16_t>(c);
+  if (e.line.Cursor == 0) return;
+  int c = e.line.Cursor - 1;
+  while (c > 0 && e.line.LB[c] == kFiller) --c;
+  e.line.Cursor = static_cast<uint16_t>(c);
   e.ScrollH();
 }
 
 void CharRight(Engine& e) {
-  if (e.Cursor + 1 > kLastCursorCell) return;
-  ++e.Cursor;
+  if (e.line.Cursor + 1 > kLastCursorCell) return;
+  ++e.line.Cursor;
   e.ScrollH();
 }
 
 void WordLeft(Engine& e) {
-  int c = e.Cursor - 1;
+  int c = e.line.Cursor - 1;
   while (c >= 0 && !WordChar(e, c)) --c;
   if (c < 0) {
-    auto prev = e.PrevLine(e.CurLine);
+    auto prev = e.PrevLine(e.text.CurLine);
     if (!prev) return;
     VerticalStep(e, *prev);
-    e.Cursor = static_cast<uint16_t>(e.LastNonBlank() + 1);
+    e.line.Cursor = static_cast<uint16_t>(e.LastNonBlank() + 1);
     e.ScrollH();
     return;
   }
   while (c >= 0 && WordChar(e, c)) --c;
-  e.Cursor = static_cast<uint16_t>(c + 1);
+  e.line.Cursor = static_cast<uint16_t>(c + 1);
   e.ScrollH();
 }
 
 void WordRight(Engine& e) {
-  const bool past = e.LastNonBlank() < e.Cursor;
-  int c = e.Cursor;
+  const bool past = e.LastNonBlank() < e.line.Cursor;
+  int c = e.line.Cursor;
   while (c < kLastCursorCell && WordChar(e, c)) ++c;
   bool first_line = true;
   while (true) {
     if (c < kLastCursorCell) {
       while (c < kLastCursorCell && !WordChar(e, c)) ++c;
       if (c < kLastCursorCell) {
-        e.Cursor = static_cast<uint16_t>(c);
+        e.line.Cursor = static_cast<uint16_t>(c);
         e.ScrollH();
         return;
       }
       if (!past) {
-        e.Cursor = static_cast<uint16_t>(e.LastNonBlank() + 1);
+        e.line.Cursor = static_cast<uint16_t>(e.LastNonBlank() + 1);
         e.ScrollH();
         return;
       }
     }
     // On to the next line that has a word; at the end of the text the cursor stays at
     // cell 0 of the line reached (or where it was on the line it started on).
-    if (!e.NextLine(e.CurLine)) {
+    if (!e.NextLine(e.text.CurLine)) {
       if (!first_line) e.ScrollH();
       return;
     }
     first_line = false;
     e.StoreLine();  // the store may change the line's length: find the next line after it
-    VerticalStep(e, *e.NextLine(e.CurLine));
-    e.Cursor = 0;
+    VerticalStep(e, *e.NextLine(e.text.CurLine));
+    e.line.Cursor = 0;
     if (WordChar(e, 0)) {
       e.ScrollH();
       return;
@@ -110,48 +110,48 @@ void WordRight(Engine& e) {
 }
 
 void LineUp(Engine& e) {
-  auto prev = e.PrevLine(e.CurLine);
+  auto prev = e.PrevLine(e.text.CurLine);
   if (!prev) return;
   VerticalStep(e, *prev);
 }
 
 void LineDown(Engine& e) {
-  if (!e.NextLine(e.CurLine)) return;
+  if (!e.NextLine(e.text.CurLine)) return;
   e.StoreLine();  // the store may shorten the line, so the next line is found after it
-  VerticalStep(e, *e.NextLine(e.CurLine));
+  VerticalStep(e, *e.NextLine(e.text.CurLine));
 }
 
 void ScrollUpCmd(Engine& e) {
-  if (e.TopLine == kTextStart) return;
+  if (e.text.TopLine == kTextStart) return;
   e.StoreLine();
   const int h = TextRows(e);
-  const int k = e.CursorRow - 1;
-  VerticalStep(e, *e.PrevLine(e.TopLine));
+  const int k = e.window.CursorRow - 1;
+  VerticalStep(e, *e.PrevLine(e.text.TopLine));
   e.StoreLine();
   // Counted from the new top line, since storing the line above may have moved text.
   // The cursor line moves down one row; from row H - 1 it would leave the cursor rows.
   const int rows_down = k == h - 2 ? k : k + 1;
-  VerticalStep(e, LinesForward(e, e.TopLine, rows_down));
+  VerticalStep(e, LinesForward(e, e.text.TopLine, rows_down));
 }
 
 void ScrollDownCmd(Engine& e) {
   e.StoreLine();
-  const Pos from = e.CurLine;
+  const Pos from = e.text.CurLine;
   int moved = 0;
-  const Pos bottom = LinesForward(e, e.TopLine, TextRows(e) - 1, &moved);
+  const Pos bottom = LinesForward(e, e.text.TopLine, TextRows(e) - 1, &moved);
   if (moved < TextRows(e) - 1) return;  // the text ends above the bottom row
   VerticalStep(e, bottom);
   e.StoreLine();
   Pos back = from;
-  if (back < e.TopLine) back = LinesForward(e, back, 1);
+  if (back < e.text.TopLine) back = LinesForward(e, back, 1);
   VerticalStep(e, back);
 }
 
 void PageDown(Engine& e) {
   e.StoreLine();
   const int n = TextRows(e) - 1;
-  e.TopLine = LinesForward(e, e.TopLine, n);
-  e.CurLine = LinesForward(e, e.CurLine, n);
+  e.text.TopLine = LinesForward(e, e.text.TopLine, n);
+  e.text.CurLine = LinesForward(e, e.text.CurLine, n);
   e.ScrollV();
   e.RedrawAll();
 }
@@ -159,53 +159,53 @@ void PageDown(Engine& e) {
 void PageUp(Engine& e) {
   e.StoreLine();
   const int n = TextRows(e) - 1;
-  e.TopLine = LinesBack(e, e.TopLine, n);
-  e.CurLine = LinesBack(e, e.CurLine, n);
+  e.text.TopLine = LinesBack(e, e.text.TopLine, n);
+  e.text.CurLine = LinesBack(e, e.text.CurLine, n);
   e.ScrollV();
   e.RedrawAll();
 }
 
 void LineBegin(Engine& e) {
-  e.Cursor = 0;
+  e.line.Cursor = 0;
   e.ScrollH();
 }
 
 void LineEnd(Engine& e) {
-  e.Cursor = static_cast<uint16_t>(e.LastNonBlank() + 1);
+  e.line.Cursor = static_cast<uint16_t>(e.LastNonBlank() + 1);
   e.ScrollH();
 }
 
 void ScreenTop(Engine& e) {
-  if (e.CurLine == e.TopLine) return;
-  VerticalStep(e, e.TopLine);
+  if (e.text.CurLine == e.text.TopLine) return;
+  VerticalStep(e, e.text.TopLine);
 }
 
 void ScreenBottom(Engine& e) {
   e.StoreLine();
   const int n = TextRows(e) - 2;
-  VerticalStep(e, LinesForward(e, e.TopLine, n > 0 ? n : 0));
+  VerticalStep(e, LinesForward(e, e.text.TopLine, n > 0 ? n : 0));
 }
 
 void FileBegin(Engine& e) {
-  if (e.TopLine != kTextStart) e.RedrawAll();
+  if (e.text.TopLine != kTextStart) e.RedrawAll();
   e.StoreLine();
-  e.CurLine = e.TopLine = kTextStart;
+  e.text.CurLine = e.text.TopLine = kTextStart;
   e.ScrollV();
   e.EnsureLineLoaded();
-  e.Cursor = 0;
+  e.line.Cursor = 0;
   e.ScrollH();
 }
 
 void FileEnd(Engine& e) {
   e.StoreLine();
-  e.GotoText(e.TextEnd);
+  e.GotoText(e.text.TextEnd);
 }
 
 void PreviousPosition(Engine& e) {
   e.StoreLine();
   // A remembered line start can point into a line after a join.
-  e.CurLine = e.LineStart(e.PrevPos2.line);
-  e.Cursor = e.PrevPos2.cell;
+  e.text.CurLine = e.LineStart(e.text.PrevPos2.line);
+  e.line.Cursor = e.text.PrevPos2.cell;
   e.ScrollH();
   e.ScrollV();
   e.EnsureLineLoaded();

@@ -23,15 +23,15 @@ uint8_t ToUpper(uint8_t c) { return c >= 'a' && c <= 'z' ? c - 0x20 : c; }
 uint8_t ReadPlainKey(Engine& e) {
   for (;;) {
     const uint8_t k = e.ReadKey();
-    if (k != 0 || !e.ScanPending) return k;
+    if (k != 0 || !e.loop.ScanPending) return k;
     e.ReadKey();
   }
 }
 
 // Screen output on for the rest of a scope.
 struct DisplayOff {
-  explicit DisplayOff(Engine& e) : e(e) { e.DisplayOn = 0; }
-  ~DisplayOff() { e.DisplayOn = 0xFF; }
+  explicit DisplayOff(Engine& e) : e(e) { e.video.DisplayOn = false; }
+  ~DisplayOff() { e.video.DisplayOn = true; }
   DisplayOff(const DisplayOff&) = delete;
   DisplayOff& operator=(const DisplayOff&) = delete;
   Engine& e;
@@ -93,7 +93,7 @@ void Engine::BeginMessage() {
 }
 
 void Engine::ClearPrompt() {
-  StatusValid = false;
+  prompt.StatusValid = false;
   SetCursor(0, 0);
   SelectAttr(kAttrText);
   ClearRow();
@@ -140,7 +140,7 @@ void Engine::InputString(PromptBuffer& buffer) {
       continue;
     }
     if (read.kind == CommandRead::Kind::Nothing) {
-      CheckInterrupt(KeySeq[1]);
+      CheckInterrupt(loop.KeySeq[1]);
       continue;
     }
     if (read.command != kCmdInsertControlChar) first_key = false;
@@ -164,9 +164,13 @@ void Engine::InputString(PromptBuffer& buffer) {
         break;
       case kCmdInsertControlChar: {
         // A line end in a search or replacement string would break the text's lines, a
-        // ^Z would cut the saved file: refused as in the text.
+        // ^Z would cut the saved file: refused as in the text. An extended key (^@ is
+        // one) is dropped whole, as in the text: a NUL put into the text by a
+        // replacement would pass for a tab's filler cell in the line.
         const uint8_t k = ReadKey();
-        if (k == kCR || k == kLF || k == kCtrlZ) {
+        if (k == 0) {
+          if (loop.ScanPending) ReadKey();
+        } else if (k == kCR || k == kLF || k == kCtrlZ) {
           Beep();
         } else {
           enter(k);
@@ -174,7 +178,9 @@ void Engine::InputString(PromptBuffer& buffer) {
         break;
       }
       default:
-        if (KeySeq[0] == 1 && KeySeq[1] == kCtrlR) edit.RestoreAll();
+        // ^U interrupts a prompt whatever command it names in the text.
+        if (loop.KeySeq[0] == 1) CheckInterrupt(loop.KeySeq[1]);
+        if (loop.KeySeq[0] == 1 && loop.KeySeq[1] == kCtrlR) edit.RestoreAll();
     }
   }
 }
@@ -194,7 +200,7 @@ void Engine::Beep() {
 
 void Engine::Delay(unsigned units) {
   if (units == 0) return;
-  const unsigned factor = Config ? Config->values[3] : 5;
+  const unsigned factor = host.Config ? host.Config->values[3] : 5;
   const unsigned long long micros = 1ULL * units * factor * kMicrosecondsPerFactor;
   const unsigned long long millis = (micros + 500) / 1000;
   if (millis > 0) pc.Delay(static_cast<unsigned>(std::min<unsigned long long>(millis, ~0u)));

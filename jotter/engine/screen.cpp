@@ -27,10 +27,10 @@ constexpr int kIndentFromWidth = 36, kTabFromWidth = 40, kNameFromWidth = 55;
 constexpr int kLinesPerKeyCheck = 256;
 
 const ScreenRecord& Screen(const Engine& e) {
-  return e.Config && e.Config->screen ? *e.Config->screen : e.screen_record;
+  return e.host.Config && e.host.Config->screen ? *e.host.Config->screen : e.areas.screen_record;
 }
 
-int PageBytes(const Engine& e) { return e.RowBytes * kScreenRows; }
+int PageBytes(const Engine& e) { return e.video.RowBytes * kScreenRows; }
 
 // Copies cells to video memory at a byte offset, clipped to the page; with SnowWait
 // each cell goes out during a horizontal retrace.
@@ -44,7 +44,7 @@ void WriteCells(Engine& e, int offset, const uint8_t* cells, int count) {
   count = std::min(count, (PageBytes(e) - offset) / 2);
   if (count <= 0) return;
   uint8_t* video = e.pc.VideoMemory() + offset;
-  if (!e.SnowWait) {
+  if (!e.video.SnowWait) {
     std::memcpy(video, cells, 2 * static_cast<size_t>(count));
     return;
   }
@@ -60,61 +60,72 @@ void WriteCells(Engine& e, int offset, const uint8_t* cells, int count) {
 
 // Columns of a window row that lie on the screen.
 int VisibleColumns(const Engine& e) {
-  return std::clamp(std::min(e.WinLastCol + 1, e.pc.Columns() - e.WinLeft), 0, 80);
+  return std::clamp(std::min(e.window.WinLastCol + 1, e.pc.Columns() - e.window.WinLeft), 0, 80);
 }
 
 // Copies RowImage cells [from, to) to the current row at window column `from`.
 void PutRowImage(Engine& e, int from, int to) {
-  if (!e.DisplayOn) return;
+  if (!e.video.DisplayOn) return;
   to = std::min(to, VisibleColumns(e));
   if (from >= to) return;
-  WriteCells(e, e.WinVideoOff + e.RowBytes * e.CurRow + 2 * from, &e.RowImage[2 * from], to - from);
+  WriteCells(e, e.window.WinVideoOff + e.video.RowBytes * e.video.CurRow + 2 * from,
+             &e.video.RowImage[2 * from], to - from);
 }
 
 void SetCell(Engine& e, int column, uint8_t ch, uint8_t attr) {
-  e.RowImage[2 * column] = ch;
-  e.RowImage[2 * column + 1] = attr;
+  e.video.RowImage[2 * column] = ch;
+  e.video.RowImage[2 * column + 1] = attr;
 }
 
 // The selection for a character inside or outside the block.
 uint8_t BlockSel(const Engine& e, bool inside) {
-  return (e.ModeFlags & kModeBlockShown) && inside ? kAttrBlock : kAttrText;
+  return (e.host.ModeFlags & kModeBlockShown) && inside ? kAttrBlock : kAttrText;
+}
+
+// A placeholder stands out from what is around it: in the block's colours, or in the
+// text's inside a shown block.
+uint8_t CellSel(const Engine& e, bool inside, bool placeholder) {
+  const uint8_t sel = BlockSel(e, inside);
+  if (!placeholder) return sel;
+  return sel == kAttrBlock ? kAttrText : kAttrBlock;
 }
 
 // A byte as a row shows it: control characters as letters in a contrasting attribute,
 // FFh as 01h.
 void PutShown(Engine& e, int column, uint8_t b) {
   if (b < 0x20) {
-    const uint8_t status = e.AttributeSet[kAttrStatus];
-    SetCell(e, column, b + 0x40, e.CurAttr == status ? e.AttributeSet[kAttrText] : status);
+    const uint8_t status = e.video.AttributeSet[kAttrStatus];
+    SetCell(e, column, b + 0x40,
+            e.video.CurAttr == status ? e.video.AttributeSet[kAttrText] : status);
   } else {
-    SetCell(e, column, b == 0xFF ? 0x01 : b, e.CurAttr);
+    SetCell(e, column, b == 0xFF ? 0x01 : b, e.video.CurAttr);
   }
 }
 
 void FillRow(Engine& e, int from, int last) {
-  for (int column = from; column <= last; ++column) SetCell(e, column, ' ', e.CurAttr);
+  for (int column = from; column <= last; ++column) SetCell(e, column, ' ', e.video.CurAttr);
 }
 
 // The position after the LF that ends the line holding p, or past TextEnd when none.
 Pos SkipToNextLine(Engine& e, Pos p) {
-  if (p >= e.TextEnd) return static_cast<Pos>(e.TextEnd + 1);
-  const void* lf = std::memchr(e.T() + p, kLF, e.TextEnd + 1 - p);
+  if (p >= e.text.TextEnd) return static_cast<Pos>(e.text.TextEnd + 1);
+  const void* lf = std::memchr(e.T() + p, kLF, e.text.TextEnd + 1 - p);
   return lf ? static_cast<Pos>(static_cast<const uint8_t*>(lf) - e.T() + 1)
-            : static_cast<Pos>(e.TextEnd + 1);
+            : static_cast<Pos>(e.text.TextEnd + 1);
 }
 
 // Draws the LineBuffer cells from `first` at window column `column` to the right edge.
 void DrawCells(Engine& e, int first, int column) {
-  const int last = e.WinLastCol;
-  const int end = std::max(e.LastNonBlank() + 1, e.Cursor + 1);
-  auto inside = [&e](int cell) { return cell >= e.LBBlockBegin && cell < e.LBBlockEnd; };
+  const int last = e.window.WinLastCol;
+  const int end = std::max(e.LastNonBlank() + 1, e.line.Cursor + 1);
+  auto inside = [&e](int cell) { return cell >= e.line.LBBlockBegin && cell < e.line.LBBlockEnd; };
   int cell = first;
   for (; column <= last && cell < end && cell < kLineCells; ++cell, ++column) {
-    e.SelectAttr(BlockSel(e, inside(cell)));
-    const uint8_t b = e.LB[cell];
+    const uint8_t b = e.line.LB[cell];
+    const bool placeholder = e.notes.placeholders.CellCarries(cell, e.text.CurLine, b);
+    e.SelectAttr(CellSel(e, inside(cell), placeholder));
     if (b == kFiller || b == kTab) {
-      SetCell(e, column, ' ', e.CurAttr);
+      SetCell(e, column, ' ', e.video.CurAttr);
     } else {
       PutShown(e, column, b);
     }
@@ -125,12 +136,12 @@ void DrawCells(Engine& e, int first, int column) {
 
 // Writes a text with PutChar in the status attribute when it starts inside the window.
 void StatusItem(Engine& e, int column, const char* text) {
-  if (column > e.WinLastCol) return;
+  if (column > e.window.WinLastCol) return;
   e.SayAt(column, 0, text);
 }
 
 void StatusNumber(Engine& e, int column, unsigned n, int width) {
-  if (column > e.WinLastCol) return;
+  if (column > e.window.WinLastCol) return;
   e.SetCursor(column, 0);
   e.SelectAttr(kAttrStatus);
   e.PrintNumField(n, width);
@@ -138,8 +149,8 @@ void StatusNumber(Engine& e, int column, unsigned n, int width) {
 
 // The file name item: the last component of the full name, control bytes as '?'.
 void StatusFileName(Engine& e) {
-  if (!e.FileName || e.FileName->empty()) return;
-  const std::string& full = *e.FileName;
+  if (!e.host.FileName || e.host.FileName->empty()) return;
+  const std::string& full = *e.host.FileName;
   const size_t slash = full.find_last_of('/');
   std::string name = slash == std::string::npos ? full : full.substr(slash + 1);
   for (char& c : name) {
@@ -152,14 +163,14 @@ void StatusFixedItems(Engine& e) {
   e.SetCursor(0, 0);
   e.SelectAttr(kAttrStatus);
   e.ClearRow();
-  if (e.WinLastCol >= kNameFromWidth) StatusFileName(e);
+  if (e.window.WinLastCol >= kNameFromWidth) StatusFileName(e);
   StatusItem(e, kStatusLineCol, "Line ");
   StatusItem(e, kStatusColCol, "Col ");
-  if (e.ModeFlags & kModeInsert) StatusItem(e, kStatusInsertCol, "Insert");
-  if ((e.ModeFlags & kModeIndent) && e.WinLastCol >= kIndentFromWidth) {
+  if (e.host.ModeFlags & kModeInsert) StatusItem(e, kStatusInsertCol, "Insert");
+  if ((e.host.ModeFlags & kModeIndent) && e.window.WinLastCol >= kIndentFromWidth) {
     StatusItem(e, kStatusIndentCol, "Indent");
   }
-  if ((e.ModeFlags & kModeTabMode) && e.WinLastCol >= kTabFromWidth) {
+  if ((e.host.ModeFlags & kModeTabMode) && e.window.WinLastCol >= kTabFromWidth) {
     StatusItem(e, kStatusTabCol, "Tab");
   }
 }
@@ -168,7 +179,7 @@ void StatusFixedItems(Engine& e) {
 bool CountLines(Engine& e, unsigned* count) {
   unsigned lines = 0;
   const uint8_t* p = e.T() + kTextStart;
-  const uint8_t* end = e.T() + std::max<Pos>(e.CurLine, kTextStart);
+  const uint8_t* end = e.T() + std::max<Pos>(e.text.CurLine, kTextStart);
   while (p < end) {
     const void* lf = std::memchr(p, kLF, end - p);
     if (!lf) break;
@@ -193,81 +204,81 @@ void Engine::InitVideo() {
     set = kBlackWhiteSet;
   }
   if (mode != bios) pc.SetVideoMode(mode);
-  VideoMode = mode;
-  VideoSeg = mode == 7 ? 0xB000 : 0xB800;
-  RowBytes = mode <= 1 ? 80 : 160;
-  SnowWait = mode != 7 && screen[kScreenRecordRetrace] != 0;
-  std::copy_n(screen.begin() + set, 4, AttributeSet.begin());
-  OutLeft = OutTop = 0;
-  OutRight = static_cast<uint8_t>(RowBytes / 2 - 1);
-  OutBottom = static_cast<uint8_t>(std::max(screen[kScreenRecordBottom] - 1, 0));
-  CurAttrSel = kAttrText;
-  CurAttr = AttributeSet[kAttrText];
+  video.VideoMode = mode;
+  video.RowBytes = mode <= 1 ? 80 : 160;
+  video.SnowWait = mode != 7 && screen[kScreenRecordRetrace] != 0;
+  std::copy_n(screen.begin() + set, 4, video.AttributeSet.begin());
+  video.OutLeft = video.OutTop = 0;
+  video.OutRight = static_cast<uint8_t>(video.RowBytes / 2 - 1);
+  video.OutBottom = static_cast<uint8_t>(std::max(screen[kScreenRecordBottom] - 1, 0));
+  video.CurAttrSel = kAttrText;
+  video.CurAttr = video.AttributeSet[kAttrText];
 }
 
 void Engine::LayoutWindow() {
-  SavedOutLeft = OutLeft;
-  SavedOutTop = OutTop;
-  SavedOutRight = OutRight;
-  SavedOutBottom = OutBottom;
-  OutLeft = WinLeft;
-  OutTop = WinTop;
-  OutRight = WinRight;
-  OutBottom = WinBottom;
-  OutClip = true;
-  OutOverflow = 0;
-  WinLastCol = static_cast<uint8_t>(std::min<int>(uint8_t(WinRight - WinLeft), RowBytes / 2 - 1));
-  WinLastRow = static_cast<uint8_t>(WinBottom - WinTop);
-  WinVideoOff = static_cast<uint16_t>(RowBytes * WinTop + 2 * WinLeft);
+  video.SavedOutLeft = video.OutLeft;
+  video.SavedOutTop = video.OutTop;
+  video.SavedOutRight = video.OutRight;
+  video.SavedOutBottom = video.OutBottom;
+  video.OutLeft = window.WinLeft;
+  video.OutTop = window.WinTop;
+  video.OutRight = window.WinRight;
+  video.OutBottom = window.WinBottom;
+  video.OutClip = true;
+  video.OutOverflow = 0;
+  window.WinLastCol = static_cast<uint8_t>(
+      std::min<int>(uint8_t(window.WinRight - window.WinLeft), video.RowBytes / 2 - 1));
+  window.WinLastRow = static_cast<uint8_t>(window.WinBottom - window.WinTop);
+  window.WinVideoOff = static_cast<uint16_t>(video.RowBytes * window.WinTop + 2 * window.WinLeft);
 }
 
 void Engine::RestoreOutputWindow() {
-  OutLeft = SavedOutLeft;
-  OutTop = SavedOutTop;
-  OutRight = SavedOutRight;
-  OutBottom = SavedOutBottom;
-  OutClip = false;
-  OutOverflow = 0;
+  video.OutLeft = video.SavedOutLeft;
+  video.OutTop = video.SavedOutTop;
+  video.OutRight = video.SavedOutRight;
+  video.OutBottom = video.SavedOutBottom;
+  video.OutClip = false;
+  video.OutOverflow = 0;
 }
 
 void Engine::SetCursor(int col, int row) {
-  if (!DisplayOn) return;
-  const int x = std::clamp(OutLeft + col, 0, pc.Columns() - 1);
-  const int y = std::clamp(OutTop + row, 0, kScreenRows - 1);
+  if (!video.DisplayOn) return;
+  const int x = std::clamp(video.OutLeft + col, 0, pc.Columns() - 1);
+  const int y = std::clamp(video.OutTop + row, 0, kScreenRows - 1);
   pc.SetCursorPosition(static_cast<uint8_t>(y), static_cast<uint8_t>(x));
-  CurRow = static_cast<uint8_t>(row);
-  OutOverflow = 0;
+  video.CurRow = static_cast<uint8_t>(row);
+  video.OutOverflow = 0;
 }
 
 void Engine::SelectAttr(uint8_t sel) {
-  if (sel == CurAttrSel || sel > kAttrMessage) return;
-  CurAttrSel = sel;
-  CurAttr = AttributeSet[sel];
+  if (sel == video.CurAttrSel || sel > kAttrMessage) return;
+  video.CurAttrSel = sel;
+  video.CurAttr = video.AttributeSet[sel];
 }
 
 Pos Engine::DrawTextRow(Pos p) {
-  const int last = WinLastCol;
-  const bool shown = (ModeFlags & kModeBlockShown) != 0;
-  auto inside = [&](Pos q) { return shown && q >= BlockBegin && q < BlockEnd; };
+  const int last = window.WinLastCol;
+  const bool shown = (host.ModeFlags & kModeBlockShown) != 0;
+  auto inside = [&](Pos q) { return shown && q >= blocks.BlockBegin && q < blocks.BlockEnd; };
   const uint8_t* t = T();
   int col = 0;  // display column counted from the line's start
   // Pass over the columns scrolled off to the left.
-  while (p <= TextEnd && col < HScroll) {
+  while (p <= text.TextEnd && col < window.HScroll) {
     const uint8_t b = t[p];
     if (b == kLF) break;
     if (b == kCR) {
-      while (p <= TextEnd && t[p] == kCR) ++p;
+      while (p <= text.TextEnd && t[p] == kCR) ++p;
       continue;
     }
     const int next = b == kTab ? (col / 8 + 1) * 8 : col + 1;
-    if (b == kTab && next > HScroll) break;  // this TAB reaches into view
+    if (b == kTab && next > window.HScroll) break;  // this TAB reaches into view
     col = next;
     ++p;
   }
   int column = 0;  // window column
   bool line_ended = false;
   for (; column <= last; ++p) {
-    if (p > TextEnd) {
+    if (p > text.TextEnd) {
       line_ended = true;
       break;
     }
@@ -276,11 +287,12 @@ Pos Engine::DrawTextRow(Pos p) {
       line_ended = true;
       break;
     }
-    SelectAttr(BlockSel(*this, inside(p)));
+    const bool placeholder = b == kPlaceholder && notes.placeholders.At(p) != nullptr;
+    SelectAttr(CellSel(*this, inside(p), placeholder));
     if (b == kTab) {
       const int next = (col / 8 + 1) * 8;
       for (; col < next && column <= last; ++col) {
-        if (col >= HScroll) SetCell(*this, column++, ' ', CurAttr);
+        if (col >= window.HScroll) SetCell(*this, column++, ' ', video.CurAttr);
       }
       if (col < next) break;  // the row filled up inside the TAB
       continue;
@@ -297,22 +309,22 @@ Pos Engine::DrawTextRow(Pos p) {
 }
 
 void Engine::RedrawLine() {
-  SetCursor(0, CursorRow);
-  DrawCells(*this, HScroll, 0);
-  PutRowImage(*this, 0, WinLastCol + 1);
+  SetCursor(0, window.CursorRow);
+  DrawCells(*this, window.HScroll, 0);
+  PutRowImage(*this, 0, window.WinLastCol + 1);
 }
 
 void Engine::DrawFromCell(int cell) {
-  const uint8_t saved = CurRow;
-  CurRow = CursorRow;
-  DrawCells(*this, cell, CursorCol);
-  PutRowImage(*this, CursorCol, WinLastCol + 1);
-  CurRow = saved;
+  const uint8_t saved = video.CurRow;
+  video.CurRow = window.CursorRow;
+  DrawCells(*this, cell, window.CursorCol);
+  PutRowImage(*this, window.CursorCol, window.WinLastCol + 1);
+  video.CurRow = saved;
 }
 
 void Engine::ClearRow() {
-  FillRow(*this, 0, WinLastCol);
-  PutRowImage(*this, 0, WinLastCol + 1);
+  FillRow(*this, 0, window.WinLastCol);
+  PutRowImage(*this, 0, window.WinLastCol + 1);
 }
 
 namespace {
@@ -320,28 +332,28 @@ namespace {
 // The pending rows from RedrawRow on; stops before a row when a key waits if asked to.
 void DrawPendingRows(Engine& e, bool give_way) {
   e.PlaceCursor();
-  if (e.RedrawRow <= e.WinLastRow) {
+  if (e.window.RedrawRow <= e.window.WinLastRow) {
     bool have_line = true;
-    Pos p = e.TopLine;
-    for (int row = 1; row < e.RedrawRow && have_line; ++row) {
+    Pos p = e.text.TopLine;
+    for (int row = 1; row < e.window.RedrawRow && have_line; ++row) {
       p = SkipToNextLine(e, p);
-      have_line = p < e.TextEnd;
+      have_line = p < e.text.TextEnd;
     }
-    for (int row = e.RedrawRow; row <= e.WinLastRow; ++row) {
+    for (int row = e.window.RedrawRow; row <= e.window.WinLastRow; ++row) {
       if (give_way && e.KeyAvailable()) break;
-      e.RedrawRow = static_cast<uint8_t>(row + 1);
-      have_line = have_line && p < e.TextEnd;
-      if (row == e.CursorRow) {
+      e.window.RedrawRow = static_cast<uint8_t>(row + 1);
+      have_line = have_line && p < e.text.TextEnd;
+      if (row == e.window.CursorRow) {
         if (have_line) p = SkipToNextLine(e, p);
         continue;
       }
-      e.CurRow = static_cast<uint8_t>(row);
+      e.video.CurRow = static_cast<uint8_t>(row);
       if (have_line) {
         p = e.DrawTextRow(p);
       } else {
         e.SelectAttr(kAttrText);
-        FillRow(e, 0, e.WinLastCol);
-        PutRowImage(e, 0, e.WinLastCol + 1);
+        FillRow(e, 0, e.window.WinLastCol);
+        PutRowImage(e, 0, e.window.WinLastCol + 1);
       }
     }
   }
@@ -355,44 +367,38 @@ void Engine::UpdateScreen() { DrawPendingRows(*this, true); }
 void Engine::UpdateAll() { DrawPendingRows(*this, false); }
 
 void Engine::ScrollUpAtRow() {
-  const int top = OutTop + CurRow;
-  const int bottom = std::min<int>(OutBottom, kScreenRows - 1);
-  const int right = std::min(OutRight, uint8_t(pc.Columns() - 1));
-  if (top > bottom || OutLeft > right) return;
-  pc.ScrollUp(1, CurAttr, top, OutLeft, bottom, right);
+  const int top = video.OutTop + video.CurRow;
+  const int bottom = std::min<int>(video.OutBottom, kScreenRows - 1);
+  const int right = std::min(video.OutRight, uint8_t(pc.Columns() - 1));
+  if (top > bottom || video.OutLeft > right) return;
+  pc.ScrollUp(1, video.CurAttr, top, video.OutLeft, bottom, right);
 }
 
 void Engine::ScrollDownAtRow() {
-  const int top = OutTop + CurRow;
-  const int bottom = std::min<int>(OutBottom, kScreenRows - 1);
-  const int right = std::min(OutRight, uint8_t(pc.Columns() - 1));
-  if (top > bottom || OutLeft > right) return;
-  pc.ScrollDown(1, CurAttr, top, OutLeft, bottom, right);
-}
-
-void Engine::ScrollTextUp() {
-  SetCursor(0, 1);
-  SelectAttr(kAttrText);
-  ScrollUpAtRow();
+  const int top = video.OutTop + video.CurRow;
+  const int bottom = std::min<int>(video.OutBottom, kScreenRows - 1);
+  const int right = std::min(video.OutRight, uint8_t(pc.Columns() - 1));
+  if (top > bottom || video.OutLeft > right) return;
+  pc.ScrollDown(1, video.CurAttr, top, video.OutLeft, bottom, right);
 }
 
 void Engine::StatusLine() {
   if (KeyAvailable()) return;
-  if (!StatusValid) {
-    StatusValid = true;
-    LineNoCache = 0;
-    ColCache = 0;
+  if (!prompt.StatusValid) {
+    prompt.StatusValid = true;
+    prompt.LineNoCache = 0;
+    prompt.ColCache = 0;
     StatusFixedItems(*this);
   }
-  const unsigned column = HScroll + CursorCol + 1;
-  if (column != ColCache) {
-    ColCache = static_cast<uint16_t>(column);
+  const unsigned column = window.HScroll + window.CursorCol + 1;
+  if (column != prompt.ColCache) {
+    prompt.ColCache = static_cast<uint16_t>(column);
     StatusNumber(*this, kStatusColNoCol, column, 3);
   }
   unsigned lines = 0;
-  if (CurLine != LineNoCache && !KeyAvailable() && CountLines(*this, &lines)) {
+  if (text.CurLine != prompt.LineNoCache && !KeyAvailable() && CountLines(*this, &lines)) {
     StatusNumber(*this, kStatusLineNoCol, lines + 1, 5);
-    LineNoCache = CurLine;
+    prompt.LineNoCache = text.CurLine;
   }
   PlaceCursor();
 }
@@ -401,25 +407,26 @@ void Engine::PutChar(uint8_t ch) {
   auto [y, x] = pc.CursorPosition();
   int col = x, row = y;
   auto line_feed = [&] {
-    if (row < OutBottom) {
+    if (row < video.OutBottom) {
       ++row;
       return;
     }
-    const int right = std::min(OutRight, uint8_t(pc.Columns() - 1));
-    pc.ScrollUp(1, CurAttr, OutTop, OutLeft, std::min<int>(OutBottom, kScreenRows - 1), right);
+    const int right = std::min(video.OutRight, uint8_t(pc.Columns() - 1));
+    pc.ScrollUp(1, video.CurAttr, video.OutTop, video.OutLeft,
+                std::min<int>(video.OutBottom, kScreenRows - 1), right);
   };
   switch (ch) {
     case kCR:
-      col = OutLeft;
-      OutOverflow = 0;
+      col = video.OutLeft;
+      video.OutOverflow = 0;
       break;
     case kLF:
       line_feed();
       break;
     case 0x08:
-      if (OutOverflow > 0) {
-        --OutOverflow;
-      } else if (col > OutLeft) {
+      if (video.OutOverflow > 0) {
+        --video.OutOverflow;
+      } else if (col > video.OutLeft) {
         --col;
       }
       break;
@@ -427,24 +434,24 @@ void Engine::PutChar(uint8_t ch) {
       pc.Bell();
       break;
     default: {
-      if (OutClip) {
+      if (video.OutClip) {
         // Inside the editor window nothing is written past its last column.
-        const int edge = OutLeft + WinLastCol;
-        if (OutOverflow > 0 || col > edge) {
-          if (OutOverflow < 0xFF) ++OutOverflow;
+        const int edge = video.OutLeft + window.WinLastCol;
+        if (video.OutOverflow > 0 || col > edge) {
+          if (video.OutOverflow < 0xFF) ++video.OutOverflow;
           return;
         }
-        pc.WriteCharAttr(ch, CurAttr);
+        pc.WriteCharAttr(ch, video.CurAttr);
         if (col < edge) {
           ++col;
         } else {
-          OutOverflow = 1;
+          video.OutOverflow = 1;
         }
         break;
       }
-      pc.WriteCharAttr(ch, CurAttr);
-      if (++col > OutRight || col >= pc.Columns()) {
-        col = OutLeft;
+      pc.WriteCharAttr(ch, video.CurAttr);
+      if (++col > video.OutRight || col >= pc.Columns()) {
+        col = video.OutLeft;
         line_feed();
       }
     }
@@ -488,7 +495,7 @@ void Engine::PrintNum(unsigned n) {
 }
 
 void Engine::PrintNumField(unsigned n, int width) {
-  if (!DisplayOn) return;
+  if (!video.DisplayOn) return;
   int digits = 1;
   for (unsigned rest = n / 10; rest > 0; rest /= 10) ++digits;
   PrintNum(n);
@@ -499,23 +506,16 @@ void Engine::PrintStr(const char* text) {
   for (const char* c = text; *c; ++c) PutChar(static_cast<uint8_t>(*c));
 }
 
-void Engine::PrintStrUp(const char* text) {
-  for (const char* c = text; *c; ++c) {
-    const auto b = static_cast<uint8_t>(*c);
-    PutChar(b >= 'a' && b <= 'z' ? b - 0x20 : b);
-  }
-}
-
 void Engine::WriteAt(int x, int y, const std::string& text) {
   constexpr uint8_t kAttrEscape = 0xFF;
-  uint8_t attr = AttributeSet[kAttrText];
-  int offset = RowBytes * (y - 1) + 2 * (x - 1);
+  uint8_t attr = video.AttributeSet[kAttrText];
+  int offset = video.RowBytes * (y - 1) + 2 * (x - 1);
   for (size_t i = 0; i < text.size(); ++i) {
     const auto b = static_cast<uint8_t>(text[i]);
     if (b == kAttrEscape) {
       // An attribute number outside 1 to 4 leaves the attribute as it is.
       const auto number = i + 1 < text.size() ? static_cast<uint8_t>(text[++i]) : 0;
-      if (number >= 1 && number <= 4) attr = AttributeSet[number - 1];
+      if (number >= 1 && number <= 4) attr = video.AttributeSet[number - 1];
       continue;
     }
     const uint8_t cell[2] = {b, attr};

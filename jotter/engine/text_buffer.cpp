@@ -1,11 +1,11 @@
 // The text buffer: line navigation, the LineBuffer (load, store, cell shifts, tab
-// fillers), and ShiftText with its capacity check and position tracking. These are the
-// only routines that move bytes of the text; everything that remembers a position is
-// kept in step here.
+// fillers), the capacity check and the tracking of every remembered position. The bytes
+// themselves move only through the text-change primitive (text_change.cpp).
 #include <algorithm>
 #include <cstring>
 
 #include "jotter/engine/engine_state.h"
+#include "jotter/engine/text_change.h"
 
 namespace engine {
 
@@ -25,14 +25,14 @@ struct LineTooLong {};
 
 Pos Engine::LineStart(Pos p) {
   for (int q = p; q > kTextStart; --q) {
-    if (buffer[q - 1] == kLF) return static_cast<Pos>(q);
+    if (text.buffer[q - 1] == kLF) return static_cast<Pos>(q);
   }
   return kTextStart;
 }
 
 std::optional<Pos> Engine::NextLine(Pos p) {
   const uint8_t* begin = T() + p;
-  const uint8_t* end = T() + TextEnd;
+  const uint8_t* end = T() + text.TextEnd;
   if (begin >= end) return std::nullopt;
   const void* lf = std::memchr(begin, kLF, static_cast<size_t>(end - begin));
   if (lf == nullptr) return std::nullopt;
@@ -42,43 +42,45 @@ std::optional<Pos> Engine::NextLine(Pos p) {
 std::optional<Pos> Engine::PrevLine(Pos s) {
   if (s < kTextStart + 2) return std::nullopt;
   for (int q = s - 2; q >= kTextStart; --q) {
-    if (buffer[q] == kLF) return static_cast<Pos>(q + 1);
+    if (text.buffer[q] == kLF) return static_cast<Pos>(q + 1);
   }
   return kTextStart;
 }
 
 // Fills the LineBuffer from CurLine; throws LineTooLong when the 250th cell is needed.
 static void ExpandLine(Engine& e) {
-  e.LineLoaded = true;
-  e.LineTextLen = 0;
-  e.LBBlockBegin = e.LBBlockEnd = 0;
-  e.LineBlockFlags = 0;
+  e.line.LineLoaded = true;
+  e.line.LineTextLen = 0;
+  e.line.LBBlockBegin = e.line.LBBlockEnd = 0;
+  e.line.LineBlockFlags = 0;
   int column = 0;
   int cell = 0;
-  int p = e.CurLine;
-  auto store = [&](uint8_t b) {
+  int p = e.text.CurLine;
+  e.notes.placeholders.ClearCellSources();
+  auto store = [&](uint8_t b, int source = -1) {
     if (cell == kTooLongCell) throw LineTooLong{};
-    e.LB[cell++] = b;
+    e.notes.placeholders.SetCellSource(cell, source);
+    e.line.LB[cell++] = b;
   };
   for (;;) {
-    if (p == e.BlockBegin) {
-      e.LBBlockBegin = static_cast<uint16_t>(cell);
-      e.LineBlockFlags |= kBlockBeginInLine;
+    if (p == e.blocks.BlockBegin) {
+      e.line.LBBlockBegin = static_cast<uint16_t>(cell);
+      e.line.LineBlockFlags |= kBlockBeginInLine;
     }
-    if (p == e.BlockEnd) {
-      e.LBBlockEnd = static_cast<uint16_t>(cell);
-      e.LineBlockFlags |= kBlockEndInLine;
+    if (p == e.blocks.BlockEnd) {
+      e.line.LBBlockEnd = static_cast<uint16_t>(cell);
+      e.line.LineBlockFlags |= kBlockEndInLine;
     }
-    const uint8_t b = e.buffer[p];
+    const uint8_t b = e.text.buffer[p];
     if (b == kCR) {
       store(' ');
-      ++e.LineTextLen;
+      ++e.line.LineTextLen;
       ++p;
       break;
     }
     if (b == kLF) break;
-    store(b);
-    ++e.LineTextLen;
+    store(b, p - e.text.CurLine);
+    ++e.line.LineTextLen;
     ++column;
     if (b == kTab) {
       for (int n = FillersAfterTab(column); n > 0; --n) {
@@ -86,122 +88,130 @@ static void ExpandLine(Engine& e) {
         ++column;
       }
     }
-    if (++p >= e.TextEnd) break;
+    if (++p >= e.text.TextEnd) break;
   }
-  if (p < e.BlockEnd) e.LBBlockEnd = kAfterLine;
-  if (p < e.BlockBegin) e.LBBlockBegin = kAfterLine;
-  std::fill(e.LB.begin() + cell, e.LB.begin() + kLineCells, ' ');
+  if (p < e.blocks.BlockEnd) e.line.LBBlockEnd = kAfterLine;
+  if (p < e.blocks.BlockBegin) e.line.LBBlockBegin = kAfterLine;
+  std::fill(e.line.LB.begin() + cell, e.line.LB.begin() + kLineCells, ' ');
 }
 
-bool Engine::LoadLine() {
+void Engine::LoadLine() {
+  const bool reload = line.LineLoaded;
+  if (reload) undo.BeforeReload(*this);
   try {
     ExpandLine(*this);
   } catch (const LineTooLong&) {
     // The buffer holds only part of the line: it must never be stored. The cells before
     // the split point are filled, so LBToText can place the break.
-    LineLoaded = false;
+    line.LineLoaded = false;
     BeginMessage();
     SayMsg("Line too long - CR inserted");
     WaitEsc();
     try {
       InsertLineBreak(LBToText(kSplitCell));
     } catch (const AbandonSignal&) {
-      LineSplitFailed = true;  // no room for the break: the text stays as it is
+      line.LineSplitFailed = true;  // no room for the break: the text stays as it is
       throw;
     }
     ExpandLine(*this);
     RedrawAll();
   }
+  undo.AfterLoad(*this, reload);
   ScrollH();
-  const bool redraw = ForceLineRedraw != 0 || CursorRow >= RedrawRow;
-  ForceLineRedraw = 0xFF;
-  return redraw;
 }
 
 void Engine::EnsureLineLoaded() {
-  if (LineLoaded) return;
-  if (LoadLine()) RedrawLine();
+  if (line.LineLoaded) return;
+  LoadLine();
+  RedrawLine();
 }
 
 void Engine::StoreLine() {
-  if (!LineLoaded) return;
+  if (!line.LineLoaded) return;
   const int e = LastNonBlank() + 1;
-  if ((LineBlockFlags & kBlockBeginInLine) && LBBlockBegin > e) LBBlockBegin = e;
-  if ((LineBlockFlags & kBlockEndInLine) && LBBlockEnd > e) LBBlockEnd = e;
-  int chars = 0;
-  LBToText(e, &chars);
-  const int stored = chars + 1;                                         // and the CR
-  if (stored != LineTextLen) ShiftText(CurLine, stored - LineTextLen);  // may abandon
-  LineLoaded = false;
-  Pos to = CurLine;
-  for (int cell = 0; cell <= e; ++cell) {
-    if ((LineBlockFlags & kBlockBeginInLine) && cell == LBBlockBegin) BlockBegin = to;
-    if ((LineBlockFlags & kBlockEndInLine) && cell == LBBlockEnd) BlockEnd = to;
-    if (cell == e) {
-      buffer[to] = kCR;
-    } else if (LB[cell] != kFiller) {
-      buffer[to++] = LB[cell];
-    }
+  if ((line.LineBlockFlags & kBlockBeginInLine) && line.LBBlockBegin > e) line.LBBlockBegin = e;
+  if ((line.LineBlockFlags & kBlockEndInLine) && line.LBBlockEnd > e) line.LBBlockEnd = e;
+  const StoredLine stored = LineAsStored(*this);
+  undo.SyncLine(*this, stored.View());
+  // The line's placeholders are rewritten with it, at the cells that still hold them.
+  PlaceholderTable& placeholders = notes.placeholders;
+  const PlaceholderTable::LineCarry carry =
+      placeholders.LiftLine(text.CurLine, line.LineTextLen, line.LB.data(), e, kFiller);
+  try {
+    ReplaceRecordedText(*this, text.CurLine, line.LineTextLen, stored.View());
+  } catch (const AbandonSignal&) {
+    placeholders.Unlift(carry);  // out of space: the text is as it was
+    throw;
   }
+  placeholders.LayLine(carry, text.CurLine);
+  line.LineLoaded = false;
+  // A block mark on a cell goes to the position that cell's text went to; on cell e, to
+  // the CR.
+  if (line.LineBlockFlags & kBlockBeginInLine) blocks.BlockBegin = LBToText(line.LBBlockBegin);
+  if (line.LineBlockFlags & kBlockEndInLine) blocks.BlockEnd = LBToText(line.LBBlockEnd);
 }
 
 Pos Engine::LBToText(int cell, int* count) {
   int n = 0;
   const int end = std::clamp(cell, 0, kLineCells);
   for (int c = 0; c < end; ++c) {
-    if (LB[c] != kFiller) ++n;
+    if (line.LB[c] != kFiller) ++n;
   }
   if (count != nullptr) *count = n;
-  return static_cast<Pos>(CurLine + n);
+  return static_cast<Pos>(text.CurLine + n);
 }
 
-Pos Engine::CursorTextPos() { return LBToText(std::min<int>(Cursor, LastNonBlank() + 1)); }
+Pos Engine::CursorTextPos() { return LBToText(std::min<int>(line.Cursor, LastNonBlank() + 1)); }
 
 int Engine::LastNonBlank() {
   for (int c = kLineCells - 1; c >= 0; --c) {
-    if (LB[c] != ' ') return c;
+    if (line.LB[c] != ' ') return c;
   }
   return -1;
 }
 
-static bool MarkInLine(const Engine& e, uint8_t flag) { return (e.LineBlockFlags & flag) != 0; }
+static bool MarkInLine(const Engine& e, uint8_t flag) {
+  return (e.line.LineBlockFlags & flag) != 0;
+}
 
 void Engine::OpenCell(int cell) {
   if (cell < 0 || cell >= kLineCells) return;
-  for (int c = kLastTypingCell; c > cell; --c) LB[c] = LB[c - 1];
-  LB[kLastCursorCell] = ' ';
-  if (MarkInLine(*this, kBlockBeginInLine) && LBBlockBegin >= cell) ++LBBlockBegin;
-  if (MarkInLine(*this, kBlockEndInLine) && LBBlockEnd >= cell) ++LBBlockEnd;
+  for (int c = kLastTypingCell; c > cell; --c) line.LB[c] = line.LB[c - 1];
+  line.LB[kLastCursorCell] = ' ';
+  notes.placeholders.OpenCell(cell);
+  if (MarkInLine(*this, kBlockBeginInLine) && line.LBBlockBegin >= cell) ++line.LBBlockBegin;
+  if (MarkInLine(*this, kBlockEndInLine) && line.LBBlockEnd >= cell) ++line.LBBlockEnd;
 }
 
 void Engine::CloseCell(int cell) {
   if (cell < 0 || cell >= kLineCells) return;
-  for (int c = cell; c < kLineCells - 1; ++c) LB[c] = LB[c + 1];
-  LB[kLineCells - 1] = ' ';
-  if (MarkInLine(*this, kBlockBeginInLine) && LBBlockBegin > cell) --LBBlockBegin;
-  if (MarkInLine(*this, kBlockEndInLine) && LBBlockEnd > cell) --LBBlockEnd;
+  for (int c = cell; c < kLineCells - 1; ++c) line.LB[c] = line.LB[c + 1];
+  line.LB[kLineCells - 1] = ' ';
+  notes.placeholders.CloseCell(cell);
+  if (MarkInLine(*this, kBlockBeginInLine) && line.LBBlockBegin > cell) --line.LBBlockBegin;
+  if (MarkInLine(*this, kBlockEndInLine) && line.LBBlockEnd > cell) --line.LBBlockEnd;
 }
 
 void Engine::Retab() {
   // Each CloseCell turns one filler into a trailing space, so this ends.
   for (int cell = 0; cell < kLineCells; ++cell) {
-    while (LB[cell] == kFiller) CloseCell(cell);
+    while (line.LB[cell] == kFiller) CloseCell(cell);
   }
   int column = 1;
   for (int cell = 0; cell < kLineCells && column < kLineCells; ++cell, ++column) {
-    if (LB[cell] != kTab) continue;
+    if (line.LB[cell] != kTab) continue;
     for (int n = FillersAfterTab(column); n > 0 && cell < kLastTypingCell; --n) {
       OpenCell(++cell);
-      LB[cell] = kFiller;
+      line.LB[cell] = kFiller;
       ++column;
     }
   }
-  DrawFromCell(Cursor);
+  DrawFromCell(line.Cursor);
 }
 
 void Engine::CheckSpace(int new_text_end) {
-  const int left = static_cast<int>(TextLimit) - new_text_end;
-  if (Quiet) {
+  const int left = static_cast<int>(text.TextLimit) - new_text_end;
+  if (hangup.Quiet) {
     if (left < 0) AbandonCommand();
     return;
   }
@@ -211,32 +221,12 @@ void Engine::CheckSpace(int new_text_end) {
     SayMsg("WARNING: ");
     PrintNum(static_cast<unsigned>(left));
     SayMsg(" byte(s) left");
-    MessageShown = true;
+    prompt.MessageShown = true;
   }
-}
-
-void Engine::ShiftText(Pos p, int n) {
-  if (n == 0) return;
-  if (n > 0) {
-    const int new_end = TextEnd + n;
-    CheckSpace(new_end);
-    std::memmove(T() + p + n, T() + p, static_cast<size_t>(TextEnd - p + 1));
-    TextEnd = static_cast<Pos>(new_end);
-  } else {
-    // Never past the final LF: the text keeps its end marker.
-    const int m = std::min(-n, static_cast<int>(TextEnd) - p);
-    if (m <= 0) return;
-    std::memmove(T() + p, T() + p + m, static_cast<size_t>(TextEnd - (p + m) + 1));
-    TextEnd = static_cast<Pos>(TextEnd - m);
-    n = -m;
-  }
-  AdjustPointers(p, n);
 }
 
 Pos Engine::InsertLineBreak(Pos p) {
-  ShiftText(p, 2);
-  buffer[p] = kCR;
-  buffer[p + 1] = kLF;
+  ReplaceText(*this, p, 0, "\r\n");
   return static_cast<Pos>(p + 1);
 }
 
@@ -247,45 +237,46 @@ static int Adjusted(int position, int at, int n, int floor) {
   return std::max(position + n, floor);
 }
 
-void Engine::AdjustPointers(Pos p, int n) {
-  Pos* tracked[] = {&BlockBegin,    &BlockEnd,      &Marker[0],      &Marker[1],
-                    &Marker[2],     &Marker[3],     &TopLine,        &CurLine,
-                    &PrevPos1.line, &PrevPos2.line, &find.FindLimit, &find.FindFrom};
-  for (Pos* t : tracked) *t = static_cast<Pos>(Adjusted(*t, p, n, kTextStart));
-  if (ErrorList == nullptr) return;
+void Engine::AdjustPointers(Pos p, int n, bool onto_change) {
+  Pos* tracked[] = {&blocks.BlockBegin,  &blocks.BlockEnd,    &blocks.Marker[0], &blocks.Marker[1],
+                    &blocks.Marker[2],   &blocks.Marker[3],   &text.TopLine,     &text.CurLine,
+                    &text.PrevPos1.line, &text.PrevPos2.line, &find.FindLimit,   &find.FindFrom};
+  const int floor = onto_change ? p : kTextStart;
+  for (Pos* t : tracked) *t = static_cast<Pos>(Adjusted(*t, p, n, floor));
+  notes.placeholders.Adjust(p, n);
+  if (host.ErrorList == nullptr) return;
   // Every entry whose tag is 1 is walked: the list ends at the first other tag.
   const int at = p - kTextStart;
-  for (uint8_t* entry = ErrorList; entry[0] == 1; entry += kErrorEntryBytes) {
+  for (uint8_t* entry = host.ErrorList; entry[0] == 1; entry += kErrorEntryBytes) {
     const int position = entry[1] | (entry[2] << 8);
-    const int moved = Adjusted(position, at, n, 0);
+    const int moved = Adjusted(position, at, n, onto_change ? at : 0);
     entry[1] = static_cast<uint8_t>(moved & 0xFF);
     entry[2] = static_cast<uint8_t>(moved >> 8);
   }
 }
 
 void Engine::ClearWorkspace() {
-  FindBuf = PromptBuffer{30};
-  ReplaceBuf = PromptBuffer{30};
-  OptionsBuf = PromptBuffer{10};
-  BlockFileBuf = PromptBuffer{64};
-  Cursor = 0;
-  PrevPos1.cell = PrevPos2.cell = 0;
-  RedrawRow = 1;
-  DisplayOn = 0xFF;
-  ForceLineRedraw = 0xFF;
-  std::fill(LB.begin(), LB.begin() + kLineCells, ' ');
-  LB[kLineCells] = kCR;
-  LB[kLineCells + 1] = kLF;
+  prompt.FindBuf = PromptBuffer{30};
+  prompt.ReplaceBuf = PromptBuffer{30};
+  prompt.OptionsBuf = PromptBuffer{10};
+  prompt.BlockFileBuf = PromptBuffer{64};
+  line.Cursor = 0;
+  text.PrevPos1.cell = text.PrevPos2.cell = 0;
+  window.RedrawRow = 1;
+  video.DisplayOn = true;
+  std::fill(line.LB.begin(), line.LB.begin() + kLineCells, ' ');
+  line.LB[kLineCells] = kCR;
+  line.LB[kLineCells + 1] = kLF;
   ResetPositions();
 }
 
 void Engine::ResetPositions() {
-  BlockBegin = BlockEnd = kTextStart;
-  Marker.fill(kTextStart);
-  TopLine = CurLine = kTextStart;
-  PrevPos1.line = PrevPos2.line = kTextStart;
-  LineLoaded = false;
-  MessageShown = false;
+  blocks.BlockBegin = blocks.BlockEnd = kTextStart;
+  blocks.Marker.fill(kTextStart);
+  text.TopLine = text.CurLine = kTextStart;
+  text.PrevPos1.line = text.PrevPos2.line = kTextStart;
+  line.LineLoaded = false;
+  prompt.MessageShown = false;
 }
 
 }  // namespace engine

@@ -40,12 +40,13 @@ Pos StepForward(Engine& e, Pos from, int lines) {
 // Moves the window's text rows up (lines > 0) or down (lines < 0), blanking in the
 // text attribute; clipped to the screen.
 void MoveTextRows(Engine& e, int lines) {
-  const int top = e.WinTop + 1;
-  const int bottom = std::min(e.WinTop + e.WinLastRow, platform::ScreenImage::kRows - 1);
-  const int left = e.WinLeft;
-  const int right = std::min(e.WinLeft + e.WinLastCol, e.pc.Columns() - 1);
+  const int top = e.window.WinTop + 1;
+  const int bottom =
+      std::min(e.window.WinTop + e.window.WinLastRow, platform::ScreenImage::kRows - 1);
+  const int left = e.window.WinLeft;
+  const int right = std::min(e.window.WinLeft + e.window.WinLastCol, e.pc.Columns() - 1);
   if (top > bottom || left > right) return;
-  const uint8_t attr = e.AttributeSet[kAttrText];
+  const uint8_t attr = e.video.AttributeSet[kAttrText];
   if (lines > 0) {
     e.pc.ScrollUp(lines, attr, top, left, bottom, right);
   } else {
@@ -55,23 +56,23 @@ void MoveTextRows(Engine& e, int lines) {
 
 // The cursor line lies before the top line: it becomes the top line.
 void FollowUp(Engine& e) {
-  const int d = StepsBetween(e, e.CurLine, e.TopLine, 2);
-  e.TopLine = e.CurLine;
-  e.CursorRow = 1;
-  if (d > 2 || d >= e.WinLastRow) {
+  const int d = StepsBetween(e, e.text.CurLine, e.text.TopLine, 2);
+  e.text.TopLine = e.text.CurLine;
+  e.window.CursorRow = 1;
+  if (d > 2 || d >= e.window.WinLastRow) {
     e.RedrawAll();
     return;
   }
   MoveTextRows(e, -d);
-  if (e.LineLoaded) e.RedrawLine();
+  if (e.line.LineLoaded) e.RedrawLine();
   if (d == 2) e.RedrawAll();
 }
 
 // Row h (under the cursor row) shows the line after the cursor line, or is blank.
 void DrawRowBelowCursor(Engine& e) {
-  e.SetCursor(0, e.WinLastRow);
+  e.SetCursor(0, e.window.WinLastRow);
   e.SelectAttr(kAttrText);
-  if (const auto next = e.NextLine(e.CurLine)) {
+  if (const auto next = e.NextLine(e.text.CurLine)) {
     e.DrawTextRow(*next);
   } else {
     e.ClearRow();
@@ -80,51 +81,51 @@ void DrawRowBelowCursor(Engine& e) {
 
 // The cursor line lies after the top line.
 void FollowDown(Engine& e) {
-  const int h = e.WinLastRow;
-  const int r = 1 + StepsBetween(e, e.TopLine, e.CurLine, h);
+  const int h = e.window.WinLastRow;
+  const int r = 1 + StepsBetween(e, e.text.TopLine, e.text.CurLine, h);
   if (r <= h - 1) {
-    e.CursorRow = static_cast<uint8_t>(r);
+    e.window.CursorRow = static_cast<uint8_t>(r);
     return;
   }
   const int k = r - h + 1;
-  if (r <= h + 1 && e.RedrawRow > k) {
-    e.TopLine = StepForward(e, e.TopLine, k);
+  if (r <= h + 1 && e.window.RedrawRow > k) {
+    e.text.TopLine = StepForward(e, e.text.TopLine, k);
     MoveTextRows(e, k);
-    e.RedrawRow = static_cast<uint8_t>(e.RedrawRow - k);
-    e.CursorRow = static_cast<uint8_t>(h - 1);
+    e.window.RedrawRow = static_cast<uint8_t>(e.window.RedrawRow - k);
+    e.window.CursorRow = static_cast<uint8_t>(h - 1);
     DrawRowBelowCursor(e);
     return;
   }
   int back = 0;
-  Pos top = e.CurLine;
+  Pos top = e.text.CurLine;
   for (; back < h - 2; ++back) {
     const auto prev = e.PrevLine(top);
     if (!prev) break;
     top = *prev;
   }
-  e.TopLine = top;
-  e.CursorRow = static_cast<uint8_t>(back + 1);
+  e.text.TopLine = top;
+  e.window.CursorRow = static_cast<uint8_t>(back + 1);
   e.RedrawAll();
 }
 
 }  // namespace
 
 void Engine::ScrollV() {
-  if (DisplayOn == 0) return;
-  if (TopLine < kTextStart) TopLine = kTextStart;
-  if (CurLine == TopLine) {
-    CursorRow = std::min<uint8_t>(1, WinLastRow);
+  if (!video.DisplayOn) return;
+  if (text.TopLine < kTextStart) text.TopLine = kTextStart;
+  if (text.CurLine == text.TopLine) {
+    window.CursorRow = std::min<uint8_t>(1, window.WinLastRow);
     return;
   }
-  if (WinLastRow < kMinFollowRows) {
+  if (window.WinLastRow < kMinFollowRows) {
     // A window without text rows keeps the cursor line on its prompt row, the only
     // row it has, rather than on a row below the window.
-    TopLine = CurLine;
-    CursorRow = std::min<uint8_t>(1, WinLastRow);
+    text.TopLine = text.CurLine;
+    window.CursorRow = std::min<uint8_t>(1, window.WinLastRow);
     RedrawAll();
     return;
   }
-  if (CurLine < TopLine) {
+  if (text.CurLine < text.TopLine) {
     FollowUp(*this);
   } else {
     FollowDown(*this);
@@ -133,38 +134,38 @@ void Engine::ScrollV() {
 
 void Engine::ScrollH() {
   // A one-column window still holds the cursor in its only column.
-  const int w = std::max<int>(WinLastCol, 1);
-  const int c = Cursor;
-  if (c >= HScroll && c < HScroll + w) {
-    CursorCol = static_cast<uint8_t>(c - HScroll);
+  const int w = std::max<int>(window.WinLastCol, 1);
+  const int c = line.Cursor;
+  if (c >= window.HScroll && c < window.HScroll + w) {
+    window.CursorCol = static_cast<uint8_t>(c - window.HScroll);
     return;
   }
-  if (c < HScroll) {
-    HScroll = static_cast<uint8_t>(c);
-    CursorCol = 0;
+  if (c < window.HScroll) {
+    window.HScroll = static_cast<uint8_t>(c);
+    window.CursorCol = 0;
   } else {
-    HScroll = static_cast<uint8_t>(c - w + 1);
-    CursorCol = static_cast<uint8_t>(w - 1);
+    window.HScroll = static_cast<uint8_t>(c - w + 1);
+    window.CursorCol = static_cast<uint8_t>(w - 1);
   }
-  if (LineLoaded) RedrawLine();
+  if (line.LineLoaded) RedrawLine();
   RedrawAll();
 }
 
 void Engine::GotoText(Pos p) {
   StoreLine();
   // The CR that ends the last line.
-  const Pos last = std::max<Pos>(static_cast<Pos>(TextEnd - 1), kTextStart);
+  const Pos last = std::max<Pos>(static_cast<Pos>(text.TextEnd - 1), kTextStart);
   p = std::clamp(p, kTextStart, last);
-  CurLine = LineStart(p);
+  text.CurLine = LineStart(p);
   ScrollV();
   EnsureLineLoaded();
   // The cell right after the (p - CurLine)-th real cell; fillers are not counted.
-  const int wanted = p - CurLine;
+  const int wanted = p - text.CurLine;
   int cell = 0;
   for (int seen = 0; seen < wanted && cell < kLineCells; ++cell) {
-    if (LB[cell] != kFiller) ++seen;
+    if (line.LB[cell] != kFiller) ++seen;
   }
-  Cursor = static_cast<uint16_t>(std::min(cell, kLastCursorCell));
+  line.Cursor = static_cast<uint16_t>(std::min(cell, kLastCursorCell));
   ScrollH();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/headless/faulty_files.h"
 #include "platform/pc.h"
 
 namespace platform {
@@ -52,6 +53,9 @@ class HeadlessBackend : public Backend {
   // The next script item is delivered only once the program waits for a key (a run
   // of empty key tests), so everything before it has been drawn.
   void WaitIdle();
+  // The steady clock moves on by this much before the next script item is delivered: the
+  // user paused.
+  void Pause(unsigned milliseconds);
   size_t PendingScript() const { return script_.size(); }
 
   // ---- Facts the test sets (the display kind before the Pc is made).
@@ -67,6 +71,11 @@ class HeadlessBackend : public Backend {
   // The home directory the platform reports; none unless set, so tests never write
   // to the real one.
   void SetHomeDirectory(const std::string& path) { home_ = path; }
+  // The state directory the platform reports; below the home directory unless set.
+  void SetStateDirectory(const std::string& path) { state_ = path; }
+  // The file layer's injected failures and its log of syncs, renames and reservations.
+  FileFaults& faults() { return files_.faults; }
+  const std::vector<std::string>& FileLog() const { return files_.log; }
 
   // ---- What the program did.
   const std::vector<uint8_t>& PrinterOutput() const { return printed_; }
@@ -98,11 +107,18 @@ class HeadlessBackend : public Backend {
   void Sleep(unsigned milliseconds) override;
   void WantMouse(bool on) override { mouse_wanted_ = on; }
   std::string HomeDirectory() override { return home_; }
+  // The one the test set, or under its home directory, so nothing reaches the real one.
+  std::string StateDirectory() override {
+    if (!state_.empty()) return state_;
+    return home_.empty() ? "" : home_ + "/.local/state";
+  }
+  FileLayer& Files() override { return files_; }
 
  private:
   struct Item {
-    enum class Kind { Event, WaitIdle } kind = Kind::Event;
+    enum class Kind { Event, WaitIdle, Pause } kind = Kind::Event;
     InputEvent event;
+    unsigned pause_ms = 0;
   };
   void PushEvent(const InputEvent& event);
   void Deliver(std::vector<InputEvent>& out);
@@ -122,6 +138,8 @@ class HeadlessBackend : public Backend {
   long long slept_with_empty_script_ms_ = 0;
   bool mouse_wanted_ = false;
   std::string home_;
+  std::string state_;
+  FaultyFiles files_;
   bool ended_ = false, ended_fatal_ = false;
   ScreenImage last_screen_{};
 };

@@ -1,12 +1,14 @@
 // The byte grammar of terminal input. Escape sequences are read by their general form
 // (CSI parameters, intermediates and a final byte; SS3 and a final byte), so a sequence
-// that means nothing here is still recognised whole and swallowed, never typed.
+// that means nothing here is still recognised whole and swallowed, never typed. So are
+// the strings a terminal sends (ESC ] ... BEL or ST; ESC P, X, ^ or _ ... ST): what goes
+// past the length kept is swallowed up to the string's end as it arrives.
 #include "platform/terminal/key_decoder.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 #include "platform/terminal/key_codes.h"
 
 namespace platform::terminal {
@@ -14,7 +16,9 @@ namespace platform::terminal {
 namespace {
 
 constexpr char kEsc = '\x1b';
-constexpr size_t kMaxSequence = 64;  // longer is garbage, not a key
+constexpr size_t kMaxSequence = 64;  // longer is garbage, not a key: the rest is swallowed
+constexpr size_t kMaxString = 512;   // of a string, kept before the rest is swallowed
+constexpr uint8_t kBel = 0x07;
 constexpr uint8_t kScanOpenBracket = 0x1A, kScanO = 0x18;
 constexpr int kPasteBegin = 200, kPasteEnd = 201, kModifyOtherKeys = 27;
 constexpr int kMouseMotion = 32, kMouseWheel = 64, kMouseRelease = 3, kMouseRight = 2;
@@ -35,6 +39,11 @@ InputEvent KindEvent(Kind kind) {
 }
 
 uint8_t Byte(std::string_view s, size_t i) { return static_cast<uint8_t>(s[i]); }
+
+// OSC, DCS, SOS, PM and APC: ESC and one of these begins a string.
+bool IsStringIntroducer(uint8_t b) {
+  return b == ']' || b == 'P' || b == 'X' || b == '^' || b == '_';
+}
 
 bool IsParameter(uint8_t b) { return b >= 0x30 && b <= 0x3F; }
 bool IsIntermediate(uint8_t b) { return b >= 0x20 && b <= 0x2F; }
@@ -183,33 +192,91 @@ std::optional<InputEvent> MouseEvent(int buttons, int column, int row, bool pres
 
 }  // namespace
 
+KeyDecoder::Step KeyDecoder::Swallowing(size_t length, Swallow rest) {
+  Step step;
+  step.length = length;
+  step.rest = rest;
+  return step;
+}
+
 void KeyDecoder::AddSequence(const std::string& bytes, const InputEvent& event) {
   if (bytes.size() >= 2 && bytes[0] == kEsc) extra_[bytes] = event;
 }
 
 void KeyDecoder::Feed(std::string_view bytes, long long now_ms, std::vector<InputEvent>& out) {
   // What waited past its time is resolved before new bytes can join it.
-  if (!pending_.empty() && MsUntilDeadline(now_ms) == 0) Drain(out, true);
+  Expire(now_ms, out);
   pending_.append(bytes);
   last_byte_ms_ = now_ms;
   Drain(out, false);
 }
 
 void KeyDecoder::Expire(long long now_ms, std::vector<InputEvent>& out) {
-  if (!pending_.empty() && MsUntilDeadline(now_ms) == 0) Drain(out, true);
+  if (SequenceWaitMs(now_ms) == 0) Drain(out, true);
+  EndStalePaste(now_ms, out);
 }
 
-int KeyDecoder::MsUntilDeadline(long long now_ms) const {
-  if (pending_.empty()) return -1;
-  bool esc_prefix =
-      pending_.size() == 1 || (pending_.size() == 2 && (pending_[1] == '[' || pending_[1] == 'O'));
-  bool escape = pending_[0] == kEsc;
-  long long wait = escape && esc_prefix ? kEscapeDelayMs : kSequenceTimeoutMs;
+// A paste whose end mark never came (a terminal that lost it) must not take every key
+// after it as pasted text: after a second without a byte it is over.
+void KeyDecoder::EndStalePaste(long long now_ms, std::vector<InputEvent>& out) {
+  if (!in_paste_ || now_ms - last_byte_ms_ < kPasteTimeoutMs) return;
+  Emit(Step{1, true, KindEvent(Kind::PasteEnd)}, out);
+}
+
+int KeyDecoder::SequenceWaitMs(long long now_ms) const {
+  if (pending_.empty() && swallow_ == Swallow::None) return -1;
+  const bool esc_prefix =
+      pending_.size() == 1 || (pending_.size() == 2 && (pending_[1] == '[' || pending_[1] == 'O' ||
+                                                        IsStringIntroducer(Byte(pending_, 1))));
+  const bool escape = !pending_.empty() && pending_[0] == kEsc && swallow_ == Swallow::None;
+  const long long wait = escape && esc_prefix ? kEscapeDelayMs : kSequenceTimeoutMs;
   return static_cast<int>(std::clamp(last_byte_ms_ + wait - now_ms, 0LL, wait));
 }
 
+int KeyDecoder::MsUntilDeadline(long long now_ms) const {
+  int wait = SequenceWaitMs(now_ms);
+  if (in_paste_) {
+    const int paste = static_cast<int>(
+        std::clamp(last_byte_ms_ + kPasteTimeoutMs - now_ms, 0LL, 1LL * kPasteTimeoutMs));
+    wait = wait < 0 ? paste : std::min(wait, paste);
+  }
+  return wait;
+}
+
+// The rest of a sequence too long to keep; true once it ended, false when every byte
+// there is has gone (an ESC at the end waits: it may begin the ST).
+bool KeyDecoder::SwallowRest() {
+  size_t i = 0;
+  for (; i < pending_.size(); ++i) {
+    const uint8_t b = Byte(pending_, i);
+    size_t end = std::string::npos;  // how much goes when the sequence ends here
+    if (swallow_ == Swallow::Csi) {
+      if (IsParameter(b) || IsIntermediate(b)) continue;
+      end = IsFinal(b) ? i + 1 : i;  // a byte that is neither is read anew
+    } else if (b == kBel && swallow_ == Swallow::Osc) {
+      end = i + 1;
+    } else if (b == kEsc) {
+      if (i + 1 == pending_.size()) break;
+      end = pending_[i + 1] == '\\' ? i + 2 : i;  // else a new sequence begins there
+    } else {
+      continue;
+    }
+    pending_.erase(0, end);
+    swallow_ = Swallow::None;
+    return true;
+  }
+  pending_.erase(0, i);
+  return false;
+}
+
 void KeyDecoder::Drain(std::vector<InputEvent>& out, bool expired) {
-  while (!pending_.empty()) {
+  for (;;) {
+    if (swallow_ != Swallow::None && !SwallowRest()) {
+      if (!expired) return;
+      pending_.clear();  // it stopped coming: whatever it was is over
+      swallow_ = Swallow::None;
+    }
+    if (pending_.empty()) return;
     std::string_view s = pending_;
     Step step = Next(s);
     if (step.length == 0) {
@@ -218,6 +285,7 @@ void KeyDecoder::Drain(std::vector<InputEvent>& out, bool expired) {
     }
     uint8_t first = Byte(s, 0);
     pending_.erase(0, step.length);
+    swallow_ = step.rest;
     if (!in_paste_) {
       Emit(step, out);
       continue;
@@ -268,6 +336,7 @@ KeyDecoder::Step KeyDecoder::NextEscape(std::string_view s) const {
   uint8_t second = Byte(s, 1);
   if (second == '[') return NextCsi(s);
   if (second == 'O') return NextSs3(s);
+  if (IsStringIntroducer(second)) return NextString(s);
   std::optional<BiosKey> alt = AltKey(second);
   if (second == kEsc || !alt) return Step{1, true, KeyEvent(*ByteKey(kEsc))};
   return Step{2, true, KeyEvent(*alt)};
@@ -301,8 +370,7 @@ KeyDecoder::Step KeyDecoder::NextCsi(std::string_view s) const {
       return Step{i, true, it->second};
     }
   }
-  if (i >= kMaxSequence) return Step{i};
-  if (i == s.size()) return Step{};
+  if (i == s.size()) return i >= kMaxSequence ? Swallowing(i, Swallow::Csi) : Step{};
   if (!IsFinal(Byte(s, i))) return Step{i};  // broken off: drop it, read the byte anew
   size_t length = i + 1;
   if (auto it = extra_.find(s.substr(0, length)); it != extra_.end()) {
@@ -347,8 +415,7 @@ KeyDecoder::Step KeyDecoder::NextSs3(std::string_view s) const {
   if (s.size() < 3) return Step{};
   size_t i = 2;
   while (i < s.size() && IsParameter(Byte(s, i))) ++i;
-  if (i >= kMaxSequence) return Step{i};
-  if (i == s.size()) return Step{};
+  if (i == s.size()) return i >= kMaxSequence ? Swallowing(i, Swallow::Csi) : Step{};
   if (!IsFinal(Byte(s, i))) {
     if (i == 2) return Step{2, true, KeyEvent(BiosKey{0, kScanO})};  // Alt-O, then the byte
     return Step{i};
@@ -365,6 +432,22 @@ KeyDecoder::Step KeyDecoder::NextSs3(std::string_view s) const {
   }
   if (std::optional<BiosKey> key = KeypadKey(final)) return Step{length, true, KeyEvent(*key)};
   return Step{length};
+}
+
+// A string ends at ST, an OSC also at BEL; an ESC that does not begin the ST ends it
+// too and is read anew (a string cut off by a new sequence).
+KeyDecoder::Step KeyDecoder::NextString(std::string_view s) const {
+  const bool osc = s[1] == ']';
+  const Swallow rest = osc ? Swallow::Osc : Swallow::String;
+  if (s.size() == 2) return Step{};  // alone, it is an Alt key once the delay is over
+  for (size_t i = 2; i < s.size(); ++i) {
+    const uint8_t b = Byte(s, i);
+    if (osc && b == kBel) return Step{i + 1};
+    if (b != kEsc) continue;
+    if (i + 1 < s.size()) return Step{s[i + 1] == '\\' ? i + 2 : i};
+    return s.size() >= kMaxString ? Swallowing(i, rest) : Step{};
+  }
+  return s.size() >= kMaxString ? Swallowing(s.size(), rest) : Step{};
 }
 
 KeyDecoder::Step KeyDecoder::NextUtf8(std::string_view s) const {
@@ -399,6 +482,9 @@ KeyDecoder::Step KeyDecoder::Expired(std::string_view s) const {
   if (s.size() == 1) return Step{1, true, KeyEvent(*ByteKey(kEsc))};
   if (s.size() == 2 && s[1] == '[') return Step{2, true, KeyEvent(BiosKey{0, kScanOpenBracket})};
   if (s.size() == 2 && s[1] == 'O') return Step{2, true, KeyEvent(BiosKey{0, kScanO})};
+  if (s.size() == 2 && IsStringIntroducer(Byte(s, 1))) {
+    if (std::optional<BiosKey> alt = AltKey(Byte(s, 1))) return Step{2, true, KeyEvent(*alt)};
+  }
   return Step{s.size()};
 }
 

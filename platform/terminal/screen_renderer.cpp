@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 
 namespace platform::terminal {
 
@@ -112,8 +112,13 @@ void ScreenRenderer::LayOut() {
 void ScreenRenderer::TakeImage(const ScreenImage& image, bool repaint) {
   if (styles_mode_ != image.mode) {
     for (int attribute = 0; attribute < 256; ++attribute) {
-      styles_[attribute] = StyleFor(static_cast<uint8_t>(attribute), image.mode, caps_.colours);
-      blank_pens_[attribute] = Look(TermCell{U' ', styles_[attribute].pen, false}).pen;
+      CellStyle& style = styles_[attribute];
+      style = StyleFor(static_cast<uint8_t>(attribute), image.mode, caps_.colours);
+      if (style.pen.blink && !caps_.blink) {
+        style.pen.blink = false;
+        style.pen.reverse = !style.pen.reverse;
+      }
+      blank_pens_[attribute] = Look(TermCell{U' ', style.pen, false}).pen;
     }
     styles_mode_ = image.mode;
   }

@@ -56,6 +56,9 @@ struct TerminalCaps {
   // Writing the bottom-right cell does not scroll the screen.
   bool last_cell_safe = true;
   int colours = 16;
+  // The terminal blinks text; where it cannot, blinking cells are drawn reversed, so
+  // that what blinks on the PC (the calendar's today) still stands out.
+  bool blink = true;
 };
 
 // An ANSI/xterm terminal with 16 colours, for a terminal without a description.
@@ -93,8 +96,12 @@ class ScreenRenderer {
 
   // The terminal's size; everything is drawn anew on the next Render.
   void Resize(int rows, int columns);
-  // The next Render clears the terminal and draws everything.
-  void Invalidate() { needs_clear_ = true; }
+  // The next Render clears the terminal and draws everything, the cursor's shape and
+  // visibility too (the terminal was given back in between).
+  void Invalidate() {
+    needs_clear_ = true;
+    cursor_visible_ = cursor_style_ = -1;
+  }
 
   // The bytes that make the terminal show the image.
   std::string Render(const ScreenImage& image);

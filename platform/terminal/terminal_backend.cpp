@@ -7,6 +7,7 @@
 #include <linux/kd.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,8 +18,9 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "platform/cp437.h"
 #include "platform/print_spooler.h"
-#include "platform/terminal/cp437.h"
+#include "platform/signals.h"
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminfo.h"
 
@@ -34,6 +36,7 @@ constexpr const char* kModesOff = "\x1b[?2004;1036l";
 constexpr const char* kModesOffWithMouse = "\x1b[?1006;1000;2004;1036l";
 constexpr uint8_t kBlankAttribute = 0x07;
 constexpr long long kLockReadIntervalMs = 50;
+constexpr long long kFatalMessageMs = 10'000;  // how long a fatal message waits for a key
 
 bool NoColorRequested() {
   const char* value = std::getenv("NO_COLOR");
@@ -70,8 +73,10 @@ void TerminalBackend::LoadCapabilities() {
   terminal::LoadTerminfo(isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO);
 }
 
+// The modes are saved once, at the start: they are what the terminal gets back at the
+// end and whenever the program stops.
 void TerminalBackend::EnterRawMode() {
-  if (tcgetattr(in_fd_, &saved_termios_) != 0) {
+  if (!termios_saved_ && tcgetattr(in_fd_, &saved_termios_) != 0) {
     throw std::runtime_error("This program needs a terminal.");
   }
   termios_saved_ = true;
@@ -107,7 +112,32 @@ void TerminalBackend::Start() {
   // Without an alternate screen (the Linux console) the screen is cleared instead.
   leave_screen_ = (enter.empty() || exit_alternate.empty()) ? caps.clear_screen : exit_alternate;
 
-  Write(enter + kMetaSendsEscapeOn + kBracketedPasteOn + MouseModes(mouse_wanted_));
+  enter_sequence_ = enter + kMetaSendsEscapeOn + kBracketedPasteOn;
+  Write(enter_sequence_ + MouseModes(mouse_wanted_));
+  Resize();
+}
+
+// The screen and the modes as the program found them: before it stops, and at the end.
+void TerminalBackend::GiveTerminalBack() {
+  Write(LeaveSequence());
+  if (termios_saved_) tcsetattr(in_fd_, TCSADRAIN, &saved_termios_);
+}
+
+// Stopped from outside (kill -TSTP; ^Z is a key here): the shell gets its terminal back
+// while the program is stopped, and the program takes it again when it continues.
+void TerminalBackend::Suspend() {
+  GiveTerminalBack();
+  signals::StopProcess();
+  signals::TakeContinue();
+  TakeTerminalBack();
+}
+
+// Continued (after a stop of ours or any other): raw mode, the alternate screen and the
+// modes again, and the whole screen drawn anew over whatever the shell left there.
+void TerminalBackend::TakeTerminalBack() {
+  EnterRawMode();
+  Write(enter_sequence_ + MouseModes(mouse_wanted_));
+  renderer_->Invalidate();
   Resize();
 }
 
@@ -141,7 +171,11 @@ void TerminalBackend::Present(const ScreenImage& screen) {
 
 void TerminalBackend::Show(const ScreenImage& screen) {
   // The program shows the screen before every wait for a key, mostly with nothing new.
-  if (started_ && !restored_) TakeResize();
+  if (started_ && !restored_) {
+    if (signals::TakeStop()) Suspend();
+    if (signals::TakeContinue()) TakeTerminalBack();
+    TakeResize();
+  }
   if (SameAsShown(screen)) return;
   std::copy(screen.cells, screen.cells + ScreenImage::kRows * screen.row_bytes,
             last_cells_.begin());
@@ -178,10 +212,14 @@ void TerminalBackend::Write(const std::string& bytes) {
     ssize_t n = write(out_fd_, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd wait{out_fd_, POLLOUT, 0};
-      poll(&wait, 1, -1);
-    } else if (!(n < 0 && errno == EINTR)) {
+      continue;
+    }
+    // A terminal that takes nothing (a stopped client) must not hold up the end: an
+    // ending signal gives the rest of this output up.
+    const bool waiting = n < 0 && (errno == EAGAIN || errno == EINTR);
+    if (waiting && signals::EndRequested()) return;
+    if (waiting && errno == EAGAIN) signals::WaitForFd(out_fd_, POLLOUT, -1);
+    if (!waiting) {
       hung_up_ = true;  // the terminal is gone
       return;
     }
@@ -269,8 +307,7 @@ bool TerminalBackend::SubmitPrintJob(const std::vector<uint8_t>& bytes) { return
 void TerminalBackend::Restore() {
   if (!started_ || restored_) return;
   restored_ = true;
-  Write(LeaveSequence());
-  if (termios_saved_) tcsetattr(in_fd_, TCSADRAIN, &saved_termios_);
+  GiveTerminalBack();
   RemoveSignals();
   if (own_fd_ >= 0) close(own_fd_);
   own_fd_ = -1;
@@ -285,13 +322,38 @@ std::string TerminalBackend::LeaveSequence() const {
   return out;
 }
 
+// The reason the program ends stays where the user looks (a pop-up closes with its
+// program, taking standard error's line out of sight) until a key or for a while.
+void TerminalBackend::HoldFatalMessage() {
+  const long long deadline = PreciseMs() + kFatalMessageMs;
+  std::vector<InputEvent> events;
+  for (long long left = kFatalMessageMs; left > 0; left = deadline - PreciseMs()) {
+    events.clear();
+    WaitInput(static_cast<int>(left), events);
+    for (const InputEvent& event : events) {
+      if (event.kind == InputEvent::Kind::Key || event.kind == InputEvent::Kind::Mouse ||
+          event.kind == InputEvent::Kind::Hangup) {
+        return;
+      }
+    }
+  }
+}
+
 void TerminalBackend::End(const ScreenImage& screen, bool fatal, int message_row) {
+  if (fatal && started_ && !restored_) HoldFatalMessage();
   Restore();
   if (!fatal) return;
   std::string line = MessageLine(screen, message_row);
   if (line.empty()) return;
   line += '\n';
   [[maybe_unused]] ssize_t n = write(STDERR_FILENO, line.data(), line.size());
+}
+
+bool TerminalBackend::ShowsOn(int fd) const {
+  struct stat shown {
+  }, other{};
+  return isatty(fd) && fstat(out_fd_, &shown) == 0 && fstat(fd, &other) == 0 &&
+         shown.st_rdev == other.st_rdev;
 }
 
 std::string TerminalBackend::MessageLine(const ScreenImage& screen, int message_row) {
@@ -302,7 +364,7 @@ std::string TerminalBackend::MessageLine(const ScreenImage& screen, int message_
       text += static_cast<char>(screen.cells[row * screen.row_bytes + column * 2]);
     }
     size_t end = text.find_last_not_of(std::string(" \0", 2));
-    if (end != std::string::npos) return terminal::Cp437ToUtf8(text.substr(0, end + 1));
+    if (end != std::string::npos) return Cp437ToUtf8(text.substr(0, end + 1));
   }
   return "";
 }

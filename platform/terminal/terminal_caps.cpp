@@ -174,6 +174,7 @@ TerminalCaps CapsFromTerminfo(int colours) {
   caps.repeat_last = RepeatLast(TerminfoString("rep"));
   caps.background_erase = TerminfoFlag("bce");
   caps.last_cell_safe = !TerminfoFlag("am") || TerminfoFlag("xenl");
+  caps.blink = !TerminfoString("blink").empty();
   return caps;
 }
 

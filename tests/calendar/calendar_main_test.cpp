@@ -152,6 +152,28 @@ TEST(CalendarMain, KeysPageByMonthAndYear) {
   }
 }
 
+// Today's number blinks in today's month only; no day blinks in any other month, even
+// one whose grid holds the same number, nor in the same month of another year.
+TEST(CalendarMain, TodayIsMarkedOnlyInItsOwnMonth) {
+  const auto blinking_cells = [](const Program& program) {
+    int count = 0;
+    for (int row = 5; row < 21; ++row) {
+      for (int column = 25; column < 54; ++column)
+        count += (AttrAt(*program.pc, column, row) & 0x80) != 0;
+    }
+    return count;
+  };
+  // Marked: the three cells of " 23".
+  const std::pair<const char*, int> cases[] = {{"", 3},       {"Left", 0}, {"Right", 0},
+                                               {"Up", 0},     {"Down", 0}, {"Left Right", 3},
+                                               {"Up Down", 3}};
+  for (const auto& [keys, blinking] : cases) {
+    Program program;
+    program.RunUntilIdle(keys);
+    EXPECT_EQ(blinking_cells(program), blinking) << keys;
+  }
+}
+
 TEST(CalendarMain, KeysStopAtTheFirstAndLastYear) {
   struct Case {
     DateTime today;

@@ -78,7 +78,9 @@ same_as_redrawn() {
 
 for TERM_NAME in tmux-256color screen xterm-256color; do
   export E2E_TERM="$TERM_NAME"
-  e2e_start "'$program' /QV notes.qvn"
+  # A file of its own each time: the editor takes up a file where it was left.
+  cp "$E2E_SCRATCH/notes.qvn" "$E2E_SCRATCH/$TERM_NAME.qvn"
+  e2e_start "'$program' /QV '$TERM_NAME.qvn'"
   e2e_wait_for "line 001" || { e2e_fail "$TERM_NAME: the text did not appear"; continue; }
   for ((k = 0; k < 14; k++)); do e2e_send C-x; done
   same_as_redrawn "line down past the window's bottom"

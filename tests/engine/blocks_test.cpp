@@ -126,7 +126,8 @@ TEST(BlockCommands, MoveOfBlockHoldingTheTopLineKeepsTheWindowOnALineStart) {
   host.Run("^K V");
   EXPECT_EQ(host.Text(), "ro" + lines.substr(end) + lines.substr(2, end - 2));
   engine::Engine& e = host.E();
-  EXPECT_TRUE(e.TopLine == engine::kTextStart || e.At(e.TopLine - 1) == '\n') << e.TopLine;
+  EXPECT_TRUE(e.text.TopLine == engine::kTextStart || e.At(e.text.TopLine - 1) == '\n')
+      << e.text.TopLine;
 }
 
 TEST(BlockCommands, MoveThatDoesNotFitLeavesTheWindowWhereItWas) {
@@ -139,14 +140,14 @@ TEST(BlockCommands, MoveThatDoesNotFitLeavesTheWindowWhereItWas) {
   PromptWatch watch(host);
   host.LoadMarked("ro[" + lines.substr(2, end - 2) + "]" + lines.substr(end) + "|");
   host.Run();
-  const engine::Pos top = host.E().TopLine;
+  const engine::Pos top = host.E().text.TopLine;
   const std::string window = host.WindowText();
-  ASSERT_LT(top, host.E().BlockEnd);
+  ASSERT_LT(top, host.E().blocks.BlockEnd);
 
   host.Run("^K V Esc");
   EXPECT_TRUE(watch.Saw("ERROR: Out of space. Press <ESC>")) << watch.All();
   EXPECT_EQ(host.Text(), lines);
-  EXPECT_EQ(host.E().TopLine, top);
+  EXPECT_EQ(host.E().text.TopLine, top);
   EXPECT_EQ(host.WindowText(), window);
 }
 
@@ -155,8 +156,8 @@ TEST(BlockDisplay, ShownBlockUsesBlockAttributeAndHideRemovesIt) {
   host.LoadMarked("a[bc]d\r\ne|f");
   host.Run();
   const engine::Engine& e = host.E();
-  const uint8_t text_attr = e.AttributeSet[engine::kAttrText];
-  const uint8_t block_attr = e.AttributeSet[engine::kAttrBlock];
+  const uint8_t text_attr = e.video.AttributeSet[engine::kAttrText];
+  const uint8_t block_attr = e.video.AttributeSet[engine::kAttrBlock];
   EXPECT_EQ(host.WindowAttr(0, 1), text_attr);
   EXPECT_EQ(host.WindowAttr(1, 1), block_attr);
   EXPECT_EQ(host.WindowAttr(2, 1), block_attr);

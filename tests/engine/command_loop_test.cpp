@@ -277,7 +277,7 @@ TEST_F(EngineTest, TheCursorNeverRestsOnATabFiller) {
   // The text position after a TAB lands on its first filler cell; the loop carries the
   // cursor on to the next character.
   EXPECT_EQ(host.Edit("a\t|b\r\n", "x"), "a\tx|b\r\n");
-  EXPECT_EQ(host.E().Cursor, 9);
+  EXPECT_EQ(host.E().line.Cursor, 9);
 }
 
 TEST_F(EngineTest, ResumeKeepsTheCursorOfThePreviousCall) {

@@ -31,14 +31,14 @@ inline engine::Engine& DirectEngine(EngineHost& host, const std::string& text) {
   host.Load(text);
   host.Run();
   engine::Engine& e = host.E();
-  e.At(e.TextEnd) = engine::kCR;
-  e.At(e.TextEnd + 1) = engine::kLF;
-  e.TextEnd = static_cast<engine::Pos>(e.TextEnd + 1);
-  e.LineLoaded = false;
-  e.MessageShown = false;
-  e.CurLine = e.TopLine = engine::kTextStart;
-  e.Cursor = 0;
-  e.HScroll = 0;
+  e.At(e.text.TextEnd) = engine::kCR;
+  e.At(e.text.TextEnd + 1) = engine::kLF;
+  e.text.TextEnd = static_cast<engine::Pos>(e.text.TextEnd + 1);
+  e.line.LineLoaded = false;
+  e.prompt.MessageShown = false;
+  e.text.CurLine = e.text.TopLine = engine::kTextStart;
+  e.line.Cursor = 0;
+  e.window.HScroll = 0;
   return e;
 }
 
@@ -52,7 +52,7 @@ inline engine::Pos LinePos(const std::string& text, int index) {
 // The line buffer's cells from 0 to `count` - 1, fillers as '~'.
 inline std::string Cells(const engine::Engine& e, int count) {
   std::string out;
-  for (int c = 0; c < count; ++c) out += e.LB[c] == engine::kFiller ? '~' : char(e.LB[c]);
+  for (int c = 0; c < count; ++c) out += e.line.LB[c] == engine::kFiller ? '~' : char(e.line.LB[c]);
   return out;
 }
 

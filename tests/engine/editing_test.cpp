@@ -148,7 +148,7 @@ TEST_F(EngineTest, TypingAtTheEndOfTheLine) {
   const std::string c247(247, 'c');
   EditIn(host, c247 + "|", "\"xy\"", kOverwrite);
   EXPECT_EQ(host.Text(), c247 + "x");
-  EXPECT_EQ(host.E().Cursor, 248);
+  EXPECT_EQ(host.E().line.Cursor, 248);
   EXPECT_EQ(host.backend.Bells(), 1);
 
   const std::string full = std::string(248, 'f');
@@ -182,7 +182,7 @@ TEST_F(EngineTest, TypingInFrontOfATabKeepsTheNextCharacterInPlace) {
 
 TEST_F(EngineTest, NewLineIndentLeavesNoBlanksWhenNothingIsTyped) {
   EditIn(host, "    abc|", "Enter", kInsertIndent);
-  EXPECT_EQ(host.E().Cursor, 4);
+  EXPECT_EQ(host.E().line.Cursor, 4);
   EXPECT_EQ(host.Text(), "    abc\r\n");
 }
 
@@ -267,7 +267,7 @@ class RowScrollTest : public EngineTest, public ::testing::WithParamInterface<Sc
 TEST_P(RowScrollTest, WindowShowsTheText) {
   const ScreenCase& c = GetParam();
   EditIn(host, c.start, c.keys, kInsertIndent);
-  const std::string from_top = host.Text().substr(host.E().TopLine - engine::kTextStart);
+  const std::string from_top = host.Text().substr(host.E().text.TopLine - engine::kTextStart);
   EXPECT_EQ(host.WindowText(), ExpectedWindow(from_top, 10)) << "keys: " << c.keys;
 }
 

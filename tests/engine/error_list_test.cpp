@@ -137,7 +137,7 @@ TEST(ErrorMessage, StaysUntilTheNextKeyWhichWorksAsUsual) {
   errors.host.backend.WaitIdle();
   errors.host.Run("x");
   EXPECT_EQ(errors.Shown("Error 12: Missing semicolon"),
-            errors.host.E().AttributeSet[engine::kAttrMessage])
+            errors.host.E().video.AttributeSet[engine::kAttrMessage])
       << errors.All();
   EXPECT_TRUE(errors.ShownInOrder("Error 12: Missing semicolon", "Line")) << errors.All();
   EXPECT_EQ(errors.host.Marked(), "abcx|def");

@@ -178,8 +178,8 @@ TEST(ReplaceQuestion, CursorAlternatesWhileItWaits) {
   EXPECT_TRUE(places.count({top, left + 15})) << "behind the question";
   EXPECT_GE(host.backend.SleptMs(), 19 * 100);
   const engine::Engine& e = host.E();
-  EXPECT_EQ(y_attr, e.AttributeSet[engine::kAttrText]);
-  EXPECT_EQ(paren_attr, e.AttributeSet[engine::kAttrStatus]);
+  EXPECT_EQ(y_attr, e.video.AttributeSet[engine::kAttrText]);
+  EXPECT_EQ(paren_attr, e.video.AttributeSet[engine::kAttrStatus]);
 }
 
 // An extended key skips the match as one key: its scan code answers nothing else.

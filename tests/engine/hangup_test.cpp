@@ -67,7 +67,7 @@ TEST_F(EngineTest, LineThatNoLongerFitsStillReachesTheImage) {
   const Case cases[] = {
       {"|ab\r\ncd", "xxxxxxxxxxab\r\ncd" + kZ},
       {"ab\r\n|cd", "ab\r\nxxxxxxxxxxcd" + kZ},
-      {"|ab\ncd", "xxxxxxxxxxab\r\ncd" + kZ},
+      {"|ab\ncd", "xxxxxxxxxxab\ncd"},  // an LF file keeps its LF and gets no ^Z
   };
   for (const Case& c : cases) {
     EngineHost h;

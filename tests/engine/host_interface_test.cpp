@@ -155,7 +155,7 @@ TEST_F(EngineTest, LoadFailuresGiveAnEmptyTextWithTheNewName) {
       {host.PathIn("missing.txt"), false}, {host.PathIn("dir.QVN"), false}, {existing, true}};
   for (const Case& c : cases) {
     host.Load("old text");
-    host.pc.faults().fail_open = c.fail_open;
+    host.backend.faults().fail_open = c.fail_open;
     EXPECT_EQ(EditorLoadFile(host.record, c.path), engine::kLoadOpenFailed) << c.path;
     EXPECT_EQ(host.Text(), "") << c.path;
     EXPECT_EQ(engine::EditorFileName(host.record), c.path);
@@ -175,7 +175,7 @@ TEST_F(EngineTest, FailedSaveKeepsTheOldFileAndTheModifiedFlag) {
     const std::string path = engine::EditorFileName(host.record);
     host.Run("n e w");
     ASSERT_TRUE(engine::EditorModified(host.record));
-    auto& faults = host.pc.faults();
+    auto& faults = host.backend.faults();
     if (std::string(c.fault) == "create") faults.fail_create = true;
     if (std::string(c.fault) == "short write") faults.short_write_after = 3;
     if (std::string(c.fault) == "close") faults.fail_close = true;
@@ -183,7 +183,7 @@ TEST_F(EngineTest, FailedSaveKeepsTheOldFileAndTheModifiedFlag) {
     EXPECT_EQ(EditorSaveFile(host.record, false), c.result) << c.fault;
     EXPECT_EQ(ReadFile(path), "old notes\r\n") << c.fault;
     EXPECT_TRUE(engine::EditorModified(host.record)) << c.fault;
-    host.pc.faults() = platform::FileFaults{};
+    host.backend.faults() = platform::FileFaults{};
   }
 }
 
@@ -248,7 +248,7 @@ TEST_F(EngineTest, RecordIsCopiedInAndBackOnlyAroundAnOperation) {
   std::vector<engine::Pos> ends_seen;
   host.idle_hook = [&](uint16_t, uint16_t) {
     lengths_seen.push_back(host.record.TextLength);
-    ends_seen.push_back(host.E().TextEnd);
+    ends_seen.push_back(host.E().text.TextEnd);
   };
   host.Load("xyz");
   host.Run("Enter Enter");
@@ -262,7 +262,7 @@ TEST_F(EngineTest, RecordIsCopiedInAndBackOnlyAroundAnOperation) {
 
 TEST_F(EngineTest, EmptyTextIsOneEmptyLineAndEndsInCtrlZ) {
   std::vector<engine::Pos> ends_seen;
-  host.idle_hook = [&](uint16_t, uint16_t) { ends_seen.push_back(host.E().TextEnd); };
+  host.idle_hook = [&](uint16_t, uint16_t) { ends_seen.push_back(host.E().text.TextEnd); };
   host.Load("");
   host.Run();
   ASSERT_FALSE(ends_seen.empty());

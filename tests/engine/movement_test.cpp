@@ -69,7 +69,7 @@ TEST_F(EngineTest, CharacterRightStopsAtTheLastReachableCell) {
   std::string keys;
   for (int i = 0; i < 260; ++i) keys += "Right ";
   host.Run(keys);
-  EXPECT_EQ(host.E().Cursor, 248);
+  EXPECT_EQ(host.E().line.Cursor, 248);
   EXPECT_EQ(host.Text(), "ab");
 }
 
@@ -79,26 +79,26 @@ TEST_F(EngineTest, VerticalMovesKeepTheCell) {
   const std::string text = "0123456789abcdef\r\nab\tcd\r\n0123456789abcdef\r\n";
   host.LoadMarked("0123456789ab|cdef\r\nab\tcd\r\n0123456789abcdef\r\n");
   host.Run("Down");
-  EXPECT_EQ(host.E().Cursor, 12);  // right of the end of the short line
+  EXPECT_EQ(host.E().line.Cursor, 12);  // right of the end of the short line
   host.LoadMarked("0123456789ab|cdef\r\nab\tcd\r\n0123456789abcdef\r\n");
   host.Run("Down Down Up Up");
-  EXPECT_EQ(host.E().Cursor, 12);
+  EXPECT_EQ(host.E().line.Cursor, 12);
 
   host.LoadMarked("01234|56789abcdef\r\nab\tcd\r\n0123456789abcdef\r\n");
   host.Run("Down");
-  EXPECT_EQ(host.E().Cursor, 8);  // the c behind the TAB
+  EXPECT_EQ(host.E().line.Cursor, 8);  // the c behind the TAB
   host.LoadMarked("01234|56789abcdef\r\nab\tcd\r\n0123456789abcdef\r\n");
   host.Run("Down Down");
-  EXPECT_EQ(host.E().Cursor, 8);
+  EXPECT_EQ(host.E().line.Cursor, 8);
   EXPECT_EQ(host.Text(), text);
 }
 
 TEST_F(EngineTest, EndOfLineOnBlankAndTabLines) {
   host.LoadMarked("x\r\n|\r\nabc\t\r\n");
   host.Run("End");
-  EXPECT_EQ(host.E().Cursor, 0);
+  EXPECT_EQ(host.E().line.Cursor, 0);
   host.Run("Down End");
-  EXPECT_EQ(host.E().Cursor, 8);
+  EXPECT_EQ(host.E().line.Cursor, 8);
 }
 
 // The default window has ten text rows: pages move nine lines, and near the end the
@@ -107,26 +107,26 @@ TEST_F(EngineTest, PageDownAndUp) {
   host.Load(NumberedLines(25));
   engine::Engine& e = host.E();
   host.Run("PgDn Down Down");
-  ASSERT_EQ(LineNumber(e, e.TopLine), 10);
-  ASSERT_EQ(LineNumber(e, e.CurLine), 12);
+  ASSERT_EQ(LineNumber(e, e.text.TopLine), 10);
+  ASSERT_EQ(LineNumber(e, e.text.CurLine), 12);
 
   host.Run("PgDn");
-  EXPECT_EQ(LineNumber(e, e.TopLine), 19);
-  EXPECT_EQ(LineNumber(e, e.CurLine), 21);
-  EXPECT_EQ(e.CursorRow, 3);
+  EXPECT_EQ(LineNumber(e, e.text.TopLine), 19);
+  EXPECT_EQ(LineNumber(e, e.text.CurLine), 21);
+  EXPECT_EQ(e.window.CursorRow, 3);
 
   host.Run("PgDn");
-  EXPECT_EQ(LineNumber(e, e.TopLine), 25);
-  EXPECT_EQ(LineNumber(e, e.CurLine), 25);
-  EXPECT_EQ(e.CursorRow, 1);
+  EXPECT_EQ(LineNumber(e, e.text.TopLine), 25);
+  EXPECT_EQ(LineNumber(e, e.text.CurLine), 25);
+  EXPECT_EQ(e.window.CursorRow, 1);
   EXPECT_EQ(host.WindowText(), "L25\n\n\n\n\n\n\n\n\n");
 
   host.Run("PgUp");
-  EXPECT_EQ(LineNumber(e, e.TopLine), 16);
-  EXPECT_EQ(LineNumber(e, e.CurLine), 16);
+  EXPECT_EQ(LineNumber(e, e.text.TopLine), 16);
+  EXPECT_EQ(LineNumber(e, e.text.CurLine), 16);
   host.Run("PgUp PgUp");
-  EXPECT_EQ(LineNumber(e, e.TopLine), 1);
-  EXPECT_EQ(LineNumber(e, e.CurLine), 1);
+  EXPECT_EQ(LineNumber(e, e.text.TopLine), 1);
+  EXPECT_EQ(LineNumber(e, e.text.CurLine), 1);
   EXPECT_EQ(host.Text(), NumberedLines(25));
 }
 
@@ -134,32 +134,32 @@ TEST_F(EngineTest, ScrollingMovesTheWindowAndKeepsTheCursorLine) {
   host.Load(NumberedLines(25));
   engine::Engine& e = host.E();
   host.Run("Down ^Z ^Z");
-  EXPECT_EQ(LineNumber(e, e.TopLine), 3);
-  EXPECT_EQ(LineNumber(e, e.CurLine), 3);  // carried along once it reached row 1
+  EXPECT_EQ(LineNumber(e, e.text.TopLine), 3);
+  EXPECT_EQ(LineNumber(e, e.text.CurLine), 3);  // carried along once it reached row 1
   EXPECT_EQ(host.WindowRow(1).substr(0, 3), "L3 ");
 
   host.Run("^W");
-  EXPECT_EQ(LineNumber(e, e.TopLine), 2);
-  EXPECT_EQ(LineNumber(e, e.CurLine), 3);
+  EXPECT_EQ(LineNumber(e, e.text.TopLine), 2);
+  EXPECT_EQ(LineNumber(e, e.text.CurLine), 3);
   host.Run("^W ^W");  // the first line is on row 1: the second does nothing
-  EXPECT_EQ(LineNumber(e, e.TopLine), 1);
-  EXPECT_EQ(LineNumber(e, e.CurLine), 3);
+  EXPECT_EQ(LineNumber(e, e.text.TopLine), 1);
+  EXPECT_EQ(LineNumber(e, e.text.CurLine), 3);
 
   // Cursor on row H - 1: scrolling up keeps it there, on the line above.
   host.Run("Ctrl-PgDn");
-  const int top = LineNumber(e, e.TopLine);
-  ASSERT_EQ(e.CursorRow, 9);
+  const int top = LineNumber(e, e.text.TopLine);
+  ASSERT_EQ(e.window.CursorRow, 9);
   host.Run("^W");
-  EXPECT_EQ(LineNumber(e, e.TopLine), top - 1);
-  EXPECT_EQ(LineNumber(e, e.CurLine), 24);
-  EXPECT_EQ(e.CursorRow, 9);
+  EXPECT_EQ(LineNumber(e, e.text.TopLine), top - 1);
+  EXPECT_EQ(LineNumber(e, e.text.CurLine), 24);
+  EXPECT_EQ(e.window.CursorRow, 9);
 }
 
 TEST_F(EngineTest, ScrollDownStopsWithTheLastLineOnTheLastCursorRow) {
   host.Load(NumberedLines(12));
   engine::Engine& e = host.E();
   host.Run("^Z ^Z ^Z ^Z ^Z");
-  EXPECT_EQ(LineNumber(e, e.TopLine), 4);  // line 12 on row 9
+  EXPECT_EQ(LineNumber(e, e.text.TopLine), 4);  // line 12 on row 9
   EXPECT_EQ(host.WindowText(), "L4\nL5\nL6\nL7\nL8\nL9\nL10\nL11\nL12\n");
 }
 
@@ -167,12 +167,12 @@ TEST_F(EngineTest, TopAndBottomOfScreen) {
   host.Load(NumberedLines(25));
   engine::Engine& e = host.E();
   host.Run("Ctrl-End");
-  EXPECT_EQ(LineNumber(e, e.CurLine), 9);
+  EXPECT_EQ(LineNumber(e, e.text.CurLine), 9);
   host.Run("Ctrl-Home");
-  EXPECT_EQ(LineNumber(e, e.CurLine), 1);
+  EXPECT_EQ(LineNumber(e, e.text.CurLine), 1);
   host.Load(NumberedLines(3));
   host.Run("Ctrl-End");
-  EXPECT_EQ(LineNumber(host.E(), host.E().CurLine), 3);
+  EXPECT_EQ(LineNumber(host.E(), host.E().text.CurLine), 3);
 }
 
 }  // namespace
@@ -222,11 +222,11 @@ TEST_F(EngineTest, PageUpCountsStopEachOnItsOwn) {
   host.Load(NumberedLines(25));
   engine::Engine& e = host.E();
   host.Run("^Z ^Z Ctrl-End");
-  ASSERT_EQ(LineNumber(e, e.CurLine), 11);
+  ASSERT_EQ(LineNumber(e, e.text.CurLine), 11);
   host.Run("PgUp");
-  EXPECT_EQ(LineNumber(e, e.TopLine), 1);
-  EXPECT_EQ(LineNumber(e, e.CurLine), 2);
-  EXPECT_EQ(e.CursorRow, 2);
+  EXPECT_EQ(LineNumber(e, e.text.TopLine), 1);
+  EXPECT_EQ(LineNumber(e, e.text.CurLine), 2);
+  EXPECT_EQ(e.window.CursorRow, 2);
 }
 
 }  // namespace

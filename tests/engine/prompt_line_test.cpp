@@ -132,7 +132,7 @@ TEST_F(EngineTest, FailWithMessageWaitsForEscThenAbandons) {
   EXPECT_EQ(host.ScreenRow(0).substr(0, 22), "Disk full. Press <ESC>");
   EXPECT_EQ(platform::AttrAt(host.pc, 0, 0), kMessage);
   EXPECT_FALSE(host.pc.KeyWaiting());
-  EXPECT_FALSE(e.StatusValid) << "the status line is drawn anew after a message";
+  EXPECT_FALSE(e.prompt.StatusValid) << "the status line is drawn anew after a message";
 }
 
 TEST_F(EngineTest, BeepRingsTheBell) {
@@ -144,7 +144,7 @@ TEST_F(EngineTest, BeepRingsTheBell) {
 TEST_F(EngineTest, AnExitKeyInAPromptEndsTheEditCall) {
   host.Load("abc\r\n");
   EXPECT_EQ(host.RunRaw("^K R F10"), kExitF10);  // Read block asks for a file name
-  EXPECT_EQ(host.E().DisplayOn, 0xFF);
+  EXPECT_TRUE(host.E().video.DisplayOn);
   EXPECT_EQ(host.Text(), "abc\r\n");
   EXPECT_EQ(host.Run("x"), kExitF10);
   EXPECT_EQ(host.WindowRow(1).substr(0, 4), "xabc") << "the next call draws again";

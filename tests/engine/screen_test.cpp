@@ -46,23 +46,23 @@ TEST_P(TextRowTest, DrawsTheLineFromTextAndFromTheLineBuffer) {
   host.Run();
   engine::Engine& e = host.E();
   if (c.block_begin >= 0) {
-    e.BlockBegin = static_cast<engine::Pos>(kTextStart + c.block_begin);
-    e.BlockEnd = static_cast<engine::Pos>(kTextStart + c.block_end);
-    e.ModeFlags |= engine::kModeBlockShown;
+    e.blocks.BlockBegin = static_cast<engine::Pos>(kTextStart + c.block_begin);
+    e.blocks.BlockEnd = static_cast<engine::Pos>(kTextStart + c.block_end);
+    e.host.ModeFlags |= engine::kModeBlockShown;
   }
   const int width = host.WindowWidth();
 
-  e.HScroll = static_cast<uint8_t>(c.hscroll);
-  e.CurRow = 3;
+  e.window.HScroll = static_cast<uint8_t>(c.hscroll);
+  e.video.CurRow = 3;
   const engine::Pos next = e.DrawTextRow(kTextStart);
   EXPECT_EQ(next, kTextStart + c.line.size() + 2) << "the next row starts at the next line";
 
-  e.CurLine = kTextStart;
-  e.Cursor = 0;
-  e.LineLoaded = false;
+  e.text.CurLine = kTextStart;
+  e.line.Cursor = 0;
+  e.line.LineLoaded = false;
   e.LoadLine();
-  e.HScroll = static_cast<uint8_t>(c.hscroll);
-  e.CursorRow = 5;
+  e.window.HScroll = static_cast<uint8_t>(c.hscroll);
+  e.window.CursorRow = 5;
   e.RedrawLine();
 
   for (int row : {3, 5}) {
@@ -105,14 +105,14 @@ TEST_F(EngineTest, PendingRowsGiveWayToKeysUnlessAllAreWanted) {
       host.pc.PutCell(9 + column, 5 + row, '#', 0x07);
     }
   }
-  e.RedrawRow = 1;
+  e.window.RedrawRow = 1;
   host.Keys("a");
   e.UpdateScreen();
-  EXPECT_EQ(e.RedrawRow, 1) << "a waiting key stops the drawing before the first row";
+  EXPECT_EQ(e.window.RedrawRow, 1) << "a waiting key stops the drawing before the first row";
   EXPECT_EQ(host.WindowRow(2)[0], '#');
 
   e.UpdateAll();
-  EXPECT_EQ(e.RedrawRow, 11);
+  EXPECT_EQ(e.window.RedrawRow, 11);
   EXPECT_EQ(host.WindowRow(1)[0], '#') << "the cursor's row is left to the line buffer";
   EXPECT_EQ(host.WindowRow(2), Padded("two", host.WindowWidth()));
   EXPECT_EQ(host.WindowRow(3), Padded("three", host.WindowWidth()));
@@ -201,10 +201,9 @@ TEST_F(EngineTest, VideoSetUpFollowsTheDisplay) {
   host.Load("mono\r\n");
   host.Run();
   engine::Engine& e = host.E();
-  EXPECT_EQ(e.VideoMode, 7);
-  EXPECT_EQ(e.VideoSeg, 0xB000);
-  EXPECT_FALSE(e.SnowWait) << "a monochrome adapter has no snow";
-  EXPECT_EQ(e.AttributeSet, (std::array<uint8_t, 4>{0x0F, 0x07, 0x07, 0x70}));
+  EXPECT_EQ(e.video.VideoMode, 7);
+  EXPECT_FALSE(e.video.SnowWait) << "a monochrome adapter has no snow";
+  EXPECT_EQ(e.video.AttributeSet, (std::array<uint8_t, 4>{0x0F, 0x07, 0x07, 0x70}));
   EXPECT_EQ(host.WindowRow(1).substr(0, 4), "mono");
   EXPECT_EQ(host.WindowAttr(0, 1), 0x0F);
 }
@@ -213,7 +212,7 @@ TEST_F(EngineTest, RowsDrawnDuringTheRetraceLookTheSame) {
   host.retrace = true;
   host.Load("colour\r\nrows\r\n");
   host.Run();
-  EXPECT_TRUE(host.E().SnowWait);
+  EXPECT_TRUE(host.E().video.SnowWait);
   EXPECT_EQ(host.WindowText(), "colour\nrows\n\n\n\n\n\n\n\n");
   EXPECT_EQ(host.WindowAttr(0, 2), kText);
 }
@@ -254,7 +253,7 @@ TEST_F(EngineTest, DelayUnitIsTheFactorTimesAFifthOfAMillisecond) {
     long long ms;
   } cases[] = {{5, 10, 10}, {5, 0, 0}, {10, 3, 6}, {1, 5, 1}};
   for (const auto& c : cases) {
-    e.Config->values[3] = c.factor;
+    e.host.Config->values[3] = c.factor;
     const long long before = host.backend.SleptMs();
     e.Delay(c.units);
     EXPECT_EQ(host.backend.SleptMs() - before, c.ms) << int(c.factor) << " x " << c.units;

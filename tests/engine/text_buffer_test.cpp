@@ -19,7 +19,7 @@ constexpr Pos S = kTextStart;
 TEST_F(EngineTest, LineNavigationFindsStartsAndStopsAtTheEnds) {
   // Lines at S, S+4, S+8 (empty) and S+10; the final LF (S+13) ends the text.
   engine::Engine& e = DirectEngine(host, "ab\r\ncd\r\n\r\nef");
-  ASSERT_EQ(e.TextEnd, S + 13);
+  ASSERT_EQ(e.text.TextEnd, S + 13);
   const std::optional<Pos> none;
   struct Case {
     const char* what;
@@ -60,7 +60,7 @@ TEST_F(EngineTest, LoadLineExpandsTabsToTheNextMultipleOfEight) {
     e.LoadLine();
     const std::string cells = c.cells;
     EXPECT_EQ(Cells(e, static_cast<int>(cells.size())), cells) << c.line;
-    EXPECT_EQ(e.LineTextLen, c.text_len) << c.line;
+    EXPECT_EQ(e.line.LineTextLen, c.text_len) << c.line;
     EXPECT_EQ(e.LastNonBlank(), static_cast<int>(cells.size()) - 2) << c.line;
   }
 }
@@ -71,7 +71,7 @@ TEST_F(EngineTest, LBToTextCountsFillersOut) {
   const std::array<std::pair<int, Pos>, 6> cases = {
       {{0, S}, {1, S + 1}, {2, S + 2}, {5, S + 2}, {8, S + 2}, {9, S + 3}}};
   for (auto [cell, pos] : cases) EXPECT_EQ(e.LBToText(cell), pos) << "cell " << cell;
-  e.Cursor = 40;  // right of the end counts as the end
+  e.line.Cursor = 40;  // right of the end counts as the end
   EXPECT_EQ(e.CursorTextPos(), S + 3);
 }
 
@@ -173,15 +173,15 @@ TEST_F(EngineTest, CapacityWarnsBelow500BytesAndRefusesWhatDoesNotFit) {
 
 TEST_F(EngineTest, OutOfSpaceChangesNothing) {
   engine::Engine& e = DirectEngine(host, "abc\r\ndef");
-  e.TextLimit = static_cast<Pos>(e.TextEnd + 3);
-  const std::vector<uint8_t> before = e.buffer;
-  const Pos end = e.TextEnd;
-  e.Marker[1] = S + 6;
+  e.text.TextLimit = static_cast<Pos>(e.text.TextEnd + 3);
+  const std::vector<uint8_t> before = e.text.buffer;
+  const Pos end = e.text.TextEnd;
+  e.blocks.Marker[1] = S + 6;
   host.Keys("Esc");
   EXPECT_THROW(e.ShiftText(S + 1, 4), engine::AbandonSignal);
-  EXPECT_EQ(e.TextEnd, end);
-  EXPECT_EQ(e.Marker[1], S + 6);
-  EXPECT_TRUE(std::equal(before.begin() + S, before.begin() + end + 1, e.buffer.begin() + S));
+  EXPECT_EQ(e.text.TextEnd, end);
+  EXPECT_EQ(e.blocks.Marker[1], S + 6);
+  EXPECT_TRUE(std::equal(before.begin() + S, before.begin() + end + 1, e.text.buffer.begin() + S));
 }
 
 TEST_F(EngineTest, ShiftTextMovesTheTailAndEveryTrackedPosition) {
@@ -199,22 +199,23 @@ TEST_F(EngineTest, ShiftTextMovesTheTailAndEveryTrackedPosition) {
     EngineHost h;
     engine::Engine& e = DirectEngine(h, text);
     const Pos from = static_cast<Pos>(S + c.from);
-    Pos* tracked[] = {&e.BlockBegin,    &e.BlockEnd,      &e.Marker[0],      &e.Marker[1],
-                      &e.Marker[2],     &e.Marker[3],     &e.TopLine,        &e.CurLine,
-                      &e.PrevPos1.line, &e.PrevPos2.line, &e.find.FindLimit, &e.find.FindFrom};
+    Pos* tracked[] = {&e.blocks.BlockBegin,  &e.blocks.BlockEnd,  &e.blocks.Marker[0],
+                      &e.blocks.Marker[1],   &e.blocks.Marker[2], &e.blocks.Marker[3],
+                      &e.text.TopLine,       &e.text.CurLine,     &e.text.PrevPos1.line,
+                      &e.text.PrevPos2.line, &e.find.FindLimit,   &e.find.FindFrom};
     for (Pos* t : tracked) *t = from;
-    const Pos end = e.TextEnd;
+    const Pos end = e.text.TextEnd;
     e.ShiftText(static_cast<Pos>(S + c.at), c.n);
 
     for (Pos* t : tracked) EXPECT_EQ(*t, S + c.to) << c.at << " " << c.n << " " << c.from;
-    EXPECT_EQ(e.TextEnd, end + c.n);
+    EXPECT_EQ(e.text.TextEnd, end + c.n);
     std::string expected = text + "\r\n";
     if (c.n > 0) {
       expected.insert(static_cast<size_t>(c.at), std::string(c.n, '?'));
     } else {
       expected.erase(static_cast<size_t>(c.at), static_cast<size_t>(-c.n));
     }
-    std::string got(reinterpret_cast<const char*>(e.T() + S), e.TextEnd - S + 1);
+    std::string got(reinterpret_cast<const char*>(e.T() + S), e.text.TextEnd - S + 1);
     for (int i = 0; i < c.n; ++i) got[c.at + i] = '?';  // opened bytes are undefined
     EXPECT_EQ(got, expected);
   }
@@ -226,7 +227,7 @@ TEST_F(EngineTest, ErrorListPositionsFollowEveryTaggedEntry) {
   // part of the list.
   std::array<uint8_t, 25> list = {1,  2, 0, 1, 0, 0, 1, 7,  0, 2, 0, 0, 1,
                                   15, 0, 3, 0, 0, 0, 1, 30, 0, 4, 0, 0};
-  e.ErrorList = list.data();
+  e.host.ErrorList = list.data();
   auto position = [&](int entry) { return list[entry * 6 + 1] | (list[entry * 6 + 2] << 8); };
 
   e.ShiftText(S + 5, 4);
@@ -243,45 +244,45 @@ TEST_F(EngineTest, ErrorListPositionsFollowEveryTaggedEntry) {
 
 TEST_F(EngineTest, CellShiftsMoveOnlyTheMarksOfThisLine) {
   engine::Engine& e = DirectEngine(host, "abcdef\r\nx\r\nyz");
-  e.BlockBegin = S + 2;
-  e.BlockEnd = S + 4;
+  e.blocks.BlockBegin = S + 2;
+  e.blocks.BlockEnd = S + 4;
   e.LoadLine();
-  ASSERT_EQ(e.LBBlockBegin, 2);
-  ASSERT_EQ(e.LBBlockEnd, 4);
+  ASSERT_EQ(e.line.LBBlockBegin, 2);
+  ASSERT_EQ(e.line.LBBlockEnd, 4);
   e.OpenCell(2);
-  EXPECT_EQ(e.LBBlockBegin, 3);
-  EXPECT_EQ(e.LBBlockEnd, 5);
+  EXPECT_EQ(e.line.LBBlockBegin, 3);
+  EXPECT_EQ(e.line.LBBlockEnd, 5);
   e.CloseCell(3);  // a mark on the closed cell stays on it
-  EXPECT_EQ(e.LBBlockBegin, 3);
-  EXPECT_EQ(e.LBBlockEnd, 4);
+  EXPECT_EQ(e.line.LBBlockBegin, 3);
+  EXPECT_EQ(e.line.LBBlockEnd, 4);
 
   // A block that begins before the line and ends after it: its marks are not cells.
   e.StoreLine();
-  e.BlockBegin = S;
-  e.BlockEnd = S + 12;
-  e.CurLine = S + 8;
+  e.blocks.BlockBegin = S;
+  e.blocks.BlockEnd = S + 12;
+  e.text.CurLine = S + 8;
   e.LoadLine();
-  const uint16_t begin = e.LBBlockBegin, end = e.LBBlockEnd;
+  const uint16_t begin = e.line.LBBlockBegin, end = e.line.LBBlockEnd;
   EXPECT_EQ(end, engine::kAfterLine);
   e.OpenCell(0);
   e.CloseCell(0);
-  EXPECT_EQ(e.LBBlockBegin, begin);
-  EXPECT_EQ(e.LBBlockEnd, end);
+  EXPECT_EQ(e.line.LBBlockBegin, begin);
+  EXPECT_EQ(e.line.LBBlockEnd, end);
 }
 
 TEST_F(EngineTest, OpenCellOnAFullLineLosesCell247) {
   engine::Engine& e = DirectEngine(host, Chars(248));
   e.LoadLine();
   e.OpenCell(0);
-  EXPECT_EQ(e.LB[247], static_cast<uint8_t>(Chars(247).back()));
-  EXPECT_EQ(e.LB[248], ' ');
+  EXPECT_EQ(e.line.LB[247], static_cast<uint8_t>(Chars(247).back()));
+  EXPECT_EQ(e.line.LB[248], ' ');
 }
 
 TEST_F(EngineTest, RetabPutsFillersBackBehindEveryTab) {
   engine::Engine& e = DirectEngine(host, "ab\tc");
   e.LoadLine();
   e.OpenCell(0);
-  e.LB[0] = 'x';
+  e.line.LB[0] = 'x';
   ASSERT_EQ(Cells(e, 10), "xab\t~~~~~c");
   e.Retab();
   EXPECT_EQ(Cells(e, 10), "xab\t~~~~c ");

@@ -29,36 +29,36 @@ TEST_F(EngineTest, ScrollVDecidesTopLineRowAndRedraw) {
   for (const Case& c : cases) {
     EngineHost h;
     engine::Engine& e = DirectEngine(h, kForty);
-    ASSERT_EQ(e.WinLastRow, kH);
+    ASSERT_EQ(e.window.WinLastRow, kH);
     e.LayoutWindow();
-    e.TopLine = Line(c.top);
-    e.CurLine = Line(c.cur);
-    e.RedrawRow = static_cast<uint8_t>(c.redraw_row);
+    e.text.TopLine = Line(c.top);
+    e.text.CurLine = Line(c.cur);
+    e.window.RedrawRow = static_cast<uint8_t>(c.redraw_row);
     e.ScrollV();
     const std::string what = std::to_string(c.top) + "->" + std::to_string(c.cur);
-    EXPECT_EQ(e.TopLine, Line(c.expect_top)) << what;
-    EXPECT_EQ(e.CursorRow, c.expect_row) << what;
-    EXPECT_EQ(e.RedrawRow, c.expect_redraw_row) << what;
+    EXPECT_EQ(e.text.TopLine, Line(c.expect_top)) << what;
+    EXPECT_EQ(e.window.CursorRow, c.expect_row) << what;
+    EXPECT_EQ(e.window.RedrawRow, c.expect_redraw_row) << what;
   }
 }
 
 TEST_F(EngineTest, ScrollVDoesNothingWhileOutputIsOff) {
   engine::Engine& e = DirectEngine(host, kForty);
-  e.TopLine = Line(5);
-  e.CurLine = Line(30);
-  e.CursorRow = 4;
-  e.DisplayOn = 0;
+  e.text.TopLine = Line(5);
+  e.text.CurLine = Line(30);
+  e.window.CursorRow = 4;
+  e.video.DisplayOn = false;
   e.ScrollV();
-  EXPECT_EQ(e.TopLine, Line(5));
-  EXPECT_EQ(e.CursorRow, 4);
+  EXPECT_EQ(e.text.TopLine, Line(5));
+  EXPECT_EQ(e.window.CursorRow, 4);
 }
 
 TEST_F(EngineTest, RowsMoveWithTheWindowAndTheRowBelowTheCursorIsDrawn) {
   engine::Engine& e = DirectEngine(host, kForty);  // the window shows L01..L10
   ASSERT_EQ(host.WindowRow(3).substr(0, 3), "L03");
   e.LayoutWindow();
-  e.RedrawRow = kH + 1;
-  e.CurLine = Line(10);  // two lines past row 9
+  e.window.RedrawRow = kH + 1;
+  e.text.CurLine = Line(10);  // two lines past row 9
   e.ScrollV();
   EXPECT_EQ(host.WindowRow(1).substr(0, 3), "L03");
   EXPECT_EQ(host.WindowRow(8).substr(0, 3), "L10");
@@ -75,8 +75,8 @@ TEST_F(EngineTest, LineDownOnTheLastCursorRowScrollsOneLine) {
     h.Keys("Down Down Down Down Down Down Down Down");
     if (drawn_between) h.backend.WaitIdle();
     h.Run("Down");
-    EXPECT_EQ(h.E().CursorRow, kH - 1);
-    EXPECT_EQ(h.E().TopLine, Line(1));
+    EXPECT_EQ(h.E().window.CursorRow, kH - 1);
+    EXPECT_EQ(h.E().text.TopLine, Line(1));
     std::string expected;
     for (int i = 2; i <= 11; ++i)
       expected += (i > 2 ? "\nL" : "L") + std::string(i < 10 ? "0" : "") + std::to_string(i);
@@ -96,16 +96,16 @@ TEST_F(EngineTest, ScrollHKeepsTheCursorInsideTheWindow) {
   for (const Case& c : cases) {
     EngineHost h;
     engine::Engine& e = DirectEngine(h, "abc");
-    ASSERT_EQ(e.WinLastCol, 60);
+    ASSERT_EQ(e.window.WinLastCol, 60);
     e.LayoutWindow();
-    e.HScroll = static_cast<uint8_t>(c.hscroll);
-    e.Cursor = static_cast<uint16_t>(c.cursor);
-    e.RedrawRow = kH + 1;
+    e.window.HScroll = static_cast<uint8_t>(c.hscroll);
+    e.line.Cursor = static_cast<uint16_t>(c.cursor);
+    e.window.RedrawRow = kH + 1;
     e.ScrollH();
     const bool moved = c.expect_hscroll != c.hscroll;
-    EXPECT_EQ(e.HScroll, c.expect_hscroll) << c.hscroll << "/" << c.cursor;
-    EXPECT_EQ(e.CursorCol, c.expect_col) << c.hscroll << "/" << c.cursor;
-    EXPECT_EQ(e.RedrawRow, moved ? 1 : kH + 1) << c.hscroll << "/" << c.cursor;
+    EXPECT_EQ(e.window.HScroll, c.expect_hscroll) << c.hscroll << "/" << c.cursor;
+    EXPECT_EQ(e.window.CursorCol, c.expect_col) << c.hscroll << "/" << c.cursor;
+    EXPECT_EQ(e.window.RedrawRow, moved ? 1 : kH + 1) << c.hscroll << "/" << c.cursor;
   }
 }
 
@@ -125,9 +125,9 @@ TEST_F(EngineTest, GotoTextPutsTheCursorOnTheCellOfThePosition) {
     engine::Engine& e = DirectEngine(h, text);
     e.LayoutWindow();
     e.GotoText(static_cast<Pos>(kTextStart + c.offset));
-    EXPECT_EQ(e.CurLine, LinePos(text, c.line)) << c.offset;
-    EXPECT_EQ(e.Cursor, c.cell) << c.offset;
-    EXPECT_TRUE(e.LineLoaded);
+    EXPECT_EQ(e.text.CurLine, LinePos(text, c.line)) << c.offset;
+    EXPECT_EQ(e.line.Cursor, c.cell) << c.offset;
+    EXPECT_TRUE(e.line.LineLoaded);
   }
 }
 
@@ -135,12 +135,12 @@ TEST_F(EngineTest, GotoTextStoresTheLineItLeavesAndFollowsFarTargets) {
   engine::Engine& e = DirectEngine(host, kForty);
   e.LayoutWindow();
   e.LoadLine();
-  e.LB[0] = 'Z';
+  e.line.LB[0] = 'Z';
   e.GotoText(static_cast<Pos>(Line(30) + 1));
   EXPECT_EQ(e.At(kTextStart), 'Z');
-  EXPECT_EQ(e.CursorRow, kH - 1);
-  EXPECT_EQ(e.TopLine, Line(22));
-  EXPECT_EQ(e.Cursor, 1);
+  EXPECT_EQ(e.window.CursorRow, kH - 1);
+  EXPECT_EQ(e.text.TopLine, Line(22));
+  EXPECT_EQ(e.line.Cursor, 1);
 }
 
 TEST_F(EngineTest, WindowsOfFewerThanThreeRowsStayInsideAndKeepTheCursorLineOnTop) {
@@ -148,7 +148,7 @@ TEST_F(EngineTest, WindowsOfFewerThanThreeRowsStayInsideAndKeepTheCursorLineOnTo
     EngineHost h;
     h.y2 = static_cast<uint8_t>(h.y1 + rows);
     std::vector<int> cursor_rows;
-    h.idle_hook = [&](uint16_t, uint16_t) { cursor_rows.push_back(h.E().CursorRow); };
+    h.idle_hook = [&](uint16_t, uint16_t) { cursor_rows.push_back(h.E().window.CursorRow); };
     h.Load(CountedLines(30));
     for (const char* key : {"Down", "Down", "Down", "Up", "PgDn", "PgUp", "^Z", "^W", "Ctrl-PgDn",
                             "Ctrl-End", "Ctrl-Home", "Up"}) {
@@ -168,7 +168,7 @@ TEST_F(EngineTest, WindowsOfFewerThanThreeRowsStayInsideAndKeepTheCursorLineOnTo
       }
     }
     for (int row : cursor_rows) ASSERT_EQ(row, std::min(rows, 1)) << rows << " rows";
-    EXPECT_EQ(h.E().TopLine, h.E().CurLine) << rows;
+    EXPECT_EQ(h.E().text.TopLine, h.E().text.CurLine) << rows;
   }
 }
 

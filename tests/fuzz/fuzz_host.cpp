@@ -37,10 +37,11 @@ const uint8_t kExitKeys[] = {2,    0x00, 0x3B, 2,    0x00, 0x3C, 2,    0x00, 0x3
                              0x13, 2,    0x00, 0x3F, 2,    0x00, 0x43, 2,    0x00, 0x44, 0};
 
 // Keys a user would press to get out of whatever waits: an exit key, Esc for a message,
-// N for a question, ^U to interrupt a prompt or a replace, and ^Q L to drop the changes
-// of a line that no longer fits into the text (no exit can store it).
+// N for a question, ^Q L to drop the changes of a line that no longer fits into the text
+// (no exit can store it), and ^U to interrupt a prompt or a replace. ^U comes last: in
+// the text it is Undo, which cannot store such a line either and says so.
 const platform::BiosKey kRescueKeys[] = {{0x00, 0x44}, {0x1B, 0x01}, {'N', 0x31},
-                                         {0x15, 0x16}, {0x11, 0x10}, {'L', 0x26}};
+                                         {0x11, 0x10}, {'L', 0x26},  {0x15, 0x16}};
 
 // The headless backend that, when the engine waits with the script used up, types the
 // rescue keys in turn, up to a budget per call; then the script is exhausted.
@@ -215,6 +216,9 @@ class Runner {
   bool hook_checking_ = false;
   long polls_this_call_ = 0;
   Pos call_start_end_ = kTextStart;
+  // The text as the notes file holds it: a save of an unmodified text writes the file
+  // as it was, whatever the cursor's visits took off the ends of lines.
+  std::string file_text_;
 };
 
 bool Runner::Start() {
@@ -247,6 +251,7 @@ bool Runner::Start() {
   }
   engine::EditorReset(record_);
   record_.CursorOffset = 0;
+  file_text_ = HostText();
   // The host's error list: tag 1, position, number, a sixth byte of 1; then tag 0.
   for (size_t i = 0; i < episode_.errors.size(); ++i) {
     const uint16_t at = std::min<uint16_t>(episode_.errors[i], record_.TextLength);
@@ -272,6 +277,7 @@ void Runner::ApplyHostChange(const Call& call) {
                [&] { return std::string("reload gave " + std::to_string(result)); }))
       return;
     engine::EditorReset(record_);
+    file_text_ = HostText();
   }
   if (call.window) {
     record_.WinLeft = static_cast<uint8_t>(call.window->x1 - 1);
@@ -320,7 +326,7 @@ bool Runner::RunCall(const Call& call) {
   } catch (const platform::ScriptExhausted& e) {
     Expect(false, "stuck", [&] {
       return std::string("the engine still waits for a key after " + std::to_string(kRescueBudget) +
-                         " rescue keys (F10, Esc, N, ^U, ^Q L); the prompt line: " + PromptRow());
+                         " rescue keys (F10, Esc, N, ^Q L, ^U); the prompt line: " + PromptRow());
     });
   } catch (const std::exception& e) {
     Expect(false, "crash",
@@ -353,20 +359,21 @@ void Runner::HookCheck() {
   if (!in_call_ || hook_checking_) return;
   hook_checking_ = true;
   engine::Engine& e = E();
-  const Pos limit = std::max(e.TextLimit, call_start_end_);
-  const bool marker = e.TextEnd > kTextStart && e.TextEnd < e.buffer.size() &&
-                      e.At(e.TextEnd) == engine::kLF && e.At(e.TextEnd - 1) == engine::kCR;
+  const Pos limit = std::max(e.text.TextLimit, call_start_end_);
+  const bool marker = e.text.TextEnd > kTextStart && e.text.TextEnd < e.text.buffer.size() &&
+                      e.At(e.text.TextEnd) == engine::kLF &&
+                      e.At(e.text.TextEnd - 1) == engine::kCR;
   Expect(marker, "end", [&] {
     return std::string("during the call the text does not end in CR LF at TextEnd " +
-                       std::to_string(e.TextEnd - kTextStart));
+                       std::to_string(e.text.TextEnd - kTextStart));
   });
-  Expect(e.TextEnd <= limit, "capacity", [&] {
-    return std::string("TextEnd " + std::to_string(e.TextEnd) + " beyond the limit " +
+  Expect(e.text.TextEnd <= limit, "capacity", [&] {
+    return std::string("TextEnd " + std::to_string(e.text.TextEnd) + " beyond the limit " +
                        std::to_string(limit));
   });
-  Expect(e.Cursor < engine::kLineCells, "cursor",
-         [&] { return std::string("cursor cell " + std::to_string(e.Cursor)); });
-  CheckPositions(e.TextEnd, "during the call");
+  Expect(e.line.Cursor < engine::kLineCells, "cursor",
+         [&] { return std::string("cursor cell " + std::to_string(e.line.Cursor)); });
+  CheckPositions(e.text.TextEnd, "during the call");
   Expect(polls_this_call_ < kPollsPerCallLimit, "spin", [&] {
     return std::string("the engine polled the keyboard " + std::to_string(polls_this_call_) +
                        " times in one call without ending it");
@@ -383,14 +390,14 @@ void Runner::CheckPositions(Pos end, const char* when) {
                          " outside the text (0.." + std::to_string(end - kTextStart) + ") " + when);
     });
   };
-  within(e.BlockBegin, "BlockBegin");
-  within(e.BlockEnd, "BlockEnd");
+  within(e.blocks.BlockBegin, "BlockBegin");
+  within(e.blocks.BlockEnd, "BlockEnd");
   static const char* const kMarkerNames[] = {"Marker0", "Marker1", "Marker2", "Marker3"};
-  for (int i = 0; i < 4; ++i) within(e.Marker[i], kMarkerNames[i]);
-  within(e.TopLine, "TopLine");
-  within(e.CurLine, "CurLine");
-  within(e.PrevPos1.line, "PrevPos1");
-  within(e.PrevPos2.line, "PrevPos2");
+  for (int i = 0; i < 4; ++i) within(e.blocks.Marker[i], kMarkerNames[i]);
+  within(e.text.TopLine, "TopLine");
+  within(e.text.CurLine, "CurLine");
+  within(e.text.PrevPos1.line, "PrevPos1");
+  within(e.text.PrevPos2.line, "PrevPos2");
   // The find range is 0 until a find sets it.
   if (e.find.FindFrom != 0) within(e.find.FindFrom, "FindFrom");
   if (e.find.FindLimit != 0) within(e.find.FindLimit, "FindLimit");
@@ -439,17 +446,17 @@ void Runner::CheckAfterCall(int exit_code) {
   auto line_start = [&](Pos p) {
     return p == kTextStart || (p <= end && t[p - kTextStart - 1] == engine::kLF);
   };
-  Expect(line_start(e.TopLine), "topline", [&] {
-    return std::string("TopLine " + std::to_string(e.TopLine - kTextStart) +
+  Expect(line_start(e.text.TopLine), "topline", [&] {
+    return std::string("TopLine " + std::to_string(e.text.TopLine - kTextStart) +
                        " is not a line start");
   });
-  Expect(line_start(e.CurLine), "position", [&] {
-    return std::string("CurLine " + std::to_string(e.CurLine - kTextStart) +
+  Expect(line_start(e.text.CurLine), "position", [&] {
+    return std::string("CurLine " + std::to_string(e.text.CurLine - kTextStart) +
                        " is not a line start");
   });
-  Expect(!e.LineLoaded, "stored",
+  Expect(!e.line.LineLoaded, "stored",
          [&] { return std::string("the line is still loaded after the call"); });
-  Expect(e.DisplayOn == 0xFF, "display",
+  Expect(e.video.DisplayOn, "display",
          [&] { return std::string("screen output is still off after the call"); });
   if (fault_.empty()) CheckScreen();
   const bool reload_now = options_.reload_every_call || stats_.calls % 8 == 0;
@@ -479,11 +486,11 @@ void Runner::CheckScreen() {
   const int width = std::min(r.WinRight - r.WinLeft, 79) + 1;
   const uint8_t* text = e.T();
   const size_t end = kTextStart + r.TextLength;
-  size_t line = e.TopLine;
+  size_t line = e.text.TopLine;
   bool more = true;
   for (int row = 1; row <= rows; ++row) {
     std::string expected(static_cast<size_t>(width), ' ');
-    if (more) expected = RenderLine(text, line, end, e.HScroll, width);
+    if (more) expected = RenderLine(text, line, end, e.window.HScroll, width);
     std::string shown;
     for (int c = 0; c < width; ++c)
       shown += static_cast<char>(pc.CharAt(r.WinLeft + c, r.WinTop + row));
@@ -505,7 +512,8 @@ void Runner::CheckScreen() {
 }
 
 void Runner::CheckSaveAndReload() {
-  const std::string text = HostText();
+  if (engine::EditorModified(record_)) file_text_ = HostText();
+  const std::string& text = file_text_;
   const int saved = engine::EditorSaveFile(record_, false);
   if (Expect(saved == engine::kSaveDone, "save",
              [&] { return std::string("EditorSaveFile gave " + std::to_string(saved)); })) {

@@ -264,6 +264,53 @@ TEST(TerminalKeyDecoder, UnknownSequencesAreSwallowedWhole) {
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.expected) << c.key;
 }
 
+// Strings from the terminal (titles, clipboard and status replies) and CSI sequences of
+// any length: none of their bytes is a key, however long they are or however they come.
+TEST(TerminalKeyDecoder, TerminalStringsAndLongSequencesAreSwallowed) {
+  const std::string long_text(5000, 'x');
+  const std::string long_csi = "\x1b[" + std::string(300, '1') + ";2m";
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* expected;
+  } cases[] = {
+      {"OSC title to BEL", "\x1b]0;title\aa", "61/1E"},
+      {"OSC clipboard to ST", "\x1b]52;c;aGVsbG8=\x1b\\b", "62/30"},
+      {"DCS status reply", "\x1bP1$r0m\x1b\\c", "63/2E"},
+      {"SOS, PM and APC", "\x1bXs\x1b\\\x1b^p\x1b\\\x1b_a\x1b\\d", "64/20"},
+      {"BEL does not end a DCS", "\x1bPq\ar\x1b\\a", "61/1E"},
+      {"a string cut off by a key", "\x1b]0;title\x1b[A", "00/48"},
+      {"an OSC past the length kept", "\x1b]52;c;" + long_text + "\aa", "61/1E"},
+      {"a DCS past the length kept", "\x1bP" + long_text + "\x1b\\a", "61/1E"},
+      {"a CSI past the length kept", long_csi + "a", "61/1E"},
+      {"a long CSI key is still the key", "\x1b[" + std::string(80, '0') + "1;5A", "00/8D"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Decode(c.bytes), c.expected) << c.what;
+
+  const std::string half(600, 'x');
+  const std::string osc_start = "\x1b]52;c;" + half, dcs_start = "\x1bP" + half;
+  const std::string csi_start = long_csi.substr(0, 100);
+  const std::string ss3_start = "\x1bO" + std::string(100, '1');
+  const struct {
+    const char* what;
+    std::vector<Read> reads;
+    const char* expected;
+  } timed[] = {
+      {"a string over two reads", {{0, "\x1b]0;ti"}, {5, "tle\x07x"}}, "78/2D"},
+      {"a long string whose ST comes in pieces",
+       {{0, osc_start.c_str()}, {5, half.c_str()}, {10, "\x1b"}, {15, "\\y"}},
+       "79/15"},
+      {"a long string that stops coming ends there",
+       {{0, dcs_start.c_str()}, {200, nullptr}, {210, "a"}},
+       "61/1E"},
+      {"a long CSI in pieces", {{0, csi_start.c_str()}, {5, "1;2ma"}}, "61/1E"},
+      {"a long SS3 in pieces", {{0, ss3_start.c_str()}, {5, "1Pa"}}, "61/1E"},
+      {"ESC P alone is Alt-P", {{0, "\x1bP"}, {30, nullptr}}, "00/19"},
+      {"ESC ] alone is Alt-]", {{0, "\x1b]"}, {30, nullptr}}, "00/1B"},
+  };
+  for (const auto& c : timed) EXPECT_EQ(DecodeReads(c.reads), c.expected) << c.what;
+}
+
 TEST(TerminalKeyDecoder, Utf8BecomesCp437) {
   const Case cases[] = {
       {"e acute", "\xc3\xa9", "82/00"},
@@ -304,6 +351,34 @@ TEST(TerminalKeyDecoder, BracketedPaste) {
   EXPECT_EQ(DecodeReads({{0, "\x1b[200~\x1b"}, {40, nullptr}, {50, "a\x1b[201~"}}),
             "PasteBegin 61/1E PasteEnd")
       << "a lone Esc in a paste is dropped";
+}
+
+// A paste whose end mark never comes ends after a second without a byte: the keys
+// after it are keys again.
+TEST(TerminalKeyDecoder, PasteWithoutItsEndMarkEndsAfterASecond) {
+  const struct {
+    const char* what;
+    std::vector<Read> reads;
+    const char* expected;
+  } cases[] = {
+      {"a wake-up after the second",
+       {{0, "\x1b[200~ab"}, {1000, nullptr}, {1010, "\x1b[21~"}},
+       "PasteBegin 61/1E 62/30 PasteEnd 00/44"},
+      {"a key long after, without a wake-up",
+       {{0, "\x1b[200~a"}, {1500, "\x1b[21~"}},
+       "PasteBegin 61/1E PasteEnd 00/44"},
+      {"not before the second", {{0, "\x1b[200~a"}, {999, nullptr}}, "PasteBegin 61/1E"},
+      {"each byte starts the second anew",
+       {{0, "\x1b[200~a"}, {900, "b"}, {1800, nullptr}, {1850, "c\x1b[201~"}},
+       "PasteBegin 61/1E 62/30 63/2E PasteEnd"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodeReads(c.reads), c.expected) << c.what;
+
+  KeyDecoder decoder;
+  std::vector<InputEvent> events;
+  decoder.Feed("\x1b[200~a", 100, events);
+  EXPECT_EQ(decoder.MsUntilDeadline(400), KeyDecoder::kPasteTimeoutMs - 300)
+      << "the wait for input wakes up for the paste's end";
 }
 
 TEST(TerminalKeyDecoder, MouseReports) {

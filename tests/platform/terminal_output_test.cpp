@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/terminal/cell_style.h"
-#include "platform/terminal/cp437.h"
 #include "platform/terminal/terminal_backend.h"
 
 namespace platform::terminal {

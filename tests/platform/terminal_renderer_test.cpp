@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 #include "platform/terminal/screen_renderer.h"
 
 namespace platform::terminal {
@@ -483,6 +483,27 @@ TEST(TerminalRenderer, NothingChangedSendsNothing) {
   EditorScreen screen;
   EXPECT_FALSE(renderer.Render(screen.image).empty());
   EXPECT_EQ(renderer.Render(screen.image), "");
+}
+
+// A terminal that cannot blink shows a blinking cell reversed (the calendar's today
+// stays marked); one that can blinks it as it is.
+TEST(TerminalRenderer, BlinkingCellsAreReversedWhereTheTerminalCannotBlink) {
+  for (const bool can_blink : {true, false}) {
+    TerminalCaps caps = AnsiCaps();
+    caps.blink = can_blink;
+    ScreenRenderer renderer(caps);
+    renderer.Resize(25, 80);
+    ModelTerminal term(25, 80);
+    Screen screen;
+    screen.Text(5, 10, "23", 0xF0);
+    screen.Text(5, 14, "24", 0x70);
+    term.Apply(renderer.Render(screen.image));
+    const Pen today = term.At(5, 10).pen, other = term.At(5, 14).pen;
+    EXPECT_EQ(today.blink, can_blink);
+    EXPECT_EQ(today.reverse, !can_blink);
+    EXPECT_EQ(today.foreground, other.foreground);
+    EXPECT_EQ(today.background, other.background);
+  }
 }
 
 TEST(TerminalRenderer, CursorShapeAndVisibility) {

@@ -1,12 +1,12 @@
 // The CP437 table itself. The reverse direction is derived from the same table, so a
 // byte typed and a byte shown can never disagree.
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-namespace platform::terminal {
+namespace platform {
 
 namespace {
 
@@ -97,4 +97,4 @@ std::string Cp437ToUtf8(const std::string& bytes) {
   return out;
 }
 
-}  // namespace platform::terminal
+}  // namespace platform

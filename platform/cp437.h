@@ -1,4 +1,5 @@
-// The PC character set: code page 437 byte <-> Unicode, one table for both directions,
+// The PC character set: code page 437 byte <-> Unicode, one table for both directions
+// (the terminal shows and reads it, the engine converts UTF-8 files with it),
 // and the UTF-8 encoding the terminal speaks.
 #pragma once
 
@@ -6,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace platform::terminal {
+namespace platform {
 
 // The Unicode code point of a CP437 byte; 00h is U+0000 (shown as a blank).
 char32_t Cp437ToUnicode(uint8_t byte);
@@ -22,4 +23,4 @@ void AppendUtf8(std::string& out, char32_t code_point);
 // A line of CP437 bytes as UTF-8 text (00h as a space).
 std::string Cp437ToUtf8(const std::string& bytes);
 
-}  // namespace platform::terminal
+}  // namespace platform

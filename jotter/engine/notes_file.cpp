@@ -1,0 +1,107 @@
+// The notes file in its own format: its bytes turned into the engine's text at load, and
+// the text turned back into the file's bytes at save. A save of an unmodified text
+// writes the file as it was loaded (or last saved), so looking at a file never changes it.
+#include <algorithm>
+
+#include "jotter/engine/engine_state.h"
+
+namespace engine {
+
+namespace {
+
+// The most file bytes one byte of the engine's text can come from (a four-byte
+// character shown as one placeholder), and the byte order mark before them.
+constexpr long kMostFileBytesPerTextByte = 4;
+constexpr long kByteOrderMarkBytes = 3;
+
+std::string WithCtrlZ(std::string bytes, const TextFormat& format) {
+  if (format.ctrl_z) bytes += static_cast<char>(kCtrlZ);
+  return bytes;
+}
+
+}  // namespace
+
+bool Engine::MayHoldFile(long size, uint16_t capacity) {
+  return size <= kMostFileBytesPerTextByte * (capacity + 1L) + kByteOrderMarkBytes;
+}
+
+bool Engine::TakeNotesFile(std::string_view file, uint16_t capacity, uint16_t& length) {
+  const size_t kept = TextBytesBeforeCtrlZ(file);
+  const TextFormat format = DetectFormat(file.substr(0, kept), kept < file.size());
+  // A DOS file keeps its own limit: one byte over the capacity only for its final ^Z.
+  const long size = static_cast<long>(file.size());
+  if (format.IsDos() && (size > capacity + 1L || (size > capacity && file.back() != kCtrlZ))) {
+    return false;
+  }
+  const EngineForm form = ToEngineForm(file.substr(0, kept), format);
+  if (form.text.size() > capacity) return false;
+  uint8_t* start = T() + kTextStart;
+  std::copy(form.text.begin(), form.text.end(), start);
+  length = static_cast<uint16_t>(form.text.size());
+  start[length] = 0;
+  notes.format = format;
+  notes.image = WithCtrlZ(std::string(file.substr(0, kept)), format);
+  notes.image_valid = true;
+  notes.placeholders.Reset(form.placeholders, kTextStart);
+  notes.notice = NotesFileState::LoadNotice{form.placeholders.size(), format.mixed_line_ends};
+  return true;
+}
+
+void Engine::TakeNewNotesFile() {
+  notes.format = TextFormat{};
+  notes.image = WithCtrlZ("", notes.format);
+  notes.image_valid = true;
+  notes.placeholders.Clear();
+  notes.notice = NotesFileState::LoadNotice{};
+}
+
+std::string Engine::FileBytes(Pos from, Pos to, const std::vector<Placeholder>& placeholders,
+                              bool ctrl_z) const {
+  const auto* bytes = reinterpret_cast<const char*>(text.buffer.data());
+  std::string out = ToFileForm(std::string_view(bytes + from, static_cast<size_t>(to - from)),
+                               placeholders, notes.format);
+  if (ctrl_z) out += static_cast<char>(kCtrlZ);
+  return out;
+}
+
+std::string Engine::NotesFileBytes(uint16_t length, bool modified) const {
+  if (!modified && notes.image_valid) return notes.image;
+  const Pos end = static_cast<Pos>(kTextStart + length);
+  return FileBytes(kTextStart, end, notes.placeholders.Within(kTextStart, end),
+                   notes.format.ctrl_z);
+}
+
+void Engine::NotesSaved(std::string bytes) {
+  notes.image = std::move(bytes);
+  notes.image_valid = true;
+  notes.format.mixed_line_ends = false;  // written with CR LF throughout now
+}
+
+void Engine::SayPlaceholders(size_t count, bool kept) {
+  BeginMessage();
+  SelectAttr(kAttrMessage);
+  PrintNum(static_cast<unsigned>(count));
+  const bool one = count == 1;
+  if (kept) {
+    SayMsg(one ? " character shown as \xFE is kept as it is"
+               : " characters shown as \xFE are kept as they are");
+  } else {
+    // A code page file cannot hold them: each is saved as the glyph.
+    SayMsg(one ? " character not in the code page is now \xFE"
+               : " characters not in the code page are now \xFE");
+  }
+  WaitEsc();
+}
+
+void Engine::ShowLoadNotice() {
+  const NotesFileState::LoadNotice notice = notes.notice;
+  notes.notice = NotesFileState::LoadNotice{};
+  if (notice.placeholders > 0) SayPlaceholders(notice.placeholders, true);
+  if (notice.mixed_line_ends) {
+    BeginMessage();
+    SayMsg("Mixed line ends become CR LF once edited");
+    WaitEsc();
+  }
+}
+
+}  // namespace engine

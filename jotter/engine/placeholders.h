@@ -1,0 +1,77 @@
+// The placeholders of the text: for each placeholder byte that stands for a character
+// the code page lacks, its position and the file's bytes for that character. The
+// position follows every change of the text (AdjustPointers) and, while its line is in
+// the line buffer, every shift of the cells; a placeholder deleted is gone, and a
+// placeholder byte that was copied has no entry and is written as the glyph.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "jotter/engine/text_format.h"
+
+namespace engine {
+
+using Pos = uint16_t;
+
+class PlaceholderTable {
+ public:
+  static constexpr int kCells = 250;
+
+  struct Entry {
+    Pos at;
+    std::string original;
+  };
+
+  // The line's entries that the loaded cells still carry: the original of the stored
+  // line's k-th character, and the entries the line had (to put back if the store fails).
+  struct LineCarry {
+    std::vector<std::pair<int, std::string>> carried;
+    std::vector<Entry> lifted;
+  };
+
+  bool Empty() const { return entries_.empty(); }
+  size_t Count() const { return entries_.size(); }
+  void Clear() { entries_.clear(); }
+
+  // The entries of a text starting at `text_start`, from the offsets of its engine form.
+  void Reset(const std::vector<Placeholder>& placeholders, Pos text_start);
+  // Offsets from `from` of the entries in [from, to), for writing that stretch.
+  std::vector<Placeholder> Within(Pos from, Pos to) const;
+  // Adds entries for the placeholders of a stretch inserted at `at`.
+  void Add(const std::vector<Placeholder>& placeholders, Pos at);
+  // The original a placeholder byte at p stands for, or nullptr.
+  const std::string* At(Pos p) const;
+
+  // Opening n bytes at p moves every entry from p on; deleting -n bytes drops the entries
+  // in them and moves those behind.
+  void Adjust(Pos p, int n);
+
+  // ---- The loaded line: which text byte of the line each cell came from (-1: none).
+  void ClearCellSources() { source_.fill(-1); }
+  void SetCellSource(int cell, int offset_in_line) {
+    source_[cell] = static_cast<int16_t>(offset_in_line);
+  }
+  void OpenCell(int cell);   // as the line buffer's OpenCell: the cell opened has no source
+  void CloseCell(int cell);  // as its CloseCell
+  // Whether the cell, holding the placeholder byte, still stands for its character.
+  bool CellCarries(int cell, Pos line, uint8_t byte) const;
+  // Takes the entries of the line [line, line + length) out; cells lists the line
+  // buffer's bytes up to its stored end, fillers (filler) skipped.
+  LineCarry LiftLine(Pos line, int length, const uint8_t* cells, int end, uint8_t filler);
+  // The carried entries laid down at the stored line's characters.
+  void LayLine(const LineCarry& carry, Pos line);
+  void Unlift(const LineCarry& carry);
+
+ private:
+  std::vector<Entry>::iterator LowerBound(Pos p);
+  std::vector<Entry>::const_iterator LowerBound(Pos p) const;
+  void Insert(Entry entry);
+
+  std::vector<Entry> entries_;  // ascending positions
+  std::array<int16_t, kCells> source_{};
+};
+
+}  // namespace engine

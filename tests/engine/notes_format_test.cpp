@@ -1,0 +1,204 @@
+// Every notes file comes back as it was: loaded, saved without edits, and saved after
+// an edit of one line, in its own line ends, encoding and end.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/engine/block_test_support.h"
+#include "tests/engine/engine_fixture.h"
+
+namespace engine_test {
+namespace {
+
+const std::string kBom = "\xEF\xBB\xBF";
+const std::string kEuro = "\xE2\x82\xAC";
+const std::string kGrin = "\xF0\x9F\x98\x80";
+const std::string kOpenQuote = "\xE2\x80\x9C";
+const std::string kCloseQuote = "\xE2\x80\x9D";
+const std::string kSquareGlyph = "\xE2\x96\xA0";  // the placeholder's own glyph
+const std::string kEAcute = "\xC3\xA9";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A word typed at a prompt, as key names.
+std::string Spelled(const std::string& word) {
+  std::string keys;
+  for (char c : word) keys += (keys.empty() ? "" : " ") + std::string(1, c);
+  return keys;
+}
+
+// Loads the file, types the keys, ends with ^K D and saves as the host does; the bytes
+// on disk.
+std::string SavedAfter(EngineHost& h, const std::string& file, const std::string& keys) {
+  EXPECT_EQ(h.Load(file), engine::kLoadDone);
+  EXPECT_EQ(h.RunRaw(keys.empty() ? "^K D" : keys + " ^K D"), engine::kExitSaveAndExit);
+  EXPECT_EQ(engine::EditorSaveFile(h.record, false), engine::kSaveDone);
+  return ReadFile(engine::EditorFileName(h.record));
+}
+
+struct FileCase {
+  const char* name;
+  std::string file;
+  std::string unedited;  // saved without edits
+  std::string keys;      // one line edited
+  std::string edited;
+  std::string notice = "";  // the keys first answer this load notice with Esc
+};
+
+TEST(NotesFormat, EachFileIsSavedInItsOwnFormat) {
+  const std::string z = "\x1A";
+  const FileCase cases[] = {
+      {"DosWithCtrlZ", "one\r\ntwo\r\n" + z, "one\r\ntwo\r\n" + z, "Down End x",
+       "one\r\ntwox\r\n" + z},
+      {"DosWithoutCtrlZ", "one\r\ntwo", "one\r\ntwo" + z, "Down End x", "one\r\ntwox" + z},
+      {"LfOnly", "one\ntwo\nthree\n", "one\ntwo\nthree\n", "Down End x", "one\ntwox\nthree\n"},
+      {"LfWithoutFinalLineEnd", "one\ntwo", "one\ntwo", "Down End x", "one\ntwox"},
+      {"LfWithCtrlZ", "one\ntwo\n" + z, "one\ntwo\n" + z, "Down End x", "one\ntwox\n" + z},
+      {"CrOnly", "one\rtwo\rthree\r", "one\rtwo\rthree\r", "Down End x", "one\rtwox\rthree\r"},
+      {"Utf8WithBom", kBom + "caf" + kEAcute + "\r\ntwo\r\n",
+       kBom + "caf" + kEAcute + "\r\ntwo\r\n", "Down End x",
+       kBom + "caf" + kEAcute + "\r\ntwox\r\n"},
+      {"Utf8WithoutBom", "caf" + kEAcute + "\nt" + kEAcute + "\n",
+       "caf" + kEAcute + "\nt" + kEAcute + "\n", "Down End x",
+       "caf" + kEAcute + "\nt" + kEAcute + "x\n"},
+      {"Utf8OutsideTheCodePage",
+       kOpenQuote + "q" + kCloseQuote + " " + kEuro + "\n" + kGrin + " e\xCC\x81!\n",
+       kOpenQuote + "q" + kCloseQuote + " " + kEuro + "\n" + kGrin + " e\xCC\x81!\n",
+       "Esc Down Right Right x End y",
+       kOpenQuote + "q" + kCloseQuote + " " + kEuro + "\n" + kGrin + " xe\xCC\x81!y\n",
+       "5 characters shown as \xFE are kept as they are. Press <ESC>"},
+      {"Cp437NotUtf8", "na\x8Bve\ncaf\x82\n", "na\x8Bve\ncaf\x82\n", "Down End \x82",
+       "na\x8Bve\ncaf\x82\x82\n"},
+      {"MixedLineEnds", "one\r\ntwo\nthree\rfour", "one\r\ntwo\nthree\rfour", "Esc Down End x",
+       "one\r\ntwox\r\nthree\r\nfour", "Mixed line ends become CR LF once edited. Press <ESC>"},
+      // Each lone CR ends a line of its own: ^Y takes just that line.
+      {"LoneCrInCrLf", "one\rtwo\r\nthree\r\n", "one\rtwo\r\nthree\r\n", "Esc ^Y",
+       "two\r\nthree\r\n", "Mixed line ends"},
+  };
+  for (const FileCase& c : cases) {
+    EngineHost unedited;
+    EXPECT_EQ(SavedAfter(unedited, c.file, c.notice.empty() ? "" : "Esc"), c.unedited) << c.name;
+    EngineHost edited;
+    PromptWatch log(edited);
+    EXPECT_EQ(SavedAfter(edited, c.file, c.keys), c.edited) << c.name;
+    if (!c.notice.empty()) {
+      EXPECT_TRUE(log.Saw(c.notice)) << c.name << "\n" << log.All();
+    }
+  }
+}
+
+TEST_F(EngineTest, TypedCharactersAreSavedInUtf8) {
+  EXPECT_EQ(SavedAfter(host, "caf" + kEAcute + "\n", "End \x82 \x9C"),
+            "caf" + kEAcute + kEAcute + "\xC2\xA3\n");
+}
+
+TEST_F(EngineTest, UnmodifiedSaveKeepsWhatTheCursorTookOffLineEnds) {
+  // Visiting a line drops its trailing blanks from the text, which is no edit.
+  EXPECT_EQ(SavedAfter(host, "one  \ntwo\t\n", "Down Down"), "one  \ntwo\t\n");
+}
+
+// A placeholder follows every edit of its line and of the text; deleted it is gone, and
+// a copy of it is only the glyph.
+TEST(NotesFormat, PlaceholdersFollowTheEdits) {
+  const std::string e = kEuro, g = kGrin;
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string keys;
+    std::string saved;
+  };
+  const Case cases[] = {
+      {"InsertBefore", "a" + e + "b" + g + "\n", "Right x", "ax" + e + "b" + g + "\n"},
+      {"InsertBetween", "a" + e + "b" + g + "\n", "Right Right x", "a" + e + "xb" + g + "\n"},
+      {"DeleteOne", "a" + e + "b" + g + "\n", "Right Del", "ab" + g + "\n"},
+      {"BackspaceOne", "a" + e + "b" + g + "\n", "Right Right Right Right Backspace",
+       "a" + e + "b\n"},
+      {"OverwriteOne", "a" + e + "b" + g + "\n", "Ins Right x", "axb" + g + "\n"},
+      {"TabInFront", "a" + e + "b\n", "^P ^I", "\ta" + e + "b\n"},
+      {"SplitBetween", "a" + e + "b" + g + "\n", "Right Right Enter", "a" + e + "\nb" + g + "\n"},
+      {"JoinLines", "a" + e + "\nb" + g + "\n", "Down Backspace", "a" + e + "b" + g + "\n"},
+      {"DeleteLineAbove", "a" + e + "\nb" + g + "\n", "^Y", "b" + g + "\n"},
+      {"LineAboveGrows", "x\na" + e + "\n", "End y y y", "xyyy\na" + e + "\n"},
+      {"CopyIsTheGlyph", "a" + e + "\nb\n", "^K B Right Right ^K K Down End ^K C",
+       "a" + e + "\nba" + kSquareGlyph + "\n"},
+      {"MoveKeepsIt", "a" + e + "\nb\n", "^K B Right Right ^K K Down End ^K V", "\nba" + e + "\n"},
+      {"DeleteBlock", "a" + e + "b" + g + "\n", "^K B Right Right ^K K ^K Y", "b" + g + "\n"},
+      {"ReplaceAround", "a" + e + "a" + g + "\n", "^Q A a Enter z z Enter G N Enter",
+       "zz" + e + "zz" + g + "\n"},
+  };
+  for (const Case& c : cases) {
+    EngineHost h;
+    EXPECT_EQ(SavedAfter(h, c.file, "Esc " + c.keys), c.saved) << c.name;
+  }
+}
+
+TEST_F(EngineTest, PlaceholderStandsOutInTheBlockColours) {
+  host.Load("a" + kEuro + kSquareGlyph + "\n");
+  host.Run("Esc");
+  const engine::Engine& e = host.E();
+  EXPECT_EQ(host.WindowRow(1).substr(0, 3), "a\xFE\xFE");
+  EXPECT_EQ(host.WindowAttr(0, 1), e.video.AttributeSet[engine::kAttrText]);
+  EXPECT_EQ(host.WindowAttr(1, 1), e.video.AttributeSet[engine::kAttrBlock]);
+  EXPECT_EQ(host.WindowAttr(2, 1), e.video.AttributeSet[engine::kAttrText]);  // the glyph itself
+  // The line being edited shows it the same way.
+  host.Run("Right Right x");
+  EXPECT_EQ(host.WindowAttr(1, 1), e.video.AttributeSet[engine::kAttrBlock]);
+}
+
+TEST_F(EngineTest, CapacityCountsTheEnginesForm) {
+  // 40 euro signs take 120 bytes in the file and 40 in the text; 40 LFs take 80.
+  std::string euros;
+  for (int i = 0; i < 40; ++i) euros += kEuro;
+  host.buffer_size = static_cast<uint16_t>(engine::kTextStart + 1 + 60);
+  EXPECT_EQ(host.Load(euros), engine::kLoadDone);
+  EXPECT_EQ(host.Text().size(), 40u);
+  EngineHost lf;
+  lf.buffer_size = host.buffer_size;
+  EXPECT_EQ(lf.Load(std::string(40, '\n')), engine::kLoadTooLarge);
+}
+
+// A block file is read as its own text and written in the notes file's format.
+TEST(NotesFormat, BlockFilesAreConverted) {
+  struct Case {
+    const char* name;
+    std::string notes;
+    std::string block_file;
+    std::string saved;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {"Utf8IntoUtf8", "n" + kEAcute + "\n", "x" + kEuro + "\ny\n",
+       "x" + kEuro + "\ny\nn" + kEAcute + "\n",
+       "1 character shown as \xFE is kept as it is. Press <ESC>"},
+      {"Utf8IntoDos", "n\r\n", "x" + kEuro + kEAcute + "\ny\n", "x\xFE\x82\r\ny\r\nn\r\n\x1A",
+       "1 character not in the code page is now \xFE. Press <ESC>"},
+      {"CrIntoLf", "n\n", "x\ry\r", "x\ny\nn\n", ""},
+  };
+  for (const Case& c : cases) {
+    EngineHost h;
+    PromptWatch log(h);
+    {
+      std::ofstream out(h.PathIn("block.txt"), std::ios::binary);
+      out << c.block_file;
+    }
+    const std::string keys = "^K R " + Spelled(h.PathIn("block.txt")) + " Enter" +
+                             std::string(c.notice.empty() ? "" : " Esc");
+    EXPECT_EQ(SavedAfter(h, c.notes, keys), c.saved) << c.name;
+    if (!c.notice.empty()) {
+      EXPECT_TRUE(log.Saw(c.notice)) << c.name << "\n" << log.All();
+    }
+  }
+  // Written back out, the block is in the notes file's format.
+  EngineHost h;
+  SavedAfter(h, kOpenQuote + "a\nb\n",
+             "Esc ^K B Down End ^K K ^K W " + Spelled(h.PathIn("out.txt")) + " Enter");
+  EXPECT_EQ(ReadFile(h.PathIn("out.txt")), kOpenQuote + "a\nb");
+}
+
+}  // namespace
+}  // namespace engine_test

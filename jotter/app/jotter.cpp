@@ -42,6 +42,7 @@ void StartUp(Jotter& j, const WindowRect& w) {
   WatchNotesFile(j);
   engine::EditorReset(j.record);
   DrawKeyLegend(j.pc, j.clock);
+  j.pc.SetClockStep(60);  // the clock shows hours and minutes: idle, it wakes once a minute
 }
 
 void EditLoop(Jotter& j) {

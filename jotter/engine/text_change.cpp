@@ -29,8 +29,8 @@ enum class Follow { AsAnyChange, OntoChange };
 void Splice(Engine& e, const TextEdit& edit, Follow follow) {
   const int count = static_cast<int>(edit.inserted.size());
   MoveTail(e, edit.at, edit.removed, count);
-  // An empty string's data may be null, which memcpy must never be given.
-  if (count > 0) std::memcpy(e.T() + edit.at, edit.inserted.data(), edit.inserted.size());
+  // std::copy: an empty view may have no data at all, which memcpy must not be given.
+  std::copy(edit.inserted.begin(), edit.inserted.end(), e.T() + edit.at);
   if (count != edit.removed) {
     e.AdjustPointers(edit.at, count - edit.removed, follow == Follow::OntoChange);
   }

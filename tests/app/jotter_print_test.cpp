@@ -58,6 +58,7 @@ TEST_F(PrintTest, FailuresAreExplainedAndEditingGoesOn) {
   };
   for (const Case& c : cases) {
     std::filesystem::remove(Path("new.qvn"));
+    ForgetState();  // each case starts with the cursor at the start
     backend.SetPrintJobsFail(c.jobs_fail);
     if (c.jobs_fail) WriteFile("new.qvn", "abc\r\n");
     backend.Keys("F3");

@@ -61,9 +61,10 @@ mkdir -p "$spooler"
 printf '#!/bin/sh\necho "system default destination: office"\n' >"$spooler/lpstat"
 printf '#!/bin/sh\nexec sleep 1000\n' >"$spooler/lp"
 chmod 755 "$spooler/lpstat" "$spooler/lp"
-e2e_send_text "clear; PATH='$spooler':\$PATH QV_PRINT_TIMEOUT=3 '$program' /QV notes.qvn"
+printf 'to print\r\n' >"$E2E_SCRATCH/print.qvn"
+e2e_send_text "clear; PATH='$spooler':\$PATH QV_PRINT_TIMEOUT=3 '$program' /QV print.qvn"
 e2e_send Enter
-e2e_wait_for "new more first line" || e2e_fail "the text did not appear again"
+e2e_wait_for "to print" || e2e_fail "the text to print did not appear: $(e2e_capture)"
 jotter_pid="$(e2e_program_pid)"
 e2e_send C-k p
 e2e_wait_for "Printing" 3 || e2e_fail "^K P did not start printing"
@@ -74,6 +75,6 @@ e2e_send Enter
 e2e_check "continued while printing: the screen drawn again" e2e_wait_for "Printing" 3
 e2e_check "continued while printing: the wait ends at its limit" e2e_wait_for "Printing failed" 5
 e2e_send Escape F9
-e2e_check "F9 leaves" e2e_wait_gone "new more first line" 5
+e2e_check "F9 leaves" e2e_wait_gone "to print" 5
 
 e2e_finish

@@ -76,7 +76,13 @@ uint32_t Pc::LargestFreeBlock() {
 }
 
 void Pc::End(bool fatal, int message_row) {
-  if (!print_job_.empty()) PrinterCommit();
+  // After a hang-up the job is dropped: a job cut short is never printed.
+  if (hung_up_ || backend_.HangupPending()) print_job_.clear();
+  try {
+    if (!print_job_.empty()) PrinterCommit();
+  } catch (const Hangup&) {
+    // It came during the hand-over, which it cancelled; the end goes on.
+  }
   PresentNow();
   backend_.End(Image(), fatal, message_row);
 }

@@ -22,7 +22,8 @@
 
 namespace platform {
 
-// Raised out of a key wait when the terminal went away (SIGHUP, SIGTERM, SIGQUIT).
+// Raised out of a key wait, or out of the printer's calls, when the terminal went away
+// (SIGHUP, SIGTERM, SIGQUIT, SIGINT).
 // A layer that holds state catches it to bring that state to rest and raises it again
 // (the engine's edit call, the record's copy back); the program ends where its run
 // catches it last (see Pc::SetHangupHandler).
@@ -208,9 +209,20 @@ class Pc {
   // after a replacement). A lock dies with its program, so it is never left behind.
   FileLock LockFile(const std::string& path);
 
+  // ---- Small files a program keeps for itself between runs (state_files.cpp).
+  // The program's own folder in the state directory; "" when there is none, or when
+  // QV_STATE=off says that nothing is to be kept.
+  std::string ProgramStateDirectory(const std::string& program);
+  // Creates path and its missing parents; new folders are the user's alone (0700).
+  bool MakeDirectories(const std::string& path);
+  // An exclusive advisory lock on the file at path (created 0600 when missing), waited
+  // for at most timeout_ms; -1 when it cannot be had. Closing the handle releases it.
+  FileHandle LockWaiting(const std::string& path, unsigned timeout_ms);
+
   // ---- Printer (LPT1 / the standard printer device, raw mode).
   // BIOS INT 17h status: ready, selected, not out of paper. After a refused job it
-  // answers not ready once.
+  // answers not ready once. A hang-up raises Hangup out of the ready test and the commit,
+  // and the job under way is dropped: nothing of it is printed.
   bool PrinterReady();
   void PrinterWrite(uint8_t byte);  // collected into the current job
   // DOS commit (INT 21h 68h): hands the job over; false when it was refused.
@@ -248,6 +260,7 @@ class Pc {
   void PresentNow();
   void BeginWait();  // the program waits for a key: show the screen, hand over the print job
   void RaiseHangup();
+  void CancelPrintOnHangup();  // raises Hangup when one came
   void TakeKeyFromBuffer();
   void UpdatePasteState();
   int MillisecondsToNextSecond();
@@ -256,6 +269,9 @@ class Pc {
   Replacement* FindReplacement(FileHandle handle);
   bool FinishReplacement(FileHandle handle, bool commit);
   bool BeginInPlace(Replacement& replacement);
+  bool ReadAll(int fd, std::vector<uint8_t>& bytes);
+  bool KeepCopy(Replacement& replacement);
+  void SyncDirectoryOf(const std::string& path);
   bool CommitSafely(Replacement& replacement);
   bool CommitInPlace(Replacement& replacement);
   bool WriteAll(int fd, const std::vector<uint8_t>& bytes);

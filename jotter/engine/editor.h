@@ -54,11 +54,11 @@ struct ConfigRecord {
 
 struct EditorControl {
   // ---- The fields that every engine operation copies in and back out.
-  uint8_t WinLeft = 0;    // window corners, 0-based screen cells
-  uint8_t WinTop = 0;     // this row is the engine's status / prompt line
+  uint8_t WinLeft = 0;  // window corners, 0-based screen cells
+  uint8_t WinTop = 0;   // this row is the engine's status / prompt line
   uint8_t WinRight = 0;
   uint8_t WinBottom = 0;
-  uint16_t TextSeg = 0;   // not meaningful here: the buffer is a C++ object
+  uint16_t TextSeg = 0;  // not meaningful here: the buffer is a C++ object
   uint16_t BufferSize = 0;
   uint16_t ModeFlags = 0;
   std::string* FileNamePtr = nullptr;               // the full file name
@@ -67,7 +67,7 @@ struct EditorControl {
   ErrorTextProc* ErrorTextProcPtr = nullptr;        // nullptr: none given
   IdleHook* IdleHookPtr = nullptr;                  // nullptr: never called
   uint8_t* TextPtr = nullptr;                       // first byte of the text
-  uint16_t TextCapacity = 0;  // most bytes a file may have to be loaded
+  uint16_t TextCapacity = 0;                        // most bytes a file may have to be loaded
   ConfigRecord* ConfigPtr = nullptr;
   const uint8_t* ExitKeysPtr = nullptr;  // the host's exit key table
   uint16_t TextLength = 0;
@@ -87,6 +87,8 @@ constexpr int kInitNoMemory = 1;
 constexpr int kLoadDone = 0;
 constexpr int kLoadOpenFailed = 1;
 constexpr int kLoadTooLarge = 2;
+constexpr int kLoadNotText = 3;     // a NUL byte in the text: a save would drop it
+constexpr int kLoadReadFailed = 4;  // opened, but not read whole (text empty, name set)
 // Results of EditorSaveFile.
 constexpr int kSaveDone = 0;
 constexpr int kSaveCreateFailed = 1;
@@ -98,8 +100,7 @@ constexpr int kExitSaveAndExit = -1;
 
 int EditorInit(platform::Pc& pc, EditorControl& record, uint16_t buffer_size, uint8_t x1,
                uint8_t y1, uint8_t x2, uint8_t y2, bool retrace, uint16_t mode_flags,
-               const std::string& default_extension, const uint8_t* exit_keys,
-               IdleHook idle_hook);
+               const std::string& default_extension, const uint8_t* exit_keys, IdleHook idle_hook);
 int EditorLoadFile(EditorControl& record, const std::string& file_name);
 void EditorReset(EditorControl& record);
 int EditorRun(EditorControl& record, const std::string& start_commands);
@@ -112,6 +113,23 @@ void EditorWriteAt(EditorControl& record, int x, int y, const std::string& text)
 // The bytes EditorSaveFile would write now: the text and its ^Z, with the line being
 // edited when a hang-up ended the edit call before that line could be stored.
 std::string EditorSaveImage(const EditorControl& record);
+// What an edit session leaves in the engine besides the record, for a host that brings a
+// later session back to where this one ended: the line on the window's top row and the
+// first column shown, the markers, the prompts' last answers and what Find next repeats.
+// Positions are offsets from the text's start, as in the record.
+struct EditorSession {
+  uint16_t TopLine = 0;
+  uint8_t HScroll = 0;
+  std::array<uint16_t, 4> Markers{};
+  std::string Find, Replace, Options;
+  uint8_t FindOptions = 0;
+};
+EditorSession EditorGetSession(const EditorControl& record);
+// Between edit calls. The next edit call that places the cursor keeps this top line and
+// column where the cursor falls inside the window. A position past the text, or a top line
+// that does not start a line, is left as it is; a string is cut to its prompt's length.
+void EditorSetSession(EditorControl& record, const EditorSession& session);
+
 // The name made absolute, with the default extension when its last component has
 // no dot (names keep their case on this system).
 std::string FullName(platform::Pc& pc, const std::string& name,

@@ -37,9 +37,13 @@ class TerminalBackend : public Backend {
   bool SubmitPrintJob(const std::vector<uint8_t>& bytes) override;
   void WantMouse(bool on) override;
   void End(const ScreenImage& screen, bool fatal, int message_row) override;
+  bool HangupPending() override;
 
   // Puts the terminal back as it was (modes, screen, cursor, termios); safe to repeat.
   void Restore();
+
+  // Whether fd (standard error, say) writes to the terminal that shows the program.
+  bool ShowsOn(int fd) const;
 
   // The line a fatal end leaves on standard error: the lowest non-blank row at or above
   // message_row (0-based), without trailing blanks, as UTF-8; "" when all are blank.
@@ -49,9 +53,13 @@ class TerminalBackend : public Backend {
   static constexpr uint32_t kLargestFreeBlock = 640 * 1024;
 
   void Start();
+  void HoldFatalMessage();
   void ChooseTerminal();
   void LoadCapabilities();
   void EnterRawMode();
+  void GiveTerminalBack();
+  void Suspend();
+  void TakeTerminalBack();
   void InstallSignals();
   void RemoveSignals();
   void Resize();
@@ -74,7 +82,8 @@ class TerminalBackend : public Backend {
   bool locks_unsupported_ = false;
   uint8_t locks_ = 0;
   long long locks_read_ms_ = -1;
-  std::string leave_sequence_;  // written by Restore
+  std::string enter_sequence_;  // written at the start and when the program continues
+  std::string leave_sequence_;  // written by Restore and before the program stops
   std::unique_ptr<terminal::ScreenRenderer> renderer_;
   terminal::KeyDecoder decoder_;
   std::array<uint8_t, 4000> last_cells_{};

@@ -22,7 +22,16 @@ cp "$source_dir/host/jotter-popup" "$plugin/host/"
 ln -s "$build" "$plugin/build"
 
 inner="qv-popup-inner-$$"
-trap 'tmux -L "$inner" kill-server 2>/dev/null; e2e_cleanup' EXIT
+# The inner server is gone (its socket removed) before the scratch folder goes.
+inner_cleanup() {
+  tmux -L "$inner" kill-server 2>/dev/null
+  for _ in $(seq 40); do
+    [[ -S "$TMUX_TMPDIR/tmux-$(id -u)/$inner" ]] || break
+    sleep 0.05
+  done
+  e2e_cleanup
+}
+trap inner_cleanup EXIT
 itmux() { tmux -L "$inner" "$@"; }
 
 # The pane: 30 numbered rows, each with a word in basic colours, one in a 256-colour
@@ -173,6 +182,38 @@ itmux set-environment -g JOTTER_NOTES "$E2E_SCRATCH/my notes/it's #1.QVN"
 popup_notes "JOTTER_NOTES" j "$E2E_SCRATCH/my notes/it's #1.QVN"
 itmux bind-key h run-shell -b "'$plugin/host/jotter-popup' --here -t '#{pane_id}' -c '#{client_name}'"
 popup_notes "--here" h "$E2E_SCRATCH/work/notes.QVN"
+
+# --- A fatal start inside the pop-up (notes in a directory that does not exist): the
+# message stays readable until a key, the key closes the pop-up, and tmux puts no exit
+# code over the pane.
+itmux set-environment -g JOTTER_NOTES "$E2E_SCRATCH/no such dir/notes.QVN"
+e2e_send C-b j
+if e2e_wait_for "Illegal file name"; then
+  sleep 1.5
+  e2e_check "fatal: the message stays in the pop-up" e2e_wait_for "Illegal file name" 1
+  e2e_send Enter
+  e2e_check "fatal: a key closes the pop-up" e2e_wait_gone "Illegal file name"
+  sleep 0.3
+  e2e_check "fatal: tmux shows no exit code over the pane" test -z "$(e2e_capture | grep returned)"
+else
+  e2e_fail "fatal: no message in the pop-up"
+  e2e_capture
+fi
+itmux set-environment -gu JOTTER_NOTES
+
+# --- A pane smaller than 80 x 25: the pop-up is centred over the 110 x 31 window, at
+# column 16 and row 4 of the screen, so the frame's corners stand at (24, 8) and (86, 20).
+itmux split-window -v -t in:0.1 -l 8 "sh '$E2E_SCRATCH/show.sh'"
+e2e_send C-b j
+if e2e_wait_for "QV-Jotter"; then
+  corners="$(e2e_capture | python3 -c 'import sys; r = sys.stdin.read().split("\n"); print(r[7][23] + r[7][85] + r[19][23] + r[19][85])')"
+  e2e_check "small pane: the pop-up is centred over the window ($corners)" test "$corners" = "┌┐└┘"
+  e2e_send F9
+  e2e_wait_gone "QV-Jotter" || e2e_fail "small pane: F9 does not close the pop-up"
+else
+  e2e_fail "small pane: no jotter pop-up"
+fi
+itmux kill-pane -t in:0.2
 
 # --- The calendar, on keys from the options; today blinks only in today's month.
 itmux set-option -g @calendar-key k

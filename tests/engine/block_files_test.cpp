@@ -11,6 +11,7 @@
 
 #include "tests/engine/block_test_support.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/unprivileged.h"
 
 namespace engine_test {
 namespace {
@@ -165,6 +166,19 @@ TEST_F(BlockFileTest, UnableToCreateBringsThePromptBack) {
       << watch.All();
 }
 
+// A file the user may not write (a 0444 file, also for root) is never overwritten, even
+// after a yes.
+TEST_F(BlockFileTest, AReadOnlyFileIsNotOverwritten) {
+  const std::string path = host.PathIn("kept.txt");
+  WriteFile(path, "precious");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  host.LoadMarked("[ab]|");
+  WriteAs(path, "Y Esc ^A Enter");
+  host.Run();
+  EXPECT_TRUE(watch.Saw("Unable to create " + path + ". Press <ESC>")) << watch.All();
+  EXPECT_EQ(ReadFile(path), "precious");
+}
+
 TEST_F(BlockFileTest, ALongPathWorksAndItsQuestionStaysOnThePromptLine) {
   std::string deep = host.Dir();
   for (int i = 0; i < 6; ++i) deep += "/a_rather_long_directory_name_" + std::to_string(i);
@@ -254,13 +268,15 @@ TEST(BlockFileRoom, ReadNeedsRoomBeyondTheLast500Bytes) {
   }
 }
 
+// A file nobody may read (read by nobody, since root reads anything) is not found either.
 TEST_F(BlockFileTest, ReadOfAnUnopenableNameSaysNotFoundAndAsksAgain) {
-  const std::string unreadable = host.PathIn("secret.txt");
-  WriteFile(unreadable, "secret");
-  chmod(unreadable.c_str(), 0);
-  fs::create_directory(host.PathIn("folder.d"));
-  std::vector<std::string> names = {host.PathIn("missing.txt"), host.PathIn("folder.d")};
-  if (geteuid() != 0) names.push_back(unreadable);  // root reads anything
+  std::vector<std::string> names;
+  if (const char* shared = test_support::UnprivilegedDir()) {
+    names = {std::string(shared) + "/secret.txt"};
+  } else {
+    fs::create_directory(host.PathIn("folder.d"));
+    names = {host.PathIn("missing.txt"), host.PathIn("folder.d")};
+  }
   for (const std::string& name : names) {
     host.LoadMarked("a|b");
     ReadFrom(name, "Esc ^U Esc");
@@ -269,6 +285,14 @@ TEST_F(BlockFileTest, ReadOfAnUnopenableNameSaysNotFoundAndAsksAgain) {
     EXPECT_EQ(host.Marked(), "a|b");
   }
   EXPECT_TRUE(watch.Saw("*** INTERRUPTED")) << watch.All();
+  if (test_support::UnprivilegedDir() != nullptr) return;
+  char shared[] = "/tmp/qv_unreadable_XXXXXX";
+  ASSERT_NE(mkdtemp(shared), nullptr);
+  chmod(shared, 0755);
+  WriteFile(std::string(shared) + "/secret.txt", "secret");
+  chmod((std::string(shared) + "/secret.txt").c_str(), 0);
+  EXPECT_TRUE(test_support::RunUnprivilegedPart(shared));
+  fs::remove_all(shared);
 }
 
 // An empty answer names the directory with the default extension alone, never a file,

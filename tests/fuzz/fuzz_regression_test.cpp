@@ -662,6 +662,10 @@ const FoundFault kFixedFaults[] = {
     // message came back at every key, and no exit key (not even F9) ended the call.
     {"LongLineInFullBuffer",
      {.buffer_size = 1578 + 252, .text = std::string(250, 'a'), .calls = {{}}}},
+    // An empty match replaced by a NUL (^P ^@), with the next key typed ahead: the line
+    // shown empty and the cursor at Col 4 while the text held the NUL and the key.
+    {"ReplaceEmptyWithNulTypedAhead",
+     {.calls = {{.keys = ParseKeys("^Q A Enter ^P ^@ Enter Enter Y a")}}}},
     // An Undo took the marked word away and left the block on the line end before it.
     {"UndoneBlockOnLineEnd",
      {.buffer_size = 65504,

@@ -38,7 +38,8 @@ void FollowEdit(Engine& e, const TextEdit& edit, Follow follow) {
 
 void Splice(Engine& e, const TextEdit& edit, Follow follow) {
   MoveTail(e, edit.at, edit.removed, static_cast<int>(edit.inserted.size()));
-  std::memcpy(e.T() + edit.at, edit.inserted.data(), edit.inserted.size());
+  // An empty view may have no data at all.
+  std::copy(edit.inserted.begin(), edit.inserted.end(), e.T() + edit.at);
   FollowEdit(e, edit, follow);
 }
 

@@ -121,7 +121,9 @@ class Backend {
 
   // The program ends: leave the terminal as it was. When fatal, the lowest non-blank
   // row of the screen is the reason: it stays shown until a key is pressed (or for ten
-  // seconds) and then goes to standard error.
+  // seconds) and then goes to standard error. Only then is the last screen presented
+  // first; otherwise it comes with the end alone, since the terminal's own screen comes
+  // back.
   virtual void End(const ScreenImage& screen, bool fatal, int message_row) = 0;
 };
 

@@ -121,9 +121,13 @@ class Pc {
   // ---- BIOS keyboard (INT 16h).
   BiosKey ReadKey();  // waits; the key is removed
   // Tests for a key without removing it. A run of empty tests with no other platform
-  // call in between ends in a sleep until input or the next second: so the programs'
-  // polling loops never spin.
+  // call in between ends in a sleep until input or the next whole step of the clock
+  // (SetClockStep): so the programs' polling loops never spin.
   bool KeyWaiting(BiosKey* key = nullptr);
+  // How often what the program shows of the time while it waits changes, in seconds:
+  // 1 (the default), or 60 for a clock of hours and minutes, which lets an idle program
+  // sleep until the next whole minute.
+  void SetClockStep(int seconds);
   uint8_t ShiftState();  // 0040:0017; reading it does not break a run of key tests
   void SetShiftState(uint8_t value);
   // Mouse presses that arrived since the last call, for the toolkit (oldest first).
@@ -150,7 +154,9 @@ class Pc {
   // ---- DOS services (INT 21h).
   DateTime Now();                  // date (2Ah) and time (2Ch); does not break a run of key tests
   std::string CurrentDirectory();  // absolute, no trailing "/" unless it is "/"
-  FileHandle Open(const std::string& path);    // read only; fails on a directory (EISDIR)
+  // Read only; fails on a directory (EISDIR). A FIFO or a device is read without
+  // waiting: a read takes what is there.
+  FileHandle Open(const std::string& path);
   FileHandle Create(const std::string& path);  // create or truncate
   // O_EXCL: fails when the name exists. The file gets mode, less the umask.
   FileHandle CreateNew(const std::string& path, unsigned mode = 0666);
@@ -263,7 +269,7 @@ class Pc {
   void CancelPrintOnHangup();  // raises Hangup when one came
   void TakeKeyFromBuffer();
   void UpdatePasteState();
-  int MillisecondsToNextSecond();
+  int MillisecondsToNextClockStep();
   void ResetCursorShape();
   void ScrollRect(int lines, uint8_t attr, int top, int left, int bottom, int right, bool up);
   Replacement* FindReplacement(FileHandle handle);
@@ -304,6 +310,7 @@ class Pc {
   bool mode_chosen_ = false;  // the program set a mode: the display kind no longer decides
   bool cursor_shape_set_ = false;
   int empty_tests_ = 0;
+  int clock_step_seconds_ = 1;
   long long last_flush_ms_ = -kFlushIntervalMs;
   bool dirty_ = false;  // a flush was asked for within the interval
   bool hung_up_ = false;

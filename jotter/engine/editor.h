@@ -35,6 +35,26 @@ constexpr uint16_t kEditModified = 0x01;
 // text start), error number (16 bits), a sixth byte; little-endian.
 constexpr int kErrorEntryBytes = 6;
 
+// A key sequence as the key tables and the exit-key table hold it: a count of one to
+// three, then the codes. An extended key is 00h and its scan code; a control key is its
+// code (^S is 13h).
+struct KeySequence {
+  uint8_t n = 0;
+  std::array<uint8_t, 3> codes{};
+};
+constexpr KeySequence Key(uint8_t a) { return {1, {a}}; }
+constexpr KeySequence Key(uint8_t a, uint8_t b) { return {2, {a, b}}; }
+constexpr KeySequence ExtendedKey(uint8_t scan) { return {2, {0x00, scan}}; }
+
+// Writes a sequence in table form at `at` and returns the offset behind it; used to
+// build the tables at compile time (an exit-key table ends with a 00h).
+template <class Bytes>
+constexpr size_t PutKeySequence(Bytes& bytes, size_t at, const KeySequence& s) {
+  bytes[at++] = s.n;
+  for (int i = 0; i < s.n; ++i) bytes[at++] = s.codes[i];
+  return at;
+}
+
 // The host's idle procedure: (changed, lock flags); see the command loop.
 using IdleHook = std::function<void(uint16_t changed, uint16_t flags)>;
 // The host's error text procedure: error number -> NUL-terminated message.

@@ -114,7 +114,7 @@ bool Engine::AskYesNo() {
 
 void Engine::WaitEsc() {
   SayPlain(". Press <ESC>");
-  while (ReadPlainKey(*this) != kEsc) {
+  while (ReadPlainKey(*this) != keys::kEsc) {
   }
 }
 

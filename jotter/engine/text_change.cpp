@@ -38,7 +38,7 @@ void FollowEdit(Engine& e, const TextEdit& edit, Follow follow) {
 
 void Splice(Engine& e, const TextEdit& edit, Follow follow) {
   MoveTail(e, edit.at, edit.removed, static_cast<int>(edit.inserted.size()));
-  // An empty view may have no data at all.
+  // std::copy: an empty view may have no data at all, which memcpy must not be given.
   std::copy(edit.inserted.begin(), edit.inserted.end(), e.T() + edit.at);
   FollowEdit(e, edit, follow);
 }

@@ -114,13 +114,16 @@ class HeadlessBackend : public Backend {
   }
   FileLayer& Files() override { return files_; }
 
+ protected:
+  // One event of the script as it stands (a paste's begin or end, a hang-up, a key).
+  void PushEvent(const InputEvent& event);
+
  private:
   struct Item {
     enum class Kind { Event, WaitIdle, Pause } kind = Kind::Event;
     InputEvent event;
     unsigned pause_ms = 0;
   };
-  void PushEvent(const InputEvent& event);
   void Deliver(std::vector<InputEvent>& out);
   void IdleWithEmptyScript();
   std::deque<Item> script_;

@@ -29,10 +29,11 @@ namespace platform {
 namespace {
 
 constexpr const char* kMetaSendsEscapeOn = "\x1b[?1036h";
-constexpr const char* kMetaSendsEscapeOff = "\x1b[?1036l";
 constexpr const char* kBracketedPasteOn = "\x1b[?2004h";
-constexpr const char* kBracketedPasteOff = "\x1b[?2004l";
 constexpr const char* kDefaultCursorStyle = "\x1b[0 q";
+// Bracketed paste and meta-sends-escape (and the mouse reports) off, in one sequence.
+constexpr const char* kModesOff = "\x1b[?2004;1036l";
+constexpr const char* kModesOffWithMouse = "\x1b[?1006;1000;2004;1036l";
 constexpr uint8_t kBlankAttribute = 0x07;
 constexpr long long kLockReadIntervalMs = 50;
 constexpr long long kFatalMessageMs = 10'000;  // how long a fatal message waits for a key
@@ -105,19 +106,11 @@ void TerminalBackend::Start() {
   InstallSignals();
 
   std::string enter = terminal::TerminfoString("smcup");
-  std::string leave = terminal::TerminfoString("sgr0");
-  if (leave.empty()) leave = "\x1b[m";
-  if (caps.cursor_style) {
-    std::string reset = terminal::TerminfoString("Se");
-    leave += reset.empty() ? kDefaultCursorStyle : reset;
-  }
-  leave += caps.show_cursor;
-  leave += kBracketedPasteOff;
-  leave += kMetaSendsEscapeOff;
+  std::string reset = terminal::TerminfoString("Se");
+  cursor_style_reset_ = reset.empty() ? kDefaultCursorStyle : reset;
   std::string exit_alternate = terminal::TerminfoString("rmcup");
   // Without an alternate screen (the Linux console) the screen is cleared instead.
-  leave += (enter.empty() || exit_alternate.empty()) ? caps.clear_screen : exit_alternate;
-  leave_sequence_ = leave;
+  leave_screen_ = (enter.empty() || exit_alternate.empty()) ? caps.clear_screen : exit_alternate;
 
   enter_sequence_ = enter + kMetaSendsEscapeOn + kBracketedPasteOn;
   Write(enter_sequence_ + MouseModes(mouse_wanted_));
@@ -126,8 +119,7 @@ void TerminalBackend::Start() {
 
 // The screen and the modes as the program found them: before it stops, and at the end.
 void TerminalBackend::GiveTerminalBack() {
-  if (mouse_wanted_) Write(MouseModes(false));
-  Write(leave_sequence_);
+  Write(LeaveSequence());
   if (termios_saved_) tcsetattr(in_fd_, TCSADRAIN, &saved_termios_);
 }
 
@@ -274,6 +266,12 @@ uint8_t TerminalBackend::HardwareLocks() {
   return locks_;
 }
 
+bool TerminalBackend::LocksChanged() {
+  const uint8_t before = locks_;
+  locks_read_ms_ = -1;
+  return HardwareLocks() != before;
+}
+
 DateTime TerminalBackend::Now() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
@@ -313,6 +311,15 @@ void TerminalBackend::Restore() {
   RemoveSignals();
   if (own_fd_ >= 0) close(own_fd_);
   own_fd_ = -1;
+}
+
+// The modes set at the start off again, the pen and the cursor put back where the renderer
+// changed them, and the shell's screen back (a clear in the default pen without one).
+std::string TerminalBackend::LeaveSequence() const {
+  std::string out = mouse_wanted_ ? kModesOffWithMouse : kModesOff;
+  out += renderer_->Finish(cursor_style_reset_);
+  out += leave_screen_;
+  return out;
 }
 
 // The reason the program ends stays where the user looks (a pop-up closes with its

@@ -66,6 +66,11 @@ class TerminalBackend : public Backend {
   bool TakeSignals(std::vector<InputEvent>& out);
   void TakeResize();
   void ReadInput(std::vector<InputEvent>& out);
+  // Whether the lock state comes from the keyboard driver (the Linux console), and
+  // whether it changed since the program last looked.
+  bool WatchingLocks() const { return !locks_unsupported_ && locks_read_ms_ >= 0; }
+  bool LocksChanged();
+  std::string LeaveSequence() const;
   void Write(const std::string& bytes);
   void Show(const ScreenImage& screen);
   static long long CoarseMs();
@@ -82,8 +87,9 @@ class TerminalBackend : public Backend {
   bool locks_unsupported_ = false;
   uint8_t locks_ = 0;
   long long locks_read_ms_ = -1;
-  std::string enter_sequence_;  // written at the start and when the program continues
-  std::string leave_sequence_;  // written by Restore and before the program stops
+  std::string enter_sequence_;      // written at the start and when the program continues
+  std::string leave_screen_;        // rmcup, or a clear where there is no alternate screen
+  std::string cursor_style_reset_;  // the terminal's own cursor shape again
   std::unique_ptr<terminal::ScreenRenderer> renderer_;
   terminal::KeyDecoder decoder_;
   std::array<uint8_t, 4000> last_cells_{};

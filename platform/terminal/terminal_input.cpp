@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 
 constexpr size_t kReadSize = 4096;
+constexpr int kLockWatchMs = 1000;
 
 InputEvent KindEvent(InputEvent::Kind kind) {
   InputEvent e;
@@ -84,10 +85,14 @@ void TerminalBackend::WaitInput(int timeout_ms, std::vector<InputEvent>& out) {
       int left = static_cast<int>(std::max(0LL, deadline - now));
       wait = wait < 0 ? left : std::min(wait, left);
     }
+    // The console's lock keys send nothing: their state is looked at once a second.
+    const bool watch_locks = WatchingLocks();
+    if (watch_locks) wait = wait < 0 ? kLockWatchMs : std::min(wait, kLockWatchMs);
     const int wake_fd = signals::WakeFd();
     pollfd fds[2] = {{in_fd_, POLLIN, 0}, {wake_fd, POLLIN, 0}};
     int ready = poll(fds, wake_fd >= 0 ? 2 : 1, wait);
     if (ready < 0 && errno != EINTR) hung_up_ = true;
+    if (ready == 0 && watch_locks && LocksChanged()) return;
     if (ready > 0 && (fds[1].revents & POLLIN)) signals::DrainWake();
     if (ready > 0 && (fds[0].revents & POLLIN)) {
       ReadInput(out);

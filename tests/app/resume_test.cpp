@@ -10,6 +10,7 @@
 
 #include "jotter/app/state_format.h"
 #include "tests/app/app_fixture.h"
+#include "tests/unprivileged.h"
 
 namespace app_test {
 namespace {
@@ -32,7 +33,7 @@ class ResumeTest : public AppTest {
   // The window moved right and down, the first line replaced, the modes toggled, markers
   // 0 and 2 and a block set, and a find that leaves the cursor on line 20 at column 12
   // with line 12 on the top row; then F10.
-  void FirstRun() {
+  void FirstRun(const std::string& notes = "n.qvn") {
     backend.ScrollLockKey();
     backend.Keys("F5 Right Right Down Enter");
     backend.Keys("^Q A");
@@ -42,9 +43,17 @@ class ResumeTest : public AppTest {
     backend.Keys("^V ^Q ^I ^O ^T ^Q F");
     backend.Type("abc\rU\r");
     backend.Keys("F10");
-    ASSERT_EQ(Run({"/QV", "n.qvn"}), 0);
+    ASSERT_EQ(Run({"/QV", notes}), 0);
   }
-  std::vector<app::ResumeEntry> Entries() { return app::ParseState(ReadFile(StateFile())); }
+  // The state file's bytes, and its entries; of another state directory when given.
+  std::string ReadState(const std::string& state_home = "") const {
+    std::ifstream in(state_home.empty() ? StateFile() : state_home + "/jotter/state",
+                     std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::vector<app::ResumeEntry> Entries(const std::string& state_home = "") {
+    return app::ParseState(ReadState(state_home));
+  }
   app::ResumeEntry Entry() {
     const auto entries = Entries();
     return entries.empty() ? app::ResumeEntry{} : entries.front();
@@ -53,10 +62,6 @@ class ResumeTest : public AppTest {
   // The status line's line and column, as "Line 20   Col 12".
   std::string LineAndColumn(int frame_left, int frame_top) {
     return ShownCells(frame_top + 1, frame_left + 7, frame_left + 22);
-  }
-  std::string ReadState() const {
-    std::ifstream in(StateFile(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 };
 
@@ -182,6 +187,50 @@ TEST_F(ResumeTest, ADamagedStateIsIgnoredAndWrittenAnew) {
     EXPECT_EQ(Entries().size(), 1u) << name;
     EXPECT_EQ(Entry().cursor.line, 2u) << name;
   }
+}
+
+// A state file its user may not read (read by nobody, since root reads anything): the
+// start is as without one, and the end writes a good one in its place.
+TEST_F(ResumeTest, AnUnreadableStateIsPassedOverAndWrittenAnew) {
+  if (const char* shared = test_support::UnprivilegedDir()) {
+    const std::string notes = std::string(shared) + "/n.qvn",
+                      state = std::string(shared) + "/state";
+    backend.SetStateDirectory(state);
+    RunUntilWaiting({"/QV", notes});
+    EXPECT_TRUE(FrameAt(9, 5));  // not the remembered window
+    EXPECT_EQ(LineAndColumn(9, 5), "Line 1    Col 1 ");
+    backend.Keys("Down F9");
+    ASSERT_EQ(Run({"/QV", notes}), 0);
+    std::ifstream in(notes, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              Lines());
+    const std::vector<app::ResumeEntry> entries = Entries(state);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].cursor.line, 2u);
+    EXPECT_EQ(fs::status(state + "/jotter/state").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    return;
+  }
+  char shared[] = "/tmp/qv_unreadable_state_XXXXXX";
+  ASSERT_NE(mkdtemp(shared), nullptr);
+  const std::string notes = std::string(shared) + "/n.qvn", state = std::string(shared) + "/state";
+  WriteFile(notes, Lines());
+  // A state that remembers a moved window and line 5 for these notes, that no one may read.
+  app::ResumeEntry entry;
+  entry.path = notes;
+  entry.window = {12, 7, 72, 17};
+  entry.cursor = {0, 5, 1};
+  fs::create_directories(state + "/jotter");
+  std::ofstream(state + "/jotter/state", std::ios::binary) << app::FormatState({entry});
+  fs::permissions(state + "/jotter/state", fs::perms::none);
+  fs::permissions(shared, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  for (const std::string& path : {std::string(shared), notes, state, state + "/jotter"}) {
+    test_support::GiveToNobody(path);
+  }
+  fs::current_path(shared);  // a directory the unprivileged run may start in
+  EXPECT_TRUE(test_support::RunUnprivilegedPart(shared));
+  fs::remove_all(shared);
 }
 
 TEST_F(ResumeTest, TheLeastRecentlyUsedOfMoreThanAHundredFilesIsDropped) {

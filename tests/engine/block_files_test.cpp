@@ -1,6 +1,7 @@
 // Writing the block to a file, reading a file in as the block, and printing: the files
 // and printer bytes produced, the questions and messages on the prompt line, and the
 // text left behind when something fails.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,6 +144,26 @@ TEST_F(BlockFileTest, DiskFullLeavesAnExistingFileIntactAndNoNewFile) {
   EXPECT_FALSE(fs::exists(fresh));
   EXPECT_TRUE(watch.Saw("Disk full. Press <ESC>")) << watch.All();
   EXPECT_EQ(host.Marked(), "[0123456789]|");
+}
+
+// A FIFO never makes the editor wait: with nobody reading, the write cannot be made;
+// with a writer that sends nothing, the read takes what is there (nothing).
+TEST_F(BlockFileTest, AFifoIsNeverWaitedFor) {
+  const std::string fifo = host.PathIn("pipe.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  host.LoadMarked("[ab]|");
+  WriteAs(fifo, "Y Esc ^U Esc");
+  host.Run();
+  EXPECT_TRUE(watch.Saw("Unable to create " + fifo + ". Press <ESC>")) << watch.All();
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  host.LoadMarked("x|y");
+  ReadFrom(fifo);
+  host.Run();
+  EXPECT_EQ(host.Marked(), "x[]|y");
+  close(writer);
+  close(reader);
 }
 
 TEST_F(BlockFileTest, DiskFullOnADevice) {

@@ -1,6 +1,7 @@
 // Runs an episode: a fresh editor on a headless PC, edit call after edit call, with the
-// checks after each call (text, positions, screen, save and reload) and the cheap
-// checks of the idle hook during it.
+// checks after each call (text, positions, the window's characters and attributes, the
+// status line, Modified against the text's history, save and reload), the checks of
+// the state a hang-up leaves, and the cheap checks of the idle hook during a call.
 #include "tests/fuzz/fuzz_host.h"
 
 #include <signal.h>
@@ -19,6 +20,7 @@
 #include "jotter/engine/engine_state.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/pc.h"
+#include "tests/fuzz/screen_model.h"
 
 namespace fuzz {
 
@@ -59,6 +61,28 @@ class FuzzBackend : public platform::HeadlessBackend {
     next_rescue_ = 0;
   }
   long rescues() const { return rescues_; }
+  // The call's keys, with the terminal's events among them (fuzz_host.h).
+  void Script(const fuzz::Keys& keys) {
+    using Kind = platform::InputEvent::Kind;
+    bool in_paste = false;
+    auto mark = [&](Kind kind) {
+      platform::InputEvent event;
+      event.kind = kind;
+      PushEvent(event);
+    };
+    for (const platform::BiosKey& key : keys) {
+      if (key == kPasteBegin || key == kPasteEnd) {
+        if ((key == kPasteBegin) == in_paste) continue;  // pastes do not nest
+        in_paste = !in_paste;
+        mark(in_paste ? Kind::PasteBegin : Kind::PasteEnd);
+      } else if (key == kHangup) {
+        mark(Kind::Hangup);
+      } else {
+        Push(key);
+      }
+    }
+    if (in_paste) mark(Kind::PasteEnd);
+  }
   std::function<void(platform::BiosKey)> on_rescue;  // for tracing
   // A wait, or a long run of key tests (a loop that tests between delays), with the
   // script used up: a user would press a key.
@@ -133,10 +157,17 @@ std::string ReloadModel(const std::string& text) {
   return cut == std::string::npos ? text : text.substr(0, cut);
 }
 
-// The text with the blanks before each line end (and the text's end) taken out.
+std::string Hex(unsigned value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02X", value);
+  return buffer;
+}
+
+// The text with the blanks that end its lines dropped: storing a line drops them
+// without a change to the text being counted as one.
 std::string WithoutTrailingBlanks(const std::string& text) {
   std::string out;
-  size_t blanks = 0;  // blanks seen and not yet known to be inside the line
+  size_t blanks = 0;
   for (char c : text) {
     if (c == ' ') {
       ++blanks;
@@ -149,36 +180,14 @@ std::string WithoutTrailingBlanks(const std::string& text) {
   return out;
 }
 
-std::string Hex(unsigned value) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%02X", value);
-  return buffer;
-}
-
-// One window text row as the engine draws a line: from display column hscroll on,
-// width cells; a TAB to the next multiple of 8, control codes as code + 40h, FFh as
-// 01h, nothing after the line's CR.
-std::string RenderLine(const uint8_t* text, size_t from, size_t end, int hscroll, int width) {
-  std::string row(static_cast<size_t>(width), ' ');
-  int column = 0;
-  auto put = [&](uint8_t ch) {
-    if (column >= hscroll && column < hscroll + width)
-      row[column - hscroll] = static_cast<char>(ch);
-    ++column;
-  };
-  for (size_t p = from; p < end && column < hscroll + width; ++p) {
-    const uint8_t b = text[p];
-    if (b == engine::kCR || b == engine::kLF) break;
-    if (b == engine::kTab) {
-      do put(' ');
-      while (column % 8 != 0);
-    } else if (b < 0x20) {
-      put(static_cast<uint8_t>(b + 0x40));
-    } else {
-      put(b == 0xFF ? 0x01 : b);
-    }
+// The offset of the first CR without its LF or LF without its CR, or -1.
+long LoneLineEnd(const uint8_t* t, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    const bool lone_cr = t[i] == engine::kCR && (i + 1 >= length || t[i + 1] != engine::kLF);
+    const bool lone_lf = t[i] == engine::kLF && (i == 0 || t[i - 1] != engine::kCR);
+    if (lone_cr || lone_lf) return static_cast<long>(i);
   }
-  return row;
+  return -1;
 }
 
 class Runner {
@@ -208,14 +217,23 @@ class Runner {
   void Drain();
   void HookCheck();
   void CheckAfterCall(int exit_code);
+  void CheckAfterHangup();
+  // The checks of the record and the engine's positions that hold after any call.
+  void CheckRecord(const char* when);
   void CheckPositions(Pos end, const char* when);
   void CheckScreen();
+  void CheckStatusLine();
+  void CheckModified();
   void CheckSaveAndReload();
   void CheckUndoRoundTrip();
   std::string CallText() {
     engine::Engine& e = E();
     return std::string(reinterpret_cast<const char*>(e.T() + kTextStart),
                        static_cast<size_t>(e.text.TextEnd - 1 - kTextStart));
+  }
+  void Saved() {
+    saved_text_ = WithoutTrailingBlanks(file_text_);
+    split_since_save_ = false;
   }
   std::string HostText() const {
     return std::string(reinterpret_cast<const char*>(record_.TextPtr), record_.TextLength);
@@ -242,6 +260,7 @@ class Runner {
   std::vector<uint8_t> error_list_;
   engine::ErrorTextProc error_text_ = [](uint16_t) { return "Fuzz error"; };
   bool in_call_ = false;
+  bool hung_up_ = false;
   bool hook_checking_ = false;
   // The text the undo history started from: the loaded text, or one a reload changed.
   std::string start_text_;
@@ -254,6 +273,10 @@ class Runner {
   bool watch_bells_ = false;
   int bells_seen_ = 0;
   std::vector<AtBell> at_bells_;
+  // The text as last saved or loaded (WithoutTrailingBlanks), and whether a line too
+  // long for the line buffer was split since, which changes the text unmodified.
+  std::string saved_text_;
+  bool split_since_save_ = false;
   long polls_this_call_ = 0;
   Pos call_start_end_ = kTextStart;
   // The text as the notes file holds it: a save of an unmodified text writes the file
@@ -292,6 +315,7 @@ bool Runner::Start() {
   engine::EditorReset(record_);
   record_.CursorOffset = 0;
   file_text_ = HostText();
+  Saved();
   // The host's error list: tag 1, position, number, a sixth byte of 1; then tag 0.
   for (size_t i = 0; i < episode_.errors.size(); ++i) {
     const uint16_t at = std::min<uint16_t>(episode_.errors[i], record_.TextLength);
@@ -321,6 +345,7 @@ void Runner::ApplyHostChange(const Call& call) {
     engine::EditorReset(record_);
     if (HostText() != before) start_text_ = HostText();  // the history starts anew
     file_text_ = HostText();
+    Saved();
   }
   if (call.window) {
     record_.WinLeft = static_cast<uint8_t>(call.window->x1 - 1);
@@ -329,8 +354,13 @@ void Runner::ApplyHostChange(const Call& call) {
     record_.WinBottom = static_cast<uint8_t>(call.window->y2 - 1);
   }
   record_.ModeFlags ^= call.toggle_modes;
-  // A host that moves the window or loads the text anew starts the next call afresh.
-  if (call.window || call.reload) record_.ModeFlags &= static_cast<uint16_t>(~engine::kModeResume);
+  // A host that moves the window, loads the text anew or changes a mode the screen shows
+  // (the status line's words, the block) starts the next call afresh: a resumed call
+  // keeps the screen as the last one left it.
+  const bool shown_mode_changed = (call.toggle_modes & ~engine::kModeResume) != 0;
+  if (call.window || call.reload || shown_mode_changed) {
+    record_.ModeFlags &= static_cast<uint16_t>(~engine::kModeResume);
+  }
   if (call.cursor_offset >= 0) record_.CursorOffset = static_cast<uint16_t>(call.cursor_offset);
 }
 
@@ -350,7 +380,7 @@ bool Runner::RunCall(const Call& call) {
   if (!fault_.empty()) return false;
   PaintOutside(*pc_, record_);
   if (options_.trace) std::printf("  call %d: %s\n", call_index_, FormatKeys(call.keys).c_str());
-  for (const platform::BiosKey& key : call.keys) backend_->Push(key);
+  backend_->Script(call.keys);
   backend_->StartCall();
   const long rescues_before = backend_->rescues();
   call_start_end_ = static_cast<Pos>(kTextStart + record_.TextLength + 1);
@@ -366,6 +396,8 @@ bool Runner::RunCall(const Call& call) {
     exit_code = engine::EditorRun(record_, "");
     ended = true;
   } catch (const FaultStop&) {
+  } catch (const platform::Hangup&) {
+    hung_up_ = true;  // every later key read fails: the episode ends here
   } catch (const platform::ScriptExhausted& e) {
     Expect(false, "stuck", [&] {
       return std::string("the engine still waits for a key after " + std::to_string(kRescueBudget) +
@@ -384,17 +416,23 @@ bool Runner::RunCall(const Call& call) {
   ++stats_.calls;
   stats_.keys += static_cast<long>(call.keys.size()) + (backend_->rescues() - rescues_before);
   stats_.rescues += backend_->rescues() - rescues_before;
+  if (hung_up_ && fault_.empty()) CheckAfterHangup();
   if (!ended) return false;
   const size_t before = backend_->PendingScript();
   Drain();
   stats_.keys -= static_cast<long>(before);  // keys left unread when the call ended
   CheckAfterCall(exit_code);
-  return fault_.empty();
+  return fault_.empty() && !hung_up_;
 }
 
-// Keys typed ahead of the exit are dropped, so each call has only its own keys.
+// Keys typed ahead of the exit are dropped, so each call has only its own keys. A
+// hang-up among them ends the episode after this call.
 void Runner::Drain() {
-  while (pc_->KeyWaiting()) pc_->ReadKey();
+  try {
+    while (pc_->KeyWaiting()) pc_->ReadKey();
+  } catch (const platform::Hangup&) {
+    hung_up_ = true;
+  }
 }
 
 void Runner::HookCheck() {
@@ -421,6 +459,13 @@ void Runner::HookCheck() {
   Expect(e.line.Cursor < engine::kLineCells, "cursor",
          [&] { return std::string("cursor cell " + std::to_string(e.line.Cursor)); });
   CheckPositions(e.text.TextEnd, "during the call");
+  // The message of a split starts the prompt line (clipped to the window).
+  static const std::string kSplitMessage = "Line too long - CR inserted";
+  const std::string prompt = PromptRow();
+  const size_t shown = std::min(prompt.size(), kSplitMessage.size());
+  if (shown > 0 && prompt.compare(0, shown, kSplitMessage, 0, shown) == 0) {
+    split_since_save_ = true;
+  }
   Expect(polls_this_call_ < kPollsPerCallLimit, "spin", [&] {
     return std::string("the engine polled the keyboard " + std::to_string(polls_this_call_) +
                        " times in one call without ending it");
@@ -457,57 +502,93 @@ void Runner::CheckPositions(Pos end, const char* when) {
   }
 }
 
-void Runner::CheckAfterCall(int exit_code) {
-  Expect(exit_code >= -1 && exit_code <= 6, "exit",
-         [&] { return std::string("exit code " + std::to_string(exit_code)); });
+void Runner::CheckRecord(const char* when) {
   const uint8_t* t = record_.TextPtr;
   const uint16_t length = record_.TextLength;
   Expect(length <= record_.TextCapacity, "capacity", [&] {
     return std::string("text length " + std::to_string(length) + " beyond the capacity " +
-                       std::to_string(record_.TextCapacity));
+                       std::to_string(record_.TextCapacity) + " " + when);
   });
-  Expect(t[length] == engine::kCtrlZ, "end",
-         [&] { return std::string("the byte behind the text is " + Hex(t[length]) + ", not ^Z"); });
-  for (size_t i = 0; i < length; ++i) {
-    const bool lone_cr = t[i] == engine::kCR && (i + 1 >= length || t[i + 1] != engine::kLF);
-    const bool lone_lf = t[i] == engine::kLF && (i == 0 || t[i - 1] != engine::kCR);
-    if (Expect(!lone_cr && !lone_lf, "crlf", [&] {
-          return std::string(std::string(lone_cr ? "a CR without LF" : "an LF without CR") +
-                             " at offset " + std::to_string(i) + " of " + std::to_string(length));
-        })) {
-      break;
-    }
-  }
+  Expect(t[length] == engine::kCtrlZ, "end", [&] {
+    return std::string("the byte behind the text is " + Hex(t[length]) + ", not ^Z " + when);
+  });
+  const long lone = LoneLineEnd(t, length);
+  Expect(lone < 0, "crlf", [&] {
+    return std::string(
+        std::string(t[lone] == engine::kCR ? "a CR without LF" : "an LF without CR") +
+        " at offset " + std::to_string(lone) + " of " + std::to_string(length) + " " + when);
+  });
   Expect(record_.CursorOffset <= length, "cursor", [&] {
     return std::string("CursorOffset " + std::to_string(record_.CursorOffset) +
-                       " beyond the text " + std::to_string(length));
+                       " beyond the text " + std::to_string(length) + " " + when);
   });
   Expect(record_.BlockBegin <= length && record_.BlockEnd <= length, "position", [&] {
     return std::string("block " + std::to_string(record_.BlockBegin) + ".." +
                        std::to_string(record_.BlockEnd) + " beyond the text " +
-                       std::to_string(length));
+                       std::to_string(length) + " " + when);
   });
   engine::Engine& e = E();
   const Pos end = static_cast<Pos>(kTextStart + length);
-  CheckPositions(end, "after the call");
+  CheckPositions(end, when);
   auto line_start = [&](Pos p) {
     return p == kTextStart || (p <= end && t[p - kTextStart - 1] == engine::kLF);
   };
   Expect(line_start(e.text.TopLine), "topline", [&] {
     return std::string("TopLine " + std::to_string(e.text.TopLine - kTextStart) +
-                       " is not a line start");
+                       " is not a line start " + when);
   });
   Expect(line_start(e.text.CurLine), "position", [&] {
     return std::string("CurLine " + std::to_string(e.text.CurLine - kTextStart) +
-                       " is not a line start");
+                       " is not a line start " + when);
   });
   Expect(!e.line.LineLoaded, "stored",
-         [&] { return std::string("the line is still loaded after the call"); });
+         [&] { return std::string("the line is still loaded ") + when; });
   Expect(e.video.DisplayOn, "display",
-         [&] { return std::string("screen output is still off after the call"); });
+         [&] { return std::string("screen output is still off ") + when; });
+}
+
+// The checks after an edit call that ended normally, in order; a new mode of the
+// fuzzer adds its own here.
+void Runner::CheckAfterCall(int exit_code) {
+  Expect(exit_code >= -1 && exit_code <= 6, "exit",
+         [&] { return std::string("exit code " + std::to_string(exit_code)); });
+  CheckRecord("after the call");
   if (fault_.empty()) CheckScreen();
-  const bool reload_now = options_.reload_every_call || stats_.calls % 8 == 0;
+  if (fault_.empty()) CheckStatusLine();
+  if (fault_.empty()) CheckModified();
+  const bool reload_now = options_.reload_every_call || (call_index_ + 1) % 8 == 0;
   if (fault_.empty() && reload_now) CheckSaveAndReload();
+}
+
+// A hang-up leaves the state an edit call's end leaves, without the screen; what the
+// host would save (the recovery copy) holds the text with the line being edited.
+void Runner::CheckAfterHangup() {
+  CheckRecord("after the hang-up");
+  if (fault_.empty()) CheckModified();
+  const std::string image = engine::EditorSaveImage(record_);
+  const bool unstored = E().hangup.Unstored.present;
+  Expect(!image.empty() && image.back() == '\x1A', "hangup",
+         [&] { return std::string("the image to save after the hang-up does not end in ^Z"); });
+  const auto* bytes = reinterpret_cast<const uint8_t*>(image.data());
+  Expect(image.empty() || LoneLineEnd(bytes, image.size() - 1) < 0, "hangup",
+         [&] { return std::string("the image to save after the hang-up has a lone CR or LF"); });
+  Expect(unstored || image == HostText() + '\x1A', "hangup", [&] {
+    return std::string("the image to save after the hang-up is not the text and its ^Z");
+  });
+  if (fault_.empty() && !unstored) CheckSaveAndReload();
+}
+
+// Unmodified, the text is as saved, but for the blanks that storing a line drops and a
+// line split for being too long.
+void Runner::CheckModified() {
+  if (engine::EditorModified(record_) || split_since_save_) return;
+  const std::string now = WithoutTrailingBlanks(HostText());
+  Expect(now == saved_text_, "modified", [&] {
+    size_t at = 0;
+    while (at < now.size() && at < saved_text_.size() && now[at] == saved_text_[at]) ++at;
+    return std::string("the text changed since it was saved (at offset " + std::to_string(at) +
+                       " of the text without line-end blanks) but is not modified");
+  });
 }
 
 void Runner::CheckScreen() {
@@ -528,32 +609,57 @@ void Runner::CheckScreen() {
       }
     }
   }
-  engine::Engine& e = E();
-  const int rows = r.WinBottom - r.WinTop;
-  const int width = std::min(r.WinRight - r.WinLeft, 79) + 1;
-  const uint8_t* text = e.T();
-  const size_t end = kTextStart + r.TextLength;
-  size_t line = e.text.TopLine;
-  bool more = true;
-  for (int row = 1; row <= rows; ++row) {
-    std::string expected(static_cast<size_t>(width), ' ');
-    if (more) expected = RenderLine(text, line, end, e.window.HScroll, width);
-    std::string shown;
-    for (int c = 0; c < width; ++c)
-      shown += static_cast<char>(pc.CharAt(r.WinLeft + c, r.WinTop + row));
-    if (Expect(shown == expected, "screen", [&] {
-          return std::string("window row " + std::to_string(row) + " shows \"" + shown +
-                             "\", the text has \"" + expected + "\"");
+  const std::vector<Row> expected = ExpectedWindow(E(), r);
+  for (size_t row = 1; row < expected.size(); ++row) {
+    const Row& want = expected[row];
+    const int width = static_cast<int>(want.chars.size());
+    Row shown(width, 0);
+    for (int c = 0; c < width; ++c) {
+      const int column = r.WinLeft + c, screen_row = r.WinTop + static_cast<int>(row);
+      shown.chars[c] = static_cast<char>(pc.CharAt(column, screen_row));
+      shown.attrs[c] = static_cast<char>(pc.AttrAt(column, screen_row));
+    }
+    if (Expect(shown.chars == want.chars, "screen", [&] {
+          return std::string("window row " + std::to_string(row) + " shows \"" + shown.chars +
+                             "\", the text has \"" + want.chars + "\"");
         })) {
       return;
     }
-    if (more) {
-      const void* lf = std::memchr(text + line, engine::kLF, end - line);
-      if (lf == nullptr) {
-        more = false;
-      } else {
-        line = static_cast<size_t>(static_cast<const uint8_t*>(lf) - text) + 1;
-      }
+    const auto wrong = static_cast<size_t>(
+        std::mismatch(shown.attrs.begin(), shown.attrs.end(), want.attrs.begin()).first -
+        shown.attrs.begin());
+    // Past the line's end a row drawn from the line buffer keeps the block as the buffer
+    // had it when storing the line drops its blanks and pulls block marks back to its end
+    // (an open fault; the detail says so, so that a run can count it apart).
+    const bool past_end = want.line_end >= 0 && int(wrong) >= want.line_end;
+    if (Expect(wrong == shown.attrs.size(), "attr", [&] {
+          return std::string("window row " + std::to_string(row) + ", column " +
+                             std::to_string(wrong) + " is in attribute " +
+                             Hex(uint8_t(shown.attrs[wrong])) + ", expected " +
+                             Hex(uint8_t(want.attrs[wrong])) +
+                             ((r.ModeFlags & engine::kModeBlockShown) ? " (block shown)" : "") +
+                             (past_end ? " past the line's end" : ""));
+        })) {
+      return;
+    }
+  }
+}
+
+// The status line, where the engine takes it to be current.
+void Runner::CheckStatusLine() {
+  const std::optional<std::string> expected = ExpectedStatusLine(E(), record_);
+  if (!expected) return;
+  const size_t width = expected->size();
+  const std::string shown = PromptRow().substr(0, width);
+  const uint8_t status = E().video.AttributeSet[engine::kAttrStatus];
+  for (size_t c = kStatusFirstColumn; c < width; ++c) {
+    const uint8_t attr = pc_->AttrAt(record_.WinLeft + static_cast<int>(c), record_.WinTop);
+    if (Expect(shown[c] == (*expected)[c] && attr == status, "status", [&] {
+          return std::string("the status line shows \"" + shown.substr(kStatusFirstColumn) +
+                             "\" (column " + std::to_string(c) + " in attribute " + Hex(attr) +
+                             "), expected \"" + expected->substr(kStatusFirstColumn) + "\"");
+        })) {
+      return;
     }
   }
 }
@@ -566,6 +672,7 @@ void Runner::CheckSaveAndReload() {
              [&] { return std::string("EditorSaveFile gave " + std::to_string(saved)); })) {
     return;
   }
+  Saved();
   Expect(!engine::EditorModified(record_), "save",
          [&] { return std::string("the text is still modified after a save"); });
   const int loaded = engine::EditorLoadFile(checker_, engine::EditorFileName(record_));
@@ -598,8 +705,8 @@ Fault Runner::Run(const CallMaker& more) {
     }
     if (!RunCall(episode_.calls[call_index_])) break;
   }
-  if (fault_.empty() && options_.undo_round_trip) CheckUndoRoundTrip();
-  if (fault_.empty() && !options_.reload_every_call) CheckSaveAndReload();
+  if (fault_.empty() && !hung_up_ && options_.undo_round_trip) CheckUndoRoundTrip();
+  if (fault_.empty() && !hung_up_ && !options_.reload_every_call) CheckSaveAndReload();
   return fault_;
 }
 

@@ -4,13 +4,15 @@
 // check and a minimal episode to keep as a regression case, and exits with 1.
 //
 //   key_fuzzer [--seed N] [--keys N] [--episode E] [--ignore check,check]
-//              [--known check[:text],...] [--reload-sometimes] [--keep-going]
+//              [--known check[:text],...] [--reload-every-call] [--keep-going]
 //              [--no-minimise] [--progress] [--trace] [--undo]
 //
 // --ignore leaves checks out; --known counts the faults of open issues (a check, or a
-// check whose detail holds the text) without failing the run. --undo ends every episode
-// with Undo until the bell (it must give the text the history started from) and Redo
-// until the bell (the text before the Undos).
+// check whose detail holds the text) without failing the run. The host saves and
+// reloads after every 8th call and the last, so Modified is checked across calls;
+// --reload-every-call saves after each. --undo ends every episode with Undo until the
+// bell (it must give the text the history started from) and Redo until the bell (the
+// text before the Undos).
 #include <unistd.h>
 
 #include <chrono>
@@ -48,13 +50,14 @@ struct Settings {
       stderr,
       "usage: key_fuzzer [--seed N] [--keys N] [--episode E] [--ignore check,...]\n"
       "                  [--known check[:text],...]\n"
-      "                  [--reload-sometimes] [--keep-going] [--no-minimise] [--progress]\n"
+      "                  [--reload-every-call] [--keep-going] [--no-minimise] [--progress]\n"
       "                  [--trace] [--undo]\n");
   std::exit(2);
 }
 
 Settings ParseArguments(int argc, char** argv) {
   Settings s;
+  s.checks.reload_every_call = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string {
@@ -75,8 +78,8 @@ Settings ParseArguments(int argc, char** argv) {
       std::istringstream list(value());
       std::string entry;
       while (std::getline(list, entry, ',')) s.known.push_back(entry);
-    } else if (arg == "--reload-sometimes") {
-      s.checks.reload_every_call = false;
+    } else if (arg == "--reload-every-call") {
+      s.checks.reload_every_call = true;
     } else if (arg == "--keep-going") {
       s.keep_going = true;
     } else if (arg == "--no-minimise") {

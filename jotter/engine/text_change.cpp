@@ -26,14 +26,21 @@ int Removable(const Engine& e, Pos at, int removed) {
 // Undo and redo put a position inside the bytes they take out onto the change point.
 enum class Follow { AsAnyChange, OntoChange };
 
+// The positions that follow an edit, with the placeholders it takes and lays down.
+void FollowEdit(Engine& e, const TextEdit& edit, Follow follow) {
+  PlaceholderTable& placeholders = e.notes.placeholders;
+  if (edit.taken)
+    *edit.taken = placeholders.Within(edit.at, static_cast<Pos>(edit.at + edit.removed));
+  const int growth = static_cast<int>(edit.inserted.size()) - edit.removed;
+  if (growth != 0) e.AdjustPointers(edit.at, growth, follow == Follow::OntoChange);
+  if (edit.placeholders) placeholders.Add(*edit.placeholders, edit.at);
+}
+
 void Splice(Engine& e, const TextEdit& edit, Follow follow) {
-  const int count = static_cast<int>(edit.inserted.size());
-  MoveTail(e, edit.at, edit.removed, count);
+  MoveTail(e, edit.at, edit.removed, static_cast<int>(edit.inserted.size()));
   // std::copy: an empty view may have no data at all, which memcpy must not be given.
   std::copy(edit.inserted.begin(), edit.inserted.end(), e.T() + edit.at);
-  if (count != edit.removed) {
-    e.AdjustPointers(edit.at, count - edit.removed, follow == Follow::OntoChange);
-  }
+  FollowEdit(e, edit, follow);
 }
 
 void Replace(Engine& e, Pos at, int removed, std::string_view inserted, bool record) {
@@ -42,7 +49,9 @@ void Replace(Engine& e, Pos at, int removed, std::string_view inserted, bool rec
   const int growth = static_cast<int>(inserted.size()) - removed;
   if (growth > 0) e.CheckSpace(e.text.TextEnd + growth);  // may abandon: nothing changed yet
   if (record) {
-    e.undo.Record(e, at, {reinterpret_cast<const char*>(e.T() + at), size_t(removed)}, inserted);
+    const std::string_view gone(reinterpret_cast<const char*>(e.T() + at), size_t(removed));
+    e.undo.Record(e, at, gone, inserted, true,
+                  e.notes.placeholders.Within(at, static_cast<Pos>(at + removed)));
   }
   Splice(e, {at, removed, inserted}, Follow::AsAnyChange);
 }
@@ -89,10 +98,7 @@ void Rebuild(Engine& e, const std::vector<TextEdit>& edits, bool ascending) {
   out.insert(out.end(), t + p, t + e.text.TextEnd + 1);
   std::memcpy(e.T() + first, out.data(), out.size());
   e.text.TextEnd = static_cast<Pos>(first + out.size() - 1);
-  for (const TextEdit& edit : edits) {
-    const int growth = static_cast<int>(edit.inserted.size()) - edit.removed;
-    if (growth != 0) e.AdjustPointers(edit.at, growth, true);
-  }
+  for (const TextEdit& edit : edits) FollowEdit(e, edit, Follow::OntoChange);
 }
 
 }  // namespace

@@ -15,8 +15,10 @@ namespace platform::terminal {
 
 namespace {
 
-constexpr int kRowsMoveCost = 16;    // about what a move costs, at its cheapest
-constexpr int kFewestMovedRows = 3;  // changed rows: one more than a typed character changes
+constexpr int kRowsMoveCost = 16;  // about what a move costs, at its cheapest
+constexpr int kFewestMovedRows = 3;
+constexpr int kWorthwhileShare = 4;  // a move must save a quarter of a redraw, by the guess  //
+                                     // changed rows: one more than a typed character changes
 constexpr int kRunCost = 6;          // a cursor move and a pen, for each run of changed cells
 constexpr int kRunGap = 4;           // unchanged cells that end a run
 constexpr int kShortestRepeat = 3;
@@ -150,7 +152,9 @@ std::optional<ScreenRenderer::RowsMove> ScreenRenderer::FindRowsMove() const {
       }
     }
   }
-  if (best_gain <= 0) return std::nullopt;
+  // A small gain against a large redraw (a page turned, one row kept) is not worth
+  // working out the update twice.
+  if (best_gain <= 0 || best_gain * kWorthwhileShare < redraw) return std::nullopt;
   return best;
 }
 

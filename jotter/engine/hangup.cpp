@@ -32,8 +32,8 @@ void Engine::SettleAfterHangup() {
     } catch (const AbandonSignal&) {
       // No room for the line's growth: keep it aside, the text stays as it was.
       HangupState::UnstoredLine& unstored = hangup.Unstored;
-      unstored = HangupState::UnstoredLine{true, StoredForm(*this), text.CurLine,
-                                           line.LineTextLen, {}};
+      unstored =
+          HangupState::UnstoredLine{true, StoredForm(*this), text.CurLine, line.LineTextLen, {}};
       // Its placeholders, by the offsets of their characters in the line's text.
       PlaceholderTable& placeholders = notes.placeholders;
       const PlaceholderTable::LineCarry carry = placeholders.LiftLine(

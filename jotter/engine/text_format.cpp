@@ -60,6 +60,11 @@ bool LooksUtf8(std::string_view text) {
   return multi_byte;
 }
 
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+}
+
 // The code page byte that shows a character in the text, if there is one. The code
 // page's glyphs for the control bytes (and 7Fh) do not count: in the text those bytes
 // are the controls themselves, and a ^Z among them would cut the file.
@@ -111,6 +116,11 @@ TextFormat DetectFormat(std::string_view text, bool had_ctrl_z) {
   } else if (lf || format.encoding == Encoding::Utf8) {
     // A UTF-8 text of one line was made on this system, not for DOS.
     format.line_ends = LineEnds::Lf;
+  }
+  // A text of this system's lines in ASCII alone is UTF-8 as well: what is typed into it
+  // is written as UTF-8, so the file stays readable here.
+  if (!format.mixed_line_ends && format.line_ends != LineEnds::CrLf && IsAscii(text)) {
+    format.encoding = Encoding::Utf8;
   }
   format.ctrl_z = format.IsDos() || had_ctrl_z;
   return format;

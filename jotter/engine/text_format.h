@@ -54,7 +54,8 @@ size_t TextBytesBeforeCtrlZ(std::string_view file);
 // The format of a file's text bytes (those before its ^Z; had_ctrl_z says whether the
 // file had one there). Line ends: CR LF, LF alone or CR alone, or mixed; a text without
 // any takes CR LF, or LF when it is UTF-8. Encoding: UTF-8 when it begins with a byte
-// order mark, or is valid UTF-8 with at least one multi-byte sequence.
+// order mark, or is valid UTF-8 with at least one multi-byte sequence, or is ASCII with
+// LF or CR line ends; else code page 437.
 TextFormat DetectFormat(std::string_view text, bool had_ctrl_z);
 
 // The engine's form of a file's text bytes: every line end (CR LF, a lone CR, a lone

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,14 @@ struct EngineForm {
   std::string text;
   std::vector<Placeholder> placeholders;
 };
+
+// One UTF-8 sequence at the start of bytes (not empty): its code point and length, or
+// nothing when the bytes there are not UTF-8 (overlong forms and surrogates included).
+struct Utf8Char {
+  char32_t code_point;
+  size_t length;
+};
+std::optional<Utf8Char> DecodeUtf8(std::string_view bytes);
 
 // How many bytes of a file are text: up to the first ^Z of its last 512 bytes.
 size_t TextBytesBeforeCtrlZ(std::string_view file);

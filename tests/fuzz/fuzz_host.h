@@ -41,7 +41,10 @@ struct Call {
 
 struct Episode {
   uint16_t buffer_size = 65504;
-  std::string text;              // the notes file at the start
+  std::string text;  // the notes file at the start
+  // The notes file is UTF-8 with characters the code page lacks: after each save every
+  // one that no key touched must be in the file as it was, and the file UTF-8.
+  bool formats = false;
   Window window;                 // for EditorInit
   std::vector<uint16_t> errors;  // error list positions (ascending offsets)
   std::vector<Call> calls;
@@ -52,7 +55,7 @@ std::string FormatEpisode(const Episode& episode);
 
 // The first fault of a run: which check failed, where, and how.
 struct Fault {
-  std::string check;   // e.g. "crlf", "cursor", "screen", "reload", "stuck", "crash"
+  std::string check;   // e.g. "crlf", "cursor", "screen", "reload", "placeholder", "crash"
   std::string detail;  // what was found
   int call = -1;       // index of the call after (or during) which it was found
   bool empty() const { return check.empty(); }

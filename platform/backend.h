@@ -116,7 +116,8 @@ class Backend {
   virtual void WantMouse(bool /*on*/) {}
 
   // The program ends: leave the terminal as it was. When fatal, the lowest non-blank
-  // row of the screen is the reason, for standard error.
+  // row of the screen is the reason: it stays shown until a key is pressed (or for ten
+  // seconds) and then goes to standard error.
   virtual void End(const ScreenImage& screen, bool fatal, int message_row) = 0;
 };
 

@@ -1,5 +1,6 @@
 // What a file on disk is (to tell whether it changed since it was read) and the advisory
-// lock that tells a second program on the same file that the first one is there.
+// lock that tells a second program on the same file that the first one is there. These
+// only look at files, so they call the system directly, past the file layer's faults.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -21,7 +22,7 @@ constexpr unsigned long long kHashPrime = 1099511628211ull;
 FileStamp Pc::StampFile(const std::string& path) {
   Touch();
   FileStamp stamp;
-  const int fd = files_.Open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return stamp;
   struct stat info;
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -31,13 +32,13 @@ FileStamp Pc::StampFile(const std::string& path) {
     stamp.hash = kHashStart;
     uint8_t chunk[65536];
     ssize_t got;
-    while ((got = files_.Read(fd, chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR)) {
+    while ((got = ::read(fd, chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR)) {
       for (ssize_t i = 0; i < got; ++i) stamp.hash = (stamp.hash ^ chunk[i]) * kHashPrime;
       if (got > 0) stamp.size += got;
     }
     stamp.exists = got == 0;
   }
-  files_.Close(fd);
+  ::close(fd);
   return stamp;
 }
 
@@ -46,15 +47,21 @@ FileStamp Pc::StampFile(const std::string& path) {
 // lock is taken anew.
 FileLock Pc::LockFile(const std::string& path) {
   Touch();
-  const int fd = files_.Open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  auto held = locks_.find(path);
+  struct stat now, locked;
+  if (held != locks_.end() && ::stat(path.c_str(), &now) == 0 &&
+      ::fstat(held->second, &locked) == 0 && now.st_dev == locked.st_dev &&
+      now.st_ino == locked.st_ino) {
+    return FileLock::Held;  // this run, or an earlier one on this PC, has it already
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return FileLock::NoFile;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    files_.Close(fd);
+    ::close(fd);
     return FileLock::HeldElsewhere;
   }
-  auto held = locks_.find(path);
   if (held != locks_.end()) {
-    files_.Close(held->second);
+    ::close(held->second);
     held->second = fd;
   } else {
     locks_[path] = fd;

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/terminal/cell_style.h"
 #include "platform/cp437.h"
+#include "platform/terminal/cell_style.h"
 
 namespace platform {
 

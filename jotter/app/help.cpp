@@ -54,14 +54,16 @@ const Page& MovementPage() {
   return page;
 }
 
-// Find next is named by the key that runs it (Ctrl-Q L restores the line).
+// Find next is named by the key that runs it (Ctrl-Q L restores the line). The undo line
+// heads the page, so every other line keeps its row.
 const Page& EditingPage() {
   static const Page page{8,
-                         6,
+                         5,
                          70,
                          23,
                          10,
                          {
+                             {6, "Undo / redo last change             Ctrl-U    /   Ctrl-Q U"},
                              {7, "New line                            Ctrl-M"},
                              {8, "Insert line                         Ctrl-N"},
                              {9, "Insert control character            Ctrl-P"},

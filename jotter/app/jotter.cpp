@@ -8,6 +8,7 @@
 #include "jotter/app/printing.h"
 #include "jotter/app/recovery.h"
 #include "jotter/app/reporting.h"
+#include "jotter/app/saving.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace app {
@@ -21,26 +22,22 @@ constexpr uint16_t kBufferSize = 0xFFE0;
 constexpr uint16_t kModeFlags = engine::kModeInsert | engine::kModeIndent;
 constexpr char kDefaultExtension[] = ".QVN";
 
-void Save(Jotter& j) {
-  const int status = engine::EditorSaveFile(j.record, false);
-  ReportSaveResult(j.pc, j.record, status, engine::EditorFileName(j.record));
-}
-
-void SaveIfModified(Jotter& j) {
-  if (engine::EditorModified(j.record)) Save(j);
-}
+// True when nothing needed saving or the save succeeded.
+bool SaveIfModified(Jotter& j) { return !engine::EditorModified(j.record) || SaveNotes(j); }
 
 void StartUp(Jotter& j, const WindowRect& w) {
   toolkit::SaveScreen(j.pc, kScreenSlot);
   toolkit::NormalCursor(j.pc);
   engine::IdleHook hook = [&j](uint16_t changed, uint16_t flags) {
     HostIdle(j.pc, j.clock, changed, flags);
+    SavedShownUntilKey(j);
   };
   ReportInitResult(j.pc,
                    engine::EditorInit(j.pc, j.record, kBufferSize, w.X1, w.Y1, w.X2, w.Y2, true,
                                       kModeFlags, kDefaultExtension, ExitKeyTable, hook));
   const int status = engine::EditorLoadFile(j.record, j.NotesFileName);
   ReportLoadResult(j.pc, j.record, status, engine::EditorFileName(j.record));
+  WatchNotesFile(j);
   engine::EditorReset(j.record);
   DrawKeyLegend(j.pc, j.clock);
 }
@@ -64,18 +61,17 @@ void ShutDown(platform::Pc& pc) {
 bool HandleExitCode(Jotter& j, int exit_code) {
   switch (exit_code) {
     case engine::kExitSaveAndExit:
-      Save(j);
-      return true;
+      return SaveNotes(j);
     case 0:
       ShowHelpMenu(j.pc);
       return false;
     case 1:
-      SaveIfModified(j);
+      if (engine::EditorModified(j.record) && SaveNotes(j)) ShowSaved(j);
       return false;
     case 2:
-      SaveIfModified(j);
-      // The file as saved: the typed name may lack the default extension.
-      PrintNotes(j.pc, engine::EditorFileName(j.record));
+      // The file as saved: the typed name may lack the default extension. Printed only
+      // when the file on disk holds what the user sees.
+      if (SaveIfModified(j)) PrintNotes(j.pc, engine::EditorFileName(j.record));
       return false;
     case 3:
     case 4:
@@ -84,8 +80,7 @@ bool HandleExitCode(Jotter& j, int exit_code) {
     case 5:
       return true;
     case 6:
-      SaveIfModified(j);
-      return true;
+      return SaveIfModified(j);
     default:
       return false;
   }

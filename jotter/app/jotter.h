@@ -23,10 +23,12 @@ struct Jotter {
   engine::EditorControl record;
   std::string NotesFileName;
   ClockState clock;
+  platform::FileStamp on_disk;  // the notes file as loaded or last saved
+  bool saved_shown = false;     // " Saved " is on row 25 until the next key
 };
 
-// Acts on the exit code of an edit call; true when the program is to end. A failed save
-// does not return (FatalEnd).
+// Acts on the exit code of an edit call; true when the program is to end. After a failed
+// or refused save the program goes on with the text as it was.
 bool HandleExitCode(Jotter& jotter, int exit_code);
 
 // The whole program; args come without the program name. Returns the exit code: 0, or 1

@@ -2,12 +2,23 @@
 // a new notes file can be used.
 #include "jotter/app/reporting.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "platform/toolkit/toolkit.h"
+#include "platform/toolkit/window.h"
+
 namespace app {
 namespace {
 
 constexpr int kStatusColumns = 80;
 constexpr uint8_t kStatusRow = 24;  // 0-based row 25
 constexpr char kMessageAttribute[] = "\xFF\x04";
+constexpr uint8_t kBoxForeground = 14, kBoxBackground = 4;
+constexpr int kBoxLeft = 2, kBoxRight = 79;             // 1-based, the border's columns
+constexpr size_t kBoxWidth = kBoxRight - kBoxLeft - 3;  // a blank on either side
+constexpr int kScreenMiddleRow = 12;
 
 [[noreturn]] void EndFatally(platform::Pc& pc) {
   pc.SetCursorPosition(kStatusRow, 0);
@@ -20,6 +31,10 @@ constexpr char kMessageAttribute[] = "\xFF\x04";
   EndFatally(pc);
 }
 
+std::string WithReason(const std::string& text, const std::string& reason) {
+  return reason.empty() ? text : text + ": " + reason;
+}
+
 // Creates the file only when no such name exists, and removes only what it created.
 bool NameUsable(platform::Pc& pc, const std::string& name) {
   const platform::FileHandle handle = pc.CreateNew(name);
@@ -27,6 +42,28 @@ bool NameUsable(platform::Pc& pc, const std::string& name) {
   pc.Close(handle);
   pc.Delete(name);
   return true;
+}
+
+// 204800 -> "204,800".
+std::string WithThousands(long long value) {
+  std::string digits = std::to_string(value);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+  return digits;
+}
+
+// The lines of a box: broken after a blank or a "/" where one is near the end.
+std::vector<std::string> BoxLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t length = std::min(kBoxWidth, text.size() - at);
+    if (at + length < text.size()) {
+      const size_t soft = text.find_last_of(" /", at + length - 1);
+      if (soft != std::string::npos && soft > at + length / 2) length = soft + 1 - at;
+    }
+    lines.push_back(text.substr(at, length));
+    at += length;
+  }
+  return lines;
 }
 
 }  // namespace
@@ -41,6 +78,21 @@ void ShowStatusMessage(engine::EditorControl& record, const std::string& text) {
   engine::EditorWriteAt(record, 1, kStatusRow + 1, kMessageAttribute + row);
 }
 
+void ShowMessageBox(platform::Pc& pc, const std::string& text) {
+  const std::vector<std::string> lines = BoxLines(text);
+  const int top = kScreenMiddleRow - static_cast<int>(lines.size() + 1) / 2;
+  toolkit::HideCursor(pc);
+  toolkit::Window box(pc, kBoxLeft, top, kBoxRight, top + static_cast<int>(lines.size()) + 1,
+                      toolkit::Border::Single, kBoxForeground, kBoxBackground);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    toolkit::WriteString(pc, kBoxLeft + 2, top + 1 + static_cast<int>(i), kBoxForeground,
+                         kBoxBackground, lines[i]);
+  }
+  toolkit::ReadKey(pc);
+  box.Close();
+  toolkit::NormalCursor(pc);
+}
+
 void ReportInitResult(platform::Pc& pc, int status) {
   if (status == engine::kInitDone) return;
   const std::string text = status == engine::kInitNoMemory
@@ -53,35 +105,61 @@ void ReportInitResult(platform::Pc& pc, int status) {
 
 void ReportLoadResult(platform::Pc& pc, engine::EditorControl& record, int status,
                       const std::string& name) {
+  const int error = pc.FileError();
   switch (status) {
     case engine::kLoadDone:
       pc.SetCursorPosition(0, 0);
       pc.WriteCharAttr(' ', 0x07, pc.Columns());
       return;
     case engine::kLoadOpenFailed:
+      if (error == EISDIR) FailWith(pc, record, name + " is a directory");
+      if (error != ENOENT && error != 0) {
+        FailWith(pc, record, WithReason("Cannot read " + name, pc.FileErrorText()));
+      }
       if (NameUsable(pc, name)) return;
-      FailWith(pc, record, "Illegal file name " + name);
+      FailWith(pc, record, WithReason("Illegal file name " + name, pc.FileErrorText()));
     case engine::kLoadTooLarge:
-      FailWith(pc, record, "Insufficient text buffer size");
+      FailWith(pc, record,
+               "Insufficient text buffer size: " + name +
+                   " is too large: " + WithThousands(pc.StampFile(name).size) + " bytes, at most " +
+                   WithThousands(record.TextCapacity) + " fit");
+    case engine::kLoadNotText:
+      FailWith(pc, record, "Not a text file: " + name + " holds NUL bytes");
+    case engine::kLoadReadFailed:
+      FailWith(pc, record,
+               "Cannot read " + name + ": " +
+                   (error != 0 ? pc.FileErrorText() : "it changed while it was read"));
     default:
       FailWith(pc, record, "Unknown read error");
   }
 }
 
-void ReportSaveResult(platform::Pc& pc, engine::EditorControl& record, int status,
+bool ReportSaveResult(platform::Pc& pc, engine::EditorControl& record, int status,
                       const std::string& name) {
+  std::string text;
   switch (status) {
     case engine::kSaveDone:
-      return;
+      return true;
     case engine::kSaveCreateFailed:
-      FailWith(pc, record, "Unable to create output file " + name);
+      text = "Unable to create output file " + name;
+      break;
     case engine::kSaveWriteFailed:
-      FailWith(pc, record, "Error while writing output to " + name);
+      text = "Error while writing output to " + name;
+      break;
     case engine::kSaveCloseFailed:
-      FailWith(pc, record, "Unable to close output file " + name);
+      text = "Unable to close output file " + name;
+      break;
     default:
-      FailWith(pc, record, "Unknown write error");
+      text = "Unknown write error";
   }
+  text = WithReason(text, pc.FileErrorText());
+  if (text.size() > kStatusColumns) {
+    ShowMessageBox(pc, text);
+  } else {
+    ShowStatusMessage(record, text);
+    toolkit::ReadKey(pc);
+  }
+  return false;
 }
 
 }  // namespace app

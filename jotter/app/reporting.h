@@ -1,6 +1,7 @@
-// Reporting the results of the engine's init, load and save operations on row 25. Every
-// failure reported here is fatal: the message stays on screen and FatalEnd unwinds to
-// JotterMain, which ends the program with exit code 1.
+// Reporting the results of the engine's init, load and save operations on row 25. A
+// failed init or load is fatal: the message stays on screen and FatalEnd unwinds to
+// JotterMain, which ends the program with exit code 1. A failed save is only reported:
+// the text stays open for another try.
 #pragma once
 
 #include <string>
@@ -14,13 +15,19 @@ struct FatalEnd {};
 
 // The whole of row 25 in the engine's message attribute: text cut or filled to 80.
 void ShowStatusMessage(engine::EditorControl& record, const std::string& text);
+// A text too long for row 25 in a box of as many lines as it needs, until a key is
+// pressed (the key is used up); what lay under the box comes back.
+void ShowMessageBox(platform::Pc& pc, const std::string& text);
 
 void ReportInitResult(platform::Pc& pc, int status);
 // A missing file is fine when a file of that name could be made; the check leaves no
-// file behind and never touches one that exists.
+// file behind and never touches one that exists. Every other failure is fatal, with the
+// system's reason where it has one.
 void ReportLoadResult(platform::Pc& pc, engine::EditorControl& record, int status,
                       const std::string& name);
-void ReportSaveResult(platform::Pc& pc, engine::EditorControl& record, int status,
+// A failed save's message with the system's reason (pc.FileErrorText), on row 25 or
+// in a box when it is longer, until a key is pressed. True when the save succeeded.
+bool ReportSaveResult(platform::Pc& pc, engine::EditorControl& record, int status,
                       const std::string& name);
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "jotter/engine/commands.h"
 #include "jotter/engine/editor.h"
 #include "jotter/engine/engine_state.h"
+#include "jotter/engine/text_change.h"
 
 namespace engine {
 
@@ -187,8 +188,7 @@ void ReadBlock(Engine& e) {
   const auto length = static_cast<int>(form.text.size());
   if (length >= room) e.FailWithMessage("ERROR: Out of space");
   const Pos gap = e.blocks.InsertPos;
-  e.ShiftText(gap, length);
-  std::copy(form.text.begin(), form.text.end(), e.T() + gap);
+  ReplaceText(e, gap, 0, form.text);
   // Only a UTF-8 notes file can hold the characters the placeholders stand for.
   const bool kept = e.notes.format.encoding == Encoding::Utf8;
   if (kept) e.notes.placeholders.Add(form.placeholders, gap);

@@ -1,10 +1,11 @@
 // The four place markers and the marked block: setting and jumping to markers, marking
 // the block's ends or the word at the cursor, showing and hiding it, and copying, moving
-// and deleting it. The marks follow text changes through the text buffer's primitives.
-#include <cstring>
+// and deleting it. The marks follow text changes through the text-change primitive.
+#include <string>
 
 #include "jotter/engine/commands.h"
 #include "jotter/engine/engine_state.h"
+#include "jotter/engine/text_change.h"
 
 namespace engine {
 
@@ -67,14 +68,14 @@ bool PrepareBlockInsert(Engine& e) {
   return !(e.blocks.BlockBegin < e.blocks.InsertPos && e.blocks.InsertPos < e.blocks.BlockEnd);
 }
 
-// Opens a gap at InsertPos and copies the block into it; returns where the original
-// block now starts. Whichever side of the gap it lies on, it ends at BlockEnd.
+// Puts a copy of the block at InsertPos; returns where the original block now starts.
+// Whichever side of the copy it lies on, it ends at BlockEnd.
 Pos InsertBlockCopy(Engine& e) {
   e.SetModified();
   const auto length = static_cast<uint16_t>(e.blocks.BlockEnd - e.blocks.BlockBegin);
-  e.ShiftText(e.blocks.InsertPos, length);
+  const std::string block(e.T() + e.blocks.BlockBegin, e.T() + e.blocks.BlockEnd);
+  ReplaceText(e, e.blocks.InsertPos, 0, block);
   const auto source = static_cast<Pos>(e.blocks.BlockEnd - length);
-  std::memcpy(e.T() + e.blocks.InsertPos, e.T() + source, length);
   e.blocks.BlockBegin = e.blocks.InsertPos;
   e.blocks.BlockEnd = static_cast<Pos>(e.blocks.InsertPos + length);
   return source;
@@ -98,9 +99,7 @@ void Engine::PrepareInsert() {
     // The stored line ends at its CR: put blanks before it up to the cursor's cell.
     int count = 0;
     const Pos cr = LBToText(text_end_cell, &count);
-    const auto blanks = static_cast<uint16_t>(cursor - text_end_cell);
-    ShiftText(cr, blanks);
-    std::memset(T() + cr, ' ', blanks);
+    ReplaceText(*this, cr, 0, std::string(static_cast<size_t>(cursor - text_end_cell), ' '));
   }
   blocks.InsertPos = LBToText(cursor);
 }
@@ -168,7 +167,7 @@ void MoveBlock(Engine& e) {
   PlaceholderTable& placeholders = e.notes.placeholders;
   placeholders.Add(placeholders.Within(old_block, old_end), e.blocks.BlockBegin);
   if (old_block <= e.text.TopLine && e.text.TopLine < old_end) e.text.TopLine = old_end;
-  e.ShiftText(old_block, -length);
+  ReplaceText(e, old_block, length, {});
   KeepLineStarts(e);
   e.GotoText(e.blocks.BlockBegin);
   RedrawWindow(e);
@@ -184,7 +183,7 @@ void DeleteBlock(Engine& e) {
   }
   e.ScrollV();
   const auto length = static_cast<int>(e.blocks.BlockEnd - e.blocks.BlockBegin);
-  if (length > 0) e.ShiftText(e.blocks.BlockBegin, -length);
+  ReplaceText(e, e.blocks.BlockBegin, length, {});
   e.blocks.BlockBegin = e.blocks.BlockEnd = e.text.CurLine;
   KeepLineStarts(e);
   e.RedrawAll();

@@ -99,6 +99,12 @@ void ExitOnlyStep(Engine& e) {
   e.SayMsg("ERROR: Out of space");
 }
 
+// Delete character left inside the line belongs to a run of typing; it joins lines at
+// the line's start.
+StepKind StepOf(const Engine& e, Routine routine) {
+  return routine == DeleteCharLeft && e.line.Cursor > 0 ? StepKind::Typing : StepKind::Command;
+}
+
 // One turn of the loop, from the filler skip to the command.
 void LoopStep(Engine& e) {
   if (e.line.LineSplitFailed) return ExitOnlyStep(e);
@@ -117,13 +123,17 @@ void LoopStep(Engine& e) {
   e.StatusLine();
   const CommandRead read = e.ReadCommand(true);
   if (read.kind == CommandRead::Kind::Character) {
+    e.undo.BeginStep(e, StepKind::Typing);
     TypeChar(e, read.character);
   } else if (read.kind == CommandRead::Kind::Pasted) {
+    e.undo.BeginStep(e, StepKind::Paste);
     PasteKey(e, read.character);
   } else if (read.kind == CommandRead::Kind::Command) {
+    const Routine routine = RoutineOfCommand(e.loop.InstallationArea, read.command);
+    e.undo.BeginStep(e, StepOf(e, routine));
     e.text.PrevPos2 = e.text.PrevPos1;
     e.text.PrevPos1 = CursorPlace{e.text.CurLine, e.line.Cursor};
-    RoutineOfCommand(e.loop.InstallationArea, read.command)(e);
+    routine(e);
   }
 }
 
@@ -134,6 +144,7 @@ void StartEditCall(Engine& e) {
   e.T()[e.text.TextEnd] = kCR;
   e.T()[e.text.TextEnd + 1] = kLF;
   ++e.text.TextEnd;
+  e.undo.EnterEditCall(e);
   e.UseWordDelimiters();
   e.LayoutWindow();
   if (e.host.ModeFlags & kModeResume) return;
@@ -258,12 +269,14 @@ void Engine::ExitSequence(int code) {
   video.DisplayOn = true;  // an exit key typed in a prompt finds screen output off
   UpdateAll();
   StatusLine();
+  undo.EndStep(*this);
   StoreLine();
   RestoreOutputWindow();
   SetCursor(0, video.OutBottom - video.OutTop);
   SelectAttr(kAttrText);
   --text.TextEnd;
   T()[text.TextEnd] = kCtrlZ;
+  undo.LeaveEditCall(*this);
   host.CursorOffset = static_cast<uint16_t>(CursorTextPos() - kTextStart);
   throw ExitSignal{code};
 }

@@ -83,6 +83,10 @@ void FindNext(Engine& e);
 void PreviousError(Engine& e);
 void NextError(Engine& e);
 
+// Undo and redo (undo.cpp).
+void UndoChange(Engine& e);
+void RedoChange(Engine& e);
+
 // The command loop's own (command_loop.cpp).
 void NoOperation(Engine& e);
 void SaveAndExit(Engine& e);

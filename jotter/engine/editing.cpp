@@ -3,6 +3,7 @@
 // breaks are added and removed in the text directly.
 #include "jotter/engine/commands.h"
 #include "jotter/engine/engine_state.h"
+#include "jotter/engine/text_change.h"
 
 namespace engine {
 
@@ -191,7 +192,7 @@ void JoinNextLine(Engine& e) {
     return;
   }
   e.PrepareInsert();  // InsertPos is now the CR that ends the line
-  e.ShiftText(e.blocks.InsertPos, -2);
+  ReplaceText(e, e.blocks.InsertPos, 2, {});
   CloseRowAt(e, e.window.CursorRow + 1);
   e.EnsureLineLoaded();
 }
@@ -257,7 +258,7 @@ void DeleteLine(Engine& e) {
   DeleteToLineEnd(e);
   e.StoreLine();
   if (e.NextLine(e.text.CurLine)) {
-    e.ShiftText(e.text.CurLine, -2);  // the empty line's CR LF
+    ReplaceText(e, e.text.CurLine, 2, {});  // the empty line's CR LF
     CloseRowAt(e, e.window.CursorRow);
   }
   e.EnsureLineLoaded();

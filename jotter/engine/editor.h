@@ -54,11 +54,11 @@ struct ConfigRecord {
 
 struct EditorControl {
   // ---- The fields that every engine operation copies in and back out.
-  uint8_t WinLeft = 0;    // window corners, 0-based screen cells
-  uint8_t WinTop = 0;     // this row is the engine's status / prompt line
+  uint8_t WinLeft = 0;  // window corners, 0-based screen cells
+  uint8_t WinTop = 0;   // this row is the engine's status / prompt line
   uint8_t WinRight = 0;
   uint8_t WinBottom = 0;
-  uint16_t TextSeg = 0;   // not meaningful here: the buffer is a C++ object
+  uint16_t TextSeg = 0;  // not meaningful here: the buffer is a C++ object
   uint16_t BufferSize = 0;
   uint16_t ModeFlags = 0;
   std::string* FileNamePtr = nullptr;               // the full file name
@@ -67,7 +67,7 @@ struct EditorControl {
   ErrorTextProc* ErrorTextProcPtr = nullptr;        // nullptr: none given
   IdleHook* IdleHookPtr = nullptr;                  // nullptr: never called
   uint8_t* TextPtr = nullptr;                       // first byte of the text
-  uint16_t TextCapacity = 0;  // most bytes a file may have to be loaded
+  uint16_t TextCapacity = 0;                        // most bytes a file may have to be loaded
   ConfigRecord* ConfigPtr = nullptr;
   const uint8_t* ExitKeysPtr = nullptr;  // the host's exit key table
   uint16_t TextLength = 0;
@@ -87,6 +87,8 @@ constexpr int kInitNoMemory = 1;
 constexpr int kLoadDone = 0;
 constexpr int kLoadOpenFailed = 1;
 constexpr int kLoadTooLarge = 2;
+constexpr int kLoadNotText = 3;     // a NUL byte in the text: a save would drop it
+constexpr int kLoadReadFailed = 4;  // opened, but not read whole (text empty, name set)
 // Results of EditorSaveFile.
 constexpr int kSaveDone = 0;
 constexpr int kSaveCreateFailed = 1;
@@ -98,8 +100,7 @@ constexpr int kExitSaveAndExit = -1;
 
 int EditorInit(platform::Pc& pc, EditorControl& record, uint16_t buffer_size, uint8_t x1,
                uint8_t y1, uint8_t x2, uint8_t y2, bool retrace, uint16_t mode_flags,
-               const std::string& default_extension, const uint8_t* exit_keys,
-               IdleHook idle_hook);
+               const std::string& default_extension, const uint8_t* exit_keys, IdleHook idle_hook);
 int EditorLoadFile(EditorControl& record, const std::string& file_name);
 void EditorReset(EditorControl& record);
 int EditorRun(EditorControl& record, const std::string& start_commands);

@@ -10,7 +10,9 @@
 // Files by concern (each owns the routines declared for it below):
 //   host_interface.cpp  the Editor* operations, the common entry, FullName
 //   notes_file.cpp      reading and writing the notes file in its own format
-//   text_buffer.cpp     line primitives, LoadLine / StoreLine, ShiftText, capacity
+//   text_buffer.cpp     line primitives, LoadLine / StoreLine, capacity, AdjustPointers
+//   text_change.cpp     ReplaceText: every change of the text's bytes, and ShiftText
+//   undo.cpp            the undo history and the Undo and Redo commands
 //   window_follow.cpp   ScrollV, ScrollH, GotoText
 //   screen.cpp          layout, row drawing, pending rows, status line, output
 //   prompt_line.cpp     messages, questions, InputString, Delay
@@ -31,6 +33,7 @@
 #include "jotter/engine/find_state.h"
 #include "jotter/engine/placeholders.h"
 #include "jotter/engine/text_format.h"
+#include "jotter/engine/undo.h"
 #include "platform/pc.h"
 
 namespace engine {
@@ -246,6 +249,7 @@ class Engine {
   LoopState loop;
   NotesFileState notes;
   HangupState hangup;
+  UndoHistory undo;  // undo.h: kept for the engine's whole life
 
   uint8_t* T() { return text.buffer.data(); }  // T()[p] is the byte at position p
   uint8_t& At(Pos p) { return text.buffer[p]; }
@@ -265,10 +269,16 @@ class Engine {
   void OpenCell(int cell);
   void CloseCell(int cell);
   void Retab();
-  void ShiftText(Pos p, int n);  // may abandon the command (out of space)
+  // Opens (n > 0) or closes (n < 0) the text at p; may abandon the command (out of
+  // space). Only the text-change primitive moves text: commands call ReplaceText.
+  void ShiftText(Pos p, int n);
   Pos InsertLineBreak(Pos p);
   void CheckSpace(int new_text_end);  // int: a planned end may lie past 65535
-  void AdjustPointers(Pos p, int n);
+  // Every remembered position follows an opening (n > 0) or deletion (n < 0) at p: the
+  // one place that knows them all. A position inside deleted bytes moves back by the
+  // whole count, or with onto_change (undo and redo) onto p, so it never lands inside an
+  // older line end.
+  void AdjustPointers(Pos p, int n, bool onto_change = false);
   void SetModified() { host.EditFlags |= kEditModified; }
   // The workspace state after initialisation, and after EditorReset.
   void ClearWorkspace();

@@ -1,6 +1,6 @@
 // Find, Find and replace, Find next and Restore line. A search runs over the stored text
 // between FindFrom and FindLimit and never reads at or above FindLimit; replacements go
-// through ShiftText, so the block, the markers and the search range follow every one.
+// through ReplaceText, so the block, the markers and the search range follow every one.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -8,6 +8,7 @@
 
 #include "jotter/engine/commands.h"
 #include "jotter/engine/engine_state.h"
+#include "jotter/engine/text_change.h"
 
 namespace engine {
 
@@ -322,8 +323,9 @@ Pos Replace(Engine& e, const Searcher& s, const Match& m, bool shown) {
   const int grow = r - (m.end - m.first);
   // A replacement that does not fit ends the command with the cursor at its match.
   if (!shown && grow > 0 && e.text.TextEnd + grow > e.text.TextLimit) e.GotoText(s.Result(m));
-  e.ShiftText(m.first, grow);  // may abandon: out of space
-  std::memcpy(e.T() + m.first, e.prompt.ReplaceBuf.chars.data(), r);
+  const std::string_view replacement(
+      reinterpret_cast<const char*>(e.prompt.ReplaceBuf.chars.data()), static_cast<size_t>(r));
+  ReplaceText(e, m.first, m.end - m.first, replacement);  // may abandon: out of space
   ResyncLineStarts(e);
   e.RedrawAll();
   Pos next = s.Backwards() ? m.first : static_cast<Pos>(m.first + r);

@@ -5,6 +5,7 @@
 
 #include "jotter/engine/editor.h"
 #include "jotter/engine/engine_state.h"
+#include "jotter/engine/text_change.h"
 
 namespace engine {
 
@@ -12,12 +13,8 @@ namespace {
 
 // The line buffer as StoreLine would write it, without the CR.
 std::string StoredForm(Engine& e) {
-  std::string text;
-  const int end = e.LastNonBlank() + 1;
-  for (int cell = 0; cell < end; ++cell) {
-    if (e.line.LB[cell] != kFiller) text += static_cast<char>(e.line.LB[cell]);
-  }
-  return text;
+  const StoredLine line = LineAsStored(e);
+  return std::string(line.View().substr(0, static_cast<size_t>(line.size - 1)));
 }
 
 }  // namespace
@@ -26,6 +23,7 @@ void Engine::SettleAfterHangup() {
   hangup.Quiet = true;
   video.DisplayOn = false;
   hangup.Unstored = HangupState::UnstoredLine{};
+  undo.EndStep(*this);
   if (line.LineLoaded) {
     try {
       StoreLine();
@@ -49,6 +47,7 @@ void Engine::SettleAfterHangup() {
   --text.TextEnd;
   T()[text.TextEnd] = kCtrlZ;
   host.CursorOffset = static_cast<uint16_t>(std::min(CursorTextPos(), text.TextEnd) - kTextStart);
+  undo.LeaveEditCall(*this);
   hangup.Quiet = false;
   video.DisplayOn = true;
 }

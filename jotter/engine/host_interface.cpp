@@ -233,13 +233,18 @@ int EditorLoadFile(EditorControl& record, const std::string& file_name) {
     return kLoadTooLarge;
   }
   std::string file(static_cast<size_t>(std::max(size, 0L)), '\0');
-  // A file that cannot be read whole is treated like one that cannot be opened.
+  // Fewer bytes than the file's size (it shrank while read) count as a failed read.
   if (size < 0 || !ReadFully(pc, handle, reinterpret_cast<uint8_t*>(file.data()), size)) {
     pc.Close(handle);
     EmptyText(record);
-    return kLoadOpenFailed;
+    return kLoadReadFailed;
   }
   pc.Close(handle);
+  // The line buffer turns a NUL into a tab's filler, so a save would drop it unasked.
+  if (file.find('\0') < TextBytesBeforeCtrlZ(file)) {
+    EmptyText(record);
+    return kLoadNotText;
+  }
   if (!e.TakeNotesFile(file, record.TextCapacity, record.TextLength)) return kLoadTooLarge;
   return kLoadDone;
 }

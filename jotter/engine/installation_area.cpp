@@ -40,7 +40,7 @@ constexpr std::array<KeyEntry, kCommandCount> kSecondaryKeys = {
     Key(0x0D),     Key(0x13),     Key(0x04),     Key(0x01),     Key(0x06),      // 0-4
     Key(0x05),     Key(0x18),     Key(0x17),     Key(0x1A),     Key(0x12),      // 5-9
     Key(0x03),     Key(kQ, 0x13), Key(kQ, 0x04), Key(kQ, 0x05), Key(kQ, 0x18),  // 10-14
-    Key(kQ, 0x12), Key(kQ, 0x03), kFree,         kFree,         kFree,          // 15-19
+    Key(kQ, 0x12), Key(kQ, 0x03), Key(0x15),     Key(kQ, 0x15), kFree,          // 15-19
     kFree,         Key(kQ, 0x02), Key(kQ, 0x0B), Key(kQ, 0x10), Key(kQ, '0'),   // 20-24
     Key(kQ, '1'),  Key(kQ, '2'),  Key(kQ, '3'),  Key(0x16),     Key(0x0E),      // 25-29
     Key(0x19),     Key(kQ, 0x19), Key(0x14),     Key(0x07),     Key(0x7F),      // 30-34
@@ -101,7 +101,7 @@ constexpr std::array<Routine, kCommandCount> kRoutines = {
     WordRight,     LineUp,         LineDown,          ScrollUpCmd,
     ScrollDownCmd, PageUp,         PageDown,          LineBegin,
     LineEnd,       ScreenTop,      ScreenBottom,      FileBegin,
-    FileEnd,       NoOperation,    NoOperation,       PreviousError,
+    FileEnd,       UndoChange,     RedoChange,        PreviousError,
     NextError,     MoveToBlockTop, MoveToBlockBottom, PreviousPosition,
     JumpToMarker0, JumpToMarker1,  JumpToMarker2,     JumpToMarker3,
     ToggleInsert,  InsertLine,     DeleteLine,        DeleteToLineEnd,

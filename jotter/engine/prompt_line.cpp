@@ -174,6 +174,8 @@ void Engine::InputString(PromptBuffer& buffer) {
         break;
       }
       default:
+        // ^U interrupts a prompt whatever command it names in the text.
+        if (loop.KeySeq[0] == 1) CheckInterrupt(loop.KeySeq[1]);
         if (loop.KeySeq[0] == 1 && loop.KeySeq[1] == kCtrlR) edit.RestoreAll();
     }
   }

@@ -1,11 +1,11 @@
 // The text buffer: line navigation, the LineBuffer (load, store, cell shifts, tab
-// fillers), and ShiftText with its capacity check and position tracking. These are the
-// only routines that move bytes of the text; everything that remembers a position is
-// kept in step here.
+// fillers), the capacity check and the tracking of every remembered position. The bytes
+// themselves move only through the text-change primitive (text_change.cpp).
 #include <algorithm>
 #include <cstring>
 
 #include "jotter/engine/engine_state.h"
+#include "jotter/engine/text_change.h"
 
 namespace engine {
 
@@ -96,6 +96,8 @@ static void ExpandLine(Engine& e) {
 }
 
 void Engine::LoadLine() {
+  const bool reload = line.LineLoaded;
+  if (reload) undo.BeforeReload(*this);
   try {
     ExpandLine(*this);
   } catch (const LineTooLong&) {
@@ -114,6 +116,7 @@ void Engine::LoadLine() {
     ExpandLine(*this);
     RedrawAll();
   }
+  undo.AfterLoad(*this, reload);
   ScrollH();
 }
 
@@ -128,32 +131,24 @@ void Engine::StoreLine() {
   const int e = LastNonBlank() + 1;
   if ((line.LineBlockFlags & kBlockBeginInLine) && line.LBBlockBegin > e) line.LBBlockBegin = e;
   if ((line.LineBlockFlags & kBlockEndInLine) && line.LBBlockEnd > e) line.LBBlockEnd = e;
-  int chars = 0;
-  LBToText(e, &chars);
-  const int stored = chars + 1;  // and the CR
+  const StoredLine stored = LineAsStored(*this);
+  undo.SyncLine(*this, stored.View());
   // The line's placeholders are rewritten with it, at the cells that still hold them.
   PlaceholderTable& placeholders = notes.placeholders;
   const PlaceholderTable::LineCarry carry =
       placeholders.LiftLine(text.CurLine, line.LineTextLen, line.LB.data(), e, kFiller);
   try {
-    if (stored != line.LineTextLen) ShiftText(text.CurLine, stored - line.LineTextLen);
+    ReplaceRecordedText(*this, text.CurLine, line.LineTextLen, stored.View());
   } catch (const AbandonSignal&) {
     placeholders.Unlift(carry);  // out of space: the text is as it was
     throw;
   }
   placeholders.LayLine(carry, text.CurLine);
   line.LineLoaded = false;
-  Pos to = text.CurLine;
-  for (int cell = 0; cell <= e; ++cell) {
-    if ((line.LineBlockFlags & kBlockBeginInLine) && cell == line.LBBlockBegin)
-      blocks.BlockBegin = to;
-    if ((line.LineBlockFlags & kBlockEndInLine) && cell == line.LBBlockEnd) blocks.BlockEnd = to;
-    if (cell == e) {
-      text.buffer[to] = kCR;
-    } else if (line.LB[cell] != kFiller) {
-      text.buffer[to++] = line.LB[cell];
-    }
-  }
+  // A block mark on a cell goes to the position that cell's text went to; on cell e, to
+  // the CR.
+  if (line.LineBlockFlags & kBlockBeginInLine) blocks.BlockBegin = LBToText(line.LBBlockBegin);
+  if (line.LineBlockFlags & kBlockEndInLine) blocks.BlockEnd = LBToText(line.LBBlockEnd);
 }
 
 Pos Engine::LBToText(int cell, int* count) {
@@ -230,28 +225,8 @@ void Engine::CheckSpace(int new_text_end) {
   }
 }
 
-void Engine::ShiftText(Pos p, int n) {
-  if (n == 0) return;
-  if (n > 0) {
-    const int new_end = text.TextEnd + n;
-    CheckSpace(new_end);
-    std::memmove(T() + p + n, T() + p, static_cast<size_t>(text.TextEnd - p + 1));
-    text.TextEnd = static_cast<Pos>(new_end);
-  } else {
-    // Never past the final LF: the text keeps its end marker.
-    const int m = std::min(-n, static_cast<int>(text.TextEnd) - p);
-    if (m <= 0) return;
-    std::memmove(T() + p, T() + p + m, static_cast<size_t>(text.TextEnd - (p + m) + 1));
-    text.TextEnd = static_cast<Pos>(text.TextEnd - m);
-    n = -m;
-  }
-  AdjustPointers(p, n);
-}
-
 Pos Engine::InsertLineBreak(Pos p) {
-  ShiftText(p, 2);
-  text.buffer[p] = kCR;
-  text.buffer[p + 1] = kLF;
+  ReplaceText(*this, p, 0, "\r\n");
   return static_cast<Pos>(p + 1);
 }
 
@@ -262,18 +237,18 @@ static int Adjusted(int position, int at, int n, int floor) {
   return std::max(position + n, floor);
 }
 
-void Engine::AdjustPointers(Pos p, int n) {
+void Engine::AdjustPointers(Pos p, int n, bool onto_change) {
   Pos* tracked[] = {&blocks.BlockBegin,  &blocks.BlockEnd,    &blocks.Marker[0], &blocks.Marker[1],
                     &blocks.Marker[2],   &blocks.Marker[3],   &text.TopLine,     &text.CurLine,
                     &text.PrevPos1.line, &text.PrevPos2.line, &find.FindLimit,   &find.FindFrom};
-  for (Pos* t : tracked) *t = static_cast<Pos>(Adjusted(*t, p, n, kTextStart));
-  notes.placeholders.Adjust(p, n);
+  const int floor = onto_change ? p : kTextStart;
+  for (Pos* t : tracked) *t = static_cast<Pos>(Adjusted(*t, p, n, floor));
   if (host.ErrorList == nullptr) return;
   // Every entry whose tag is 1 is walked: the list ends at the first other tag.
   const int at = p - kTextStart;
   for (uint8_t* entry = host.ErrorList; entry[0] == 1; entry += kErrorEntryBytes) {
     const int position = entry[1] | (entry[2] << 8);
-    const int moved = Adjusted(position, at, n, 0);
+    const int moved = Adjusted(position, at, n, onto_change ? at : 0);
     entry[1] = static_cast<uint8_t>(moved & 0xFF);
     entry[2] = static_cast<uint8_t>(moved >> 8);
   }

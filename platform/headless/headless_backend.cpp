@@ -76,6 +76,13 @@ void HeadlessBackend::WaitIdle() {
   script_.push_back(item);
 }
 
+void HeadlessBackend::Pause(unsigned milliseconds) {
+  Item item;
+  item.kind = Item::Kind::Pause;
+  item.pause_ms = milliseconds;
+  script_.push_back(item);
+}
+
 void HeadlessBackend::AdvanceClockWhenIdle(int seconds, int times) {
   advance_seconds_ = seconds;
   advance_times_ = times;
@@ -85,7 +92,13 @@ void HeadlessBackend::AdvanceClockWhenIdle(int seconds, int times) {
 // WaitIdle mark.
 void HeadlessBackend::Deliver(std::vector<InputEvent>& out) {
   bool in_paste = false;
-  while (!script_.empty() && script_.front().kind == Item::Kind::Event) {
+  for (;;) {
+    if (!script_.empty() && script_.front().kind == Item::Kind::Pause) {
+      monotonic_ms_ += script_.front().pause_ms;
+      script_.pop_front();
+      continue;
+    }
+    if (script_.empty() || script_.front().kind != Item::Kind::Event) return;
     InputEvent event = script_.front().event;
     script_.pop_front();
     out.push_back(event);

@@ -53,6 +53,9 @@ class HeadlessBackend : public Backend {
   // The next script item is delivered only once the program waits for a key (a run
   // of empty key tests), so everything before it has been drawn.
   void WaitIdle();
+  // The steady clock moves on by this much before the next script item is delivered: the
+  // user paused.
+  void Pause(unsigned milliseconds);
   size_t PendingScript() const { return script_.size(); }
 
   // ---- Facts the test sets (the display kind before the Pc is made).
@@ -108,8 +111,9 @@ class HeadlessBackend : public Backend {
 
  private:
   struct Item {
-    enum class Kind { Event, WaitIdle } kind = Kind::Event;
+    enum class Kind { Event, WaitIdle, Pause } kind = Kind::Event;
     InputEvent event;
+    unsigned pause_ms = 0;
   };
   void PushEvent(const InputEvent& event);
   void Deliver(std::vector<InputEvent>& out);

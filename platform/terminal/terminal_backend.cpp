@@ -33,6 +33,7 @@ constexpr const char* kBracketedPasteOff = "\x1b[?2004l";
 constexpr const char* kDefaultCursorStyle = "\x1b[0 q";
 constexpr uint8_t kBlankAttribute = 0x07;
 constexpr long long kLockReadIntervalMs = 50;
+constexpr long long kFatalMessageMs = 10'000;  // how long a fatal message waits for a key
 
 bool NoColorRequested() {
   const char* value = std::getenv("NO_COLOR");
@@ -278,7 +279,25 @@ void TerminalBackend::Restore() {
   own_fd_ = -1;
 }
 
+// The reason the program ends stays where the user looks (a pop-up closes with its
+// program, taking standard error's line out of sight) until a key or for a while.
+void TerminalBackend::HoldFatalMessage() {
+  const long long deadline = PreciseMs() + kFatalMessageMs;
+  std::vector<InputEvent> events;
+  for (long long left = kFatalMessageMs; left > 0; left = deadline - PreciseMs()) {
+    events.clear();
+    WaitInput(static_cast<int>(left), events);
+    for (const InputEvent& event : events) {
+      if (event.kind == InputEvent::Kind::Key || event.kind == InputEvent::Kind::Mouse ||
+          event.kind == InputEvent::Kind::Hangup) {
+        return;
+      }
+    }
+  }
+}
+
 void TerminalBackend::End(const ScreenImage& screen, bool fatal, int message_row) {
+  if (fatal && started_ && !restored_) HoldFatalMessage();
   Restore();
   if (!fatal) return;
   std::string line = MessageLine(screen, message_row);

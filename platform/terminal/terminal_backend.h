@@ -49,6 +49,7 @@ class TerminalBackend : public Backend {
   static constexpr uint32_t kLargestFreeBlock = 640 * 1024;
 
   void Start();
+  void HoldFatalMessage();
   void ChooseTerminal();
   void LoadCapabilities();
   void EnterRawMode();

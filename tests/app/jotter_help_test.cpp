@@ -36,7 +36,8 @@ TEST_F(HelpTest, EachPageShowsItsLinesInItsWindow) {
   const PageCase cases[] = {
       {"F1 Enter", 8, 3, 70, 23, 10, "Character left               Ctrl-S    or  Left arrow",
        "Jump to marker 0..3          Ctrl-Q 0..3", 22},
-      {"F1 Down Enter", 8, 6, 70, 23, 10, "New line                            Ctrl-M",
+      {"F1 Down Enter", 8, 5, 70, 23, 10,
+       "Undo / redo last change             Ctrl-U    /   Ctrl-Q U",
        "Exit without saving                                F9", 22},
       {"F1 b", 17, 7, 63, 22, 19, "Mark block beginning             Ctrl-K B",
        " Ctrl-K means hold down Ctrl and press K.", 21},

@@ -2,6 +2,7 @@
 // the screen given back at the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -12,17 +13,30 @@
 namespace app_test {
 namespace {
 
-class RunTest : public AppTest {
- protected:
-  // File faults set once the file is loaded, to hit the save.
-  void AtFirstKey(std::function<void()> action) { backend.OnFirstInput(std::move(action)); }
-};
-
 std::string Padded(const std::string& text) {
   std::string row = text.substr(0, 80);
   row.resize(80, ' ');
   return row;
 }
+
+class RunTest : public AppTest {
+ protected:
+  // File faults set once the file is loaded, to hit the save.
+  void AtFirstKey(std::function<void()> action) { backend.OnFirstInput(std::move(action)); }
+  // The message on row 25 in the message colours, or, when it is longer, in the box's
+  // lines on the screen last shown.
+  bool MessageShown(const std::string& message) const {
+    if (message.size() <= 80) return Shown(25) == Padded(message) && ShownAttr(1, 25) == 0x4E;
+    std::string boxed;
+    for (int row = 1; row <= 24; ++row) {
+      if (ShownCells(row, 2, 2) == "\xB3") boxed += ShownCells(row, 4, 77);
+    }
+    boxed.erase(std::remove(boxed.begin(), boxed.end(), ' '), boxed.end());
+    std::string words = message;
+    words.erase(std::remove(words.begin(), words.end(), ' '), words.end());
+    return boxed == words;
+  }
+};
 
 TEST_F(RunTest, WithoutTheSwitchNothingIsTouched) {
   const std::vector<std::vector<std::string>> cases = {{}, {"/QVX"}, {"QV", "n"}, {"n", "/QV"}};
@@ -85,51 +99,180 @@ TEST_F(RunTest, TheScreenAndCursorFromBeforeComeBackAtTheEnd) {
   EXPECT_EQ(pc.CursorShape(), (std::pair<uint8_t, uint8_t>{0, 7}));
 }
 
-TEST_F(RunTest, FatalConditionsEndWithTheirMessageOnRow25) {
+TEST_F(RunTest, LoadFailuresEndWithTheirReasonOnRow25) {
   struct Case {
     const char* what;
     std::function<void()> setup;
-    std::string name;  // as given on the command line
-    const char* keys;
-    std::string message;  // the full file name is appended where it is "*"
+    std::string name;     // as given on the command line
+    std::string message;  // "*" stands for the full file name
   };
   const Case cases[] = {
-      {"missing directory", [] {}, "nodir/x.qvn", "", "Illegal file name *"},
-      {"a directory", [this] { std::filesystem::create_directory(Path("d.qvn")); }, "d.qvn", "",
-       "Illegal file name *"},
-      {"too large", [this] { WriteFile("n.qvn", std::string(65504 - 1578 + 1, 'a')); }, "n.qvn", "",
-       "Insufficient text buffer size"},
-      {"create fails", [this] { AtFirstKey([this] { backend.faults().fail_create = true; }); }, "n.qvn",
-       "x F10", "Unable to create output file *"},
-      {"disk full", [this] { AtFirstKey([this] { backend.faults().short_write_after = 0; }); }, "n.qvn",
-       "x F2", "Error while writing output to *"},
-      {"close fails", [this] { AtFirstKey([this] { backend.faults().fail_close = true; }); }, "n.qvn",
-       "^K D", "Unable to close output file *"},
+      {"missing directory", [] {}, "nodir/x.qvn", "Illegal file name *: No such file or directory"},
+      {"a directory", [this] { std::filesystem::create_directory(Path("d.qvn")); }, "d.qvn",
+       "* is a directory"},
+      {"no read permission", [this] { backend.faults().fail_open = true; }, "n.qvn",
+       "Cannot read *: Permission denied"},
+      {"shorter than its size", [this] { backend.faults().read_ends_after = 2; }, "n.qvn",
+       "Cannot read *: it changed while it was read"},
+      {"too large", [this] { WriteFile("big.qvn", std::string(204800, 'a')); }, "big.qvn",
+       "Insufficient text buffer size: * is too large: 204,800 bytes, at most 63,926 fit"},
+      {"NUL bytes", [this] { WriteFile("bin.qvn", std::string("ab\0c\x1A\0", 6)); }, "bin.qvn",
+       "Not a text file: * holds NUL bytes"},
   };
   for (const Case& c : cases) {
     WriteFile("n.qvn", "abc\r\n");
     c.setup();
-    backend.Keys(c.keys);
     std::string message = c.message;
-    if (message.back() == '*') message.replace(message.size() - 1, 1, Path(c.name));
+    message.replace(message.find('*'), 1, Path(c.name));
     EXPECT_EQ(Run({"/QV", c.name}), 1) << c.what;
     EXPECT_EQ(Row(25), Padded(message)) << c.what;
     EXPECT_EQ(Attr(1, 25), 0x4E) << c.what;
     EXPECT_EQ(Attr(80, 25), 0x4E) << c.what;
     EXPECT_EQ(pc.CursorPosition(), (std::pair<uint8_t, uint8_t>{24, 0})) << c.what;
-    EXPECT_EQ(backend.PendingScript(), 0u) << c.what;
     backend.faults() = platform::FileFaults{};
   }
   EXPECT_TRUE(std::filesystem::is_directory(Path("d.qvn")));  // the name check left it alone
   EXPECT_FALSE(Exists("nodir"));
+  EXPECT_EQ(ReadFile("bin.qvn").size(), 6u);  // nothing written
 }
 
-TEST_F(RunTest, AFailedSaveLeavesTheOldFile) {
+// Each failure shows its message with the system's reason and waits for a key; the old
+// file is as it was and no temporary file is left beside it.
+TEST_F(RunTest, AFailedSaveShowsWhyAndLeavesTheOldFile) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void()> fault;
+    const char* keys;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"create fails", [this] { backend.faults().fail_create = true; }, "x F10",
+       "Unable to create output file *: Permission denied"},
+      {"disk full", [this] { backend.faults().short_write_after = 0; }, "x F2",
+       "Error while writing output to *: No space left on device"},
+      {"close fails", [this] { backend.faults().fail_close = true; }, "^K D",
+       "Unable to close output file *: Input/output error"},
+      {"read-only file", [this] { fs::permissions(Path("n.qvn"), fs::perms::owner_read); }, "x F2",
+       "Unable to create output file *: Permission denied"},
+  };
+  for (const Case& c : cases) {
+    WriteFile("n.qvn", "abc\r\n");
+    AtFirstKey(c.fault);
+    backend.Keys(c.keys);
+    RunUntilWaiting({"/QV", "n.qvn"});
+    std::string message = c.message;
+    message.replace(message.find('*'), 1, Path("n.qvn"));
+    EXPECT_TRUE(MessageShown(message)) << c.what;
+    EXPECT_EQ(ReadFile("n.qvn"), "abc\r\n") << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir()), {}), 1) << c.what;
+    backend.faults() = platform::FileFaults{};
+    fs::permissions(Path("n.qvn"), fs::perms::owner_all);
+  }
+}
+
+// After the message a key brings the legend back, the text stays modified and editing
+// goes on; F10 and ^K D leave only once a save succeeded.
+TEST_F(RunTest, AfterAFailedSaveEditingGoesOnAndOnlyASavedTextLeaves) {
+  const struct {
+    const char* keys;
+    std::string file;
+  } cases[] = {
+      {"x F10 Esc F9", "abc\r\n"},             // F10 did not leave; F9 still abandons
+      {"x F10 Esc F2 F9", "xabc\r\n\x1A"},     // still modified: F2 saves
+      {"x ^K D Esc y ^K D", "xyabc\r\n\x1A"},  // the second ^K D saves and leaves
+      {"x F3 Esc F9", "abc\r\n"},              // the old file is not printed
+  };
+  for (const auto& c : cases) {
+    WriteFile("n.qvn", "abc\r\n");
+    AtFirstKey([this] { backend.faults().fail_create = true; });
+    backend.Keys(c.keys);
+    EXPECT_EQ(Run({"/QV", "n.qvn"}), 0) << c.keys;
+    EXPECT_EQ(ReadFile("n.qvn"), c.file) << c.keys;
+    EXPECT_EQ(backend.PendingScript(), 0u) << c.keys;
+  }
+  EXPECT_EQ(Printed(), "");
   WriteFile("n.qvn", "abc\r\n");
-  AtFirstKey([this] { backend.faults().short_write_after = 2; });
-  backend.Keys("x F10");
-  EXPECT_EQ(Run({"/QV", "n.qvn"}), 1);
-  EXPECT_EQ(ReadFile("n.qvn"), "abc\r\n");
+  AtFirstKey([this] { backend.faults().fail_create = true; });
+  backend.Keys("x F2 Esc");
+  RunUntilWaiting({"/QV", "n.qvn"});
+  EXPECT_EQ(Cells(25, 1, 16), " F1-Help F2-Save");
+}
+
+TEST_F(RunTest, AMessageTooLongForRow25IsShownInABox) {
+  const std::string deep = "a-directory-with-a-name-long-enough-to-push-the-message-past-the-row";
+  std::filesystem::create_directory(Path(deep));
+  WriteFile(deep + "/n.qvn", "abc\r\n");
+  AtFirstKey([this] { backend.faults().short_write_after = 0; });
+  backend.Keys("x F2");
+  RunUntilWaiting({"/QV", deep + "/n.qvn"});
+  EXPECT_TRUE(MessageShown("Error while writing output to " + Path(deep + "/n.qvn") +
+                           ": No space left on device"));
+}
+
+TEST_F(RunTest, SavedShowsAfterF2UntilTheNextKey) {
+  const struct {
+    const char* keys;
+    const char* left_of_row25;
+  } cases[] = {
+      {"x F2", " Saved   F2-Save"},
+      {"x F2 y", " F1-Help F2-Save"},
+      {"F2", " F1-Help F2-Save"},  // unmodified: nothing saved, nothing said
+  };
+  for (const auto& c : cases) {
+    WriteFile("n.qvn", "abc\r\n");
+    backend.Keys(c.keys);
+    RunUntilWaiting({"/QV", "n.qvn"});
+    EXPECT_EQ(Cells(25, 1, 16), c.left_of_row25) << c.keys;
+  }
+}
+
+TEST_F(RunTest, AFileChangedOnDiskIsOverwrittenOnlyWhenTheUserSaysSo) {
+  const struct {
+    const char* keys;
+    std::string file;
+  } cases[] = {
+      {"x F2 N F9", "changed\r\n"},
+      {"x F10 N F9", "changed\r\n"},
+      {"x F2 Y F9", "xabc\r\n\x1A"},
+      {"x F2 Y x F2 F9", "xxabc\r\n\x1A"},  // after that save the file is ours again
+  };
+  for (const auto& c : cases) {
+    WriteFile("n.qvn", "abc\r\n");
+    AtFirstKey([this] { WriteFile("n.qvn", "changed\r\n"); });
+    backend.Keys(c.keys);
+    EXPECT_EQ(Run({"/QV", "n.qvn"}), 0) << c.keys;
+    EXPECT_EQ(ReadFile("n.qvn"), c.file) << c.keys;
+    EXPECT_EQ(backend.PendingScript(), 0u) << c.keys;
+  }
+  WriteFile("n.qvn", "abc\r\n");
+  AtFirstKey([this] { WriteFile("n.qvn", "changed\r\n"); });
+  backend.Keys("x F2");
+  RunUntilWaiting({"/QV", "n.qvn"});
+  // The window's 61 columns: the name's tail, the question and a column for the cursor.
+  EXPECT_EQ(Cells(6, 10, 70), "...vn changed on disk since it was loaded. Overwrite (Y/N)?  ");
+}
+
+TEST_F(RunTest, AStartSaysWhenAnotherJotterHasTheFileOrASaveWasCutShort) {
+  auto screen = [this] {
+    std::string text;
+    for (int row = 1; row <= 25; ++row) text += Shown(row) + "\n";
+    return text;
+  };
+  WriteFile("n.qvn", "abc\r\n");
+  platform::HeadlessBackend other_backend;
+  platform::Pc other(other_backend);  // a second program on the same file
+  ASSERT_EQ(other.LockFile(Path("n.qvn")), platform::FileLock::Held);
+  RunUntilWaiting({"/QV", "n.qvn"});
+  EXPECT_NE(screen().find("is already open in another jotter"), std::string::npos) << screen();
+  backend.Keys("Esc x F10");  // the box is only a word: editing goes on
+  EXPECT_EQ(Run({"/QV", "n.qvn"}), 0);
+  EXPECT_EQ(ReadFile("n.qvn"), "xabc\r\n\x1A");
+
+  WriteFile("n.qvn.before-save", "old notes");
+  RunUntilWaiting({"/QV", "n.qvn"});
+  EXPECT_NE(screen().find("was cut short"), std::string::npos) << screen();
+  EXPECT_NE(screen().find("n.qvn.before-save"), std::string::npos) << screen();
 }
 
 TEST_F(RunTest, TooLittleMemoryIsReportedAsConsoleOutput) {
@@ -155,15 +298,16 @@ class ReportTest : public AppTest {
 TEST_F(ReportTest, OtherStatusesAndLongNames) {
   EXPECT_THROW(app::ReportLoadResult(pc, record, 9, "x"), app::FatalEnd);
   EXPECT_EQ(Row(25), Padded("Unknown read error"));
-  EXPECT_THROW(app::ReportSaveResult(pc, record, 7, "x"), app::FatalEnd);
+  backend.Keys("Esc");
+  EXPECT_FALSE(app::ReportSaveResult(pc, record, 7, "x"));
   EXPECT_EQ(Row(25), Padded("Unknown write error"));
   const std::string name = "/" + std::string(100, 'n');
-  EXPECT_THROW(app::ReportSaveResult(pc, record, 1, name), app::FatalEnd);
-  EXPECT_EQ(Row(25), ("Unable to create output file " + name).substr(0, 80));
+  EXPECT_THROW(app::ReportLoadResult(pc, record, engine::kLoadNotText, name), app::FatalEnd);
+  EXPECT_EQ(Row(25), ("Not a text file: " + name).substr(0, 80));
   EXPECT_EQ(Row(24), std::string(80, ' '));  // nothing wrapped onto another row
   EXPECT_THROW(app::ReportInitResult(pc, 5), app::FatalEnd);
   EXPECT_EQ(Row(24).substr(0, 18), "Unknown load error");
-  EXPECT_NO_THROW(app::ReportSaveResult(pc, record, 0, "x"));
+  EXPECT_TRUE(app::ReportSaveResult(pc, record, 0, "x"));
   EXPECT_NO_THROW(app::ReportInitResult(pc, 0));
 }
 

@@ -1,6 +1,7 @@
 // The terminal goes away with the notes modified: the recovery copy beside the notes
 // file (or in the home directory), never over an existing file, the line that names it,
 // and exit code 1; unmodified notes leave nothing.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -71,6 +72,35 @@ TEST_F(RecoveryTest, FailedWritesLeaveNoPartialCopy) {
 TEST_F(RecoveryTest, HangupOutsideTheEditCallStillKeepsTheChange) {
   EXPECT_EQ(RunAndHangUp("n e w Space F1"), 1);  // in the help menu
   EXPECT_EQ(ReadFile("notes.qvn.save"), kTyped);
+}
+
+// Nobody may read the copy who may not read the notes, and it is on the disk before the
+// line names it.
+TEST_F(RecoveryTest, TheCopyHasTheNotesModeAndIsOnTheDisk) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* notes;
+    fs::perms notes_mode, copy_mode;
+  } cases[] = {
+      {"notes.qvn", fs::perms::owner_read | fs::perms::owner_write,
+       fs::perms::owner_read | fs::perms::owner_write},
+      {"notes.qvn", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+      {"new.qvn", fs::perms::none, fs::perms::owner_read | fs::perms::owner_write},
+  };
+  for (const auto& c : cases) {
+    if (Exists(c.notes)) fs::permissions(Path(c.notes), c.notes_mode);
+    ShowingBackend fresh;  // a hang-up ends a PC for good
+    platform::Pc fresh_pc(fresh);
+    fresh.Keys("x");
+    fresh.Hangup();
+    EXPECT_EQ(app::JotterMain(fresh_pc, {"/QV", c.notes}, final_line), 1);
+    const std::string copy = Path(std::string(c.notes) + ".save");
+    EXPECT_EQ(fs::status(copy).permissions(), c.copy_mode) << c.notes;
+    const auto& log = fresh.FileLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "sync " + copy), log.end()) << c.notes;
+    fs::remove(copy);
+  }
 }
 
 TEST_F(RecoveryTest, UnmodifiedNotesLeaveNothing) {

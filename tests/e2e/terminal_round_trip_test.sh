@@ -135,8 +135,14 @@ rc="$(e2e_wait_exit)"
 e2e_capture | grep -qF "shell-before" && ! e2e_capture | grep -qF "echo_keys ready" &&
   e2e_pass "the shell's screen is back" || { e2e_fail "screen after the end:"; e2e_capture; }
 
-# --- Fatal end: exit code 1 and the message on standard error, in UTF-8.
+# --- Fatal end: the message stays on screen until a key, then exit code 1 and the
+# message on standard error, in UTF-8.
 e2e_start "'$program' fatal 2> err.txt"
+e2e_wait_for "Fatal: disk é full" || e2e_fail "the fatal message was not shown"
+sleep 0.3
+[[ -f "$E2E_SCRATCH/rc.$E2E_RUN" ]] && e2e_fail "fatal end: the message did not wait for a key" ||
+  e2e_pass "fatal end: the message waits for a key"
+e2e_send Enter
 rc="$(e2e_wait_exit)"
 [[ "$rc" == 1 ]] && e2e_pass "fatal end: exit code 1" || e2e_fail "fatal end: exit code $rc"
 [[ "$(cat "$E2E_SCRATCH/err.txt")" == "Fatal: disk é full" ]] &&

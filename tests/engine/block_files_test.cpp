@@ -11,6 +11,7 @@
 
 #include "tests/engine/block_test_support.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/unprivileged.h"
 
 namespace engine_test {
 namespace {
@@ -254,13 +255,15 @@ TEST(BlockFileRoom, ReadNeedsRoomBeyondTheLast500Bytes) {
   }
 }
 
+// A file nobody may read (read by nobody, since root reads anything) is not found either.
 TEST_F(BlockFileTest, ReadOfAnUnopenableNameSaysNotFoundAndAsksAgain) {
-  const std::string unreadable = host.PathIn("secret.txt");
-  WriteFile(unreadable, "secret");
-  chmod(unreadable.c_str(), 0);
-  fs::create_directory(host.PathIn("folder.d"));
-  std::vector<std::string> names = {host.PathIn("missing.txt"), host.PathIn("folder.d")};
-  if (geteuid() != 0) names.push_back(unreadable);  // root reads anything
+  std::vector<std::string> names;
+  if (const char* shared = test_support::UnprivilegedDir()) {
+    names = {std::string(shared) + "/secret.txt"};
+  } else {
+    fs::create_directory(host.PathIn("folder.d"));
+    names = {host.PathIn("missing.txt"), host.PathIn("folder.d")};
+  }
   for (const std::string& name : names) {
     host.LoadMarked("a|b");
     ReadFrom(name, "Esc ^U Esc");
@@ -269,6 +272,14 @@ TEST_F(BlockFileTest, ReadOfAnUnopenableNameSaysNotFoundAndAsksAgain) {
     EXPECT_EQ(host.Marked(), "a|b");
   }
   EXPECT_TRUE(watch.Saw("*** INTERRUPTED")) << watch.All();
+  if (test_support::UnprivilegedDir() != nullptr) return;
+  char shared[] = "/tmp/qv_unreadable_XXXXXX";
+  ASSERT_NE(mkdtemp(shared), nullptr);
+  chmod(shared, 0755);
+  WriteFile(std::string(shared) + "/secret.txt", "secret");
+  chmod((std::string(shared) + "/secret.txt").c_str(), 0);
+  EXPECT_TRUE(test_support::RunUnprivilegedPart(shared));
+  fs::remove_all(shared);
 }
 
 // An empty answer names the directory with the default extension alone, never a file,

@@ -141,6 +141,11 @@ TEST(NotesFormat, PlaceholdersFollowTheEdits) {
       {"DeleteBlock", "a" + e + "b" + g + "\n", "^K B Right Right ^K K ^K Y", "b" + g + "\n"},
       {"ReplaceAround", "a" + e + "a" + g + "\n", "^Q A a Enter z z Enter G N Enter",
        "zz" + e + "zz" + g + "\n"},
+      // Undo and redo put back whole stretches: a placeholder they did not change stays.
+      {"UndoTyping", "a" + e + "b \n", "x y ^U", "a" + e + "b\n"},
+      {"UndoRestoredLine", "a" + e + "b \nc\n", "x ^Q L ^U", "xa" + e + "b\nc\n"},
+      {"UndoDeletedLine", "a" + e + "\nb" + g + "\n", "^Y ^U", "a" + e + "\nb" + g + "\n"},
+      {"RedoAfterUndo", "a" + e + "\nb\n", "Down x ^U ^Q U", "a" + e + "\nxb\n"},
   };
   for (const Case& c : cases) {
     EngineHost h;

@@ -39,10 +39,11 @@ const uint8_t kExitKeys[] = {2,    0x00, 0x3B, 2,    0x00, 0x3C, 2,    0x00, 0x3
                              0x13, 2,    0x00, 0x3F, 2,    0x00, 0x43, 2,    0x00, 0x44, 0};
 
 // Keys a user would press to get out of whatever waits: an exit key, Esc for a message,
-// N for a question, ^U to interrupt a prompt or a replace, and ^Q L to drop the changes
-// of a line that no longer fits into the text (no exit can store it).
+// N for a question, ^Q L to drop the changes of a line that no longer fits into the text
+// (no exit can store it), and ^U to interrupt a prompt or a replace. ^U comes last: in
+// the text it is Undo, which cannot store such a line either and says so.
 const platform::BiosKey kRescueKeys[] = {{0x00, 0x44}, {0x1B, 0x01}, {'N', 0x31},
-                                         {0x15, 0x16}, {0x11, 0x10}, {'L', 0x26}};
+                                         {0x11, 0x10}, {'L', 0x26},  {0x15, 0x16}};
 
 // The headless backend that, when the engine waits with the script used up, types the
 // rescue keys in turn, up to a budget per call; then the script is exhausted.
@@ -421,7 +422,7 @@ bool Runner::RunCall(const Call& call) {
   } catch (const platform::ScriptExhausted& e) {
     Expect(false, "stuck", [&] {
       return std::string("the engine still waits for a key after " + std::to_string(kRescueBudget) +
-                         " rescue keys (F10, Esc, N, ^U, ^Q L); the prompt line: " + PromptRow());
+                         " rescue keys (F10, Esc, N, ^Q L, ^U); the prompt line: " + PromptRow());
     });
   } catch (const std::exception& e) {
     Expect(false, "crash",

@@ -662,6 +662,13 @@ const FoundFault kFixedFaults[] = {
     // message came back at every key, and no exit key (not even F9) ended the call.
     {"LongLineInFullBuffer",
      {.buffer_size = 1578 + 252, .text = std::string(250, 'a'), .calls = {{}}}},
+    // An Undo took the marked word away and left the block on the line end before it.
+    {"UndoneBlockOnLineEnd",
+     {.buffer_size = 65504,
+      .text = "\366g atpkj\r\n",
+      .calls = {{.keys = fuzz::ParseKeys("Ctrl-End o"), .cursor_offset = 9},
+                {.keys = fuzz::ParseKeys("^K ^T ^U")},
+                {.keys = fuzz::ParseKeys("^K y")}}}},
 };
 
 // None is open at present; a new fault found goes here, disabled, until it is fixed.

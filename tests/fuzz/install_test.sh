@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and checks that both programs and both
-# manual pages arrive, that the programs run (and stay silent without the launch switch),
-# and that the pages render without a single warning.
+# Installs the build into a temporary prefix and checks that both programs, the tmux
+# pop-up host and the manual pages arrive, that the programs run (and stay silent without
+# the launch switch), that the installed plugin binds its keys to the installed host, and
+# that the pages render without a single warning.
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 
@@ -34,8 +35,24 @@ for program in jotter calendar; do
   fi
 done
 
+# The pop-up host beside the programs, and the plugin that finds it from share/jotter.
+if [[ -x "$prefix/bin/jotter-popup" && -x "$prefix/share/jotter/jotter.tmux" ]]; then
+  pass "jotter-popup in bin, jotter.tmux in share/jotter"
+  socket="install-check-$$"
+  export TMUX_TMPDIR="$prefix"
+  tmux -L "$socket" -f /dev/null new-session -d 'sleep 30'
+  tmux -L "$socket" run-shell "$prefix/share/jotter/jotter.tmux"
+  bindings="$(tmux -L "$socket" list-keys -T prefix)"
+  tmux -L "$socket" kill-server
+  grep -qF "'$prefix/bin/jotter-popup' --calendar" <<<"$bindings" &&
+    pass "the installed plugin binds the installed host" ||
+    fail "the installed plugin's bindings: $bindings"
+else
+  fail "jotter-popup or jotter.tmux missing"
+fi
+
 export LC_ALL=C.UTF-8 MANWIDTH=80
-for page in jotter calendar; do
+for page in jotter calendar jotter-popup; do
   file="$prefix/share/man/man1/$page.1"
   if [[ ! -f "$file" ]]; then
     fail "$page.1 missing from share/man/man1"
@@ -55,7 +72,7 @@ done
 # The page of the editor lists every key of the host and of the command table.
 jotter_page="$(man -l "$prefix/share/man/man1/jotter.1" 2>/dev/null || true)"
 for key in F1 F2 F3 F5 F9 F10 F12 "^K D" "^K S" "^Q A" "^O T" "^K W" "^K R" "^K P" "^L" \
-  "Alt-E" QV_PRINTER NO_COLOR "display-popup -E -B -w 80 -h 25" "escape-time 10"; do
+  "Alt-E" QV_PRINTER QV_SCREEN NO_COLOR --help --version "jotter.tmux" "escape-time"; do
   grep -qF -- "$key" <<<"$jotter_page" || fail "jotter(1) does not mention $key"
 done
 

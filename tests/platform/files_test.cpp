@@ -3,14 +3,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/headless/headless_backend.h"
 #include "platform/pc.h"
+#include "tests/unprivileged.h"
 
 namespace platform {
 namespace {
@@ -198,12 +203,181 @@ TEST_F(FilesTest, NonRegularFileIsWrittenInPlaceAndStaysWhatItWas) {
   EXPECT_EQ(EntriesInDir(), 1u);
 }
 
+// The directory takes no new file for its user (nobody here): the file is rewritten in
+// place, its old bytes kept meanwhile in the state directory; without room nothing changes.
 TEST_F(FilesTest, ReadOnlyDirectoryFallsBackToWritingInPlace) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes any directory";
+  if (const char* shared = test_support::UnprivilegedDir()) {
+    backend.SetHomeDirectory(std::string(shared) + "/home");
+    const std::string notes = std::string(shared) + "/locked/notes";
+    backend.faults().fail_reserve = true;
+    EXPECT_FALSE(Replace(notes, "new"));
+    EXPECT_EQ(ReadFile(notes), "old");
+    ASSERT_TRUE(Replace(notes, "new"));
+    EXPECT_EQ(ReadFile(notes), "new");
+    EXPECT_EQ(pc.InterruptedSaveCopy(notes), "");  // the copy went once the bytes were safe
+    return;
+  }
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  fs::create_directory(dir / "home");
+  test_support::GiveToNobody(Path("home"));
+  fs::create_directory(dir / "locked");
+  WriteFile(Path("locked/notes"), "old");
+  test_support::GiveToNobody(Path("locked/notes"));
+  fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+  ASSERT_TRUE(test_support::RunUnprivilegedPart(dir.string()));
+  EXPECT_EQ(ReadFile(Path("locked/notes")), "new");
+  EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(dir / "locked"), {})), 1u);
+}
+
+// Every way a save can fail leaves the old file (and its other names) as it was, no new
+// file beside it, and the system's reason.
+TEST_F(FilesTest, EachFailureKeepsTheOldFileAndNamesItsReason) {
+  struct Case {
+    const char* what;
+    bool hard_linked;  // rewritten in place
+    std::function<void(FileFaults&)> fault;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"full disk", false, [](FileFaults& f) { f.short_write_after = 2; },
+       "No space left on device"},
+      {"no new file", false, [](FileFaults& f) { f.fail_create = true; }, "Permission denied"},
+      {"sync fails", false, [](FileFaults& f) { f.fail_sync = true; }, "Input/output error"},
+      {"close fails", false, [](FileFaults& f) { f.fail_close = true; }, "Input/output error"},
+      {"rename fails", false, [](FileFaults& f) { f.fail_rename = EXDEV; },
+       "Invalid cross-device link"},
+      {"in place, no room", true, [](FileFaults& f) { f.fail_reserve = true; },
+       "No space left on device"},
+      {"in place, no copy", true, [](FileFaults& f) { f.fail_create = true; }, "Permission denied"},
+      {"in place, copy not synced", true, [](FileFaults& f) { f.fail_sync = true; },
+       "Input/output error"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    WriteFile(Path("notes"), "old precious text");
+    if (c.hard_linked) fs::create_hard_link(dir / "notes", dir / "other");
+    c.fault(backend.faults());
+    EXPECT_FALSE(Replace(Path("notes"), "new")) << c.what;
+    EXPECT_EQ(pc.FileErrorText(), c.reason) << c.what;
+    EXPECT_EQ(ReadFile(Path("notes")), "old precious text") << c.what;
+    EXPECT_EQ(EntriesInDir(), c.hard_linked ? 2u : 1u) << c.what;
+    backend.faults() = FileFaults{};
+  }
+}
+
+TEST_F(FilesTest, TheNewFileIsOnTheDiskBeforeTheRenameAndTheRenameAfterIt) {
   WriteFile(Path("notes"), "old");
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  ASSERT_TRUE(Replace(Path("notes"), "new"));
+  const auto& log = backend.FileLog();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].substr(0, 5), "sync ");
+  const std::string temp = log[0].substr(5);
+  EXPECT_EQ(log[1], "rename " + temp + " " + Path("notes"));
+  EXPECT_EQ(log[2], "sync " + fs::canonical(dir).string());
+}
+
+// In place: the copy of the old bytes is on the disk before the room is reserved and
+// the file is touched, and goes only after the file's new bytes are on the disk.
+TEST_F(FilesTest, InPlaceKeepsASyncedCopyUntilTheNewBytesAreOnTheDisk) {
+  WriteFile(Path("notes"), "old precious text");
+  fs::create_hard_link(dir / "notes", dir / "other");
+  const std::string copy = Path("notes.before-save");
+  ASSERT_TRUE(Replace(Path("notes"), "new"));
+  const std::vector<std::string> expected = {"sync " + copy, "sync " + dir.string(),
+                                             "reserve " + Path("notes") + " 3",
+                                             "sync " + Path("notes")};
+  EXPECT_EQ(backend.FileLog(), expected);
+  EXPECT_EQ(ReadFile(Path("other")), "new");
+  EXPECT_FALSE(fs::exists(copy));
+
+  // A write that fails half-way (the disk lied about the room) keeps the copy, which a
+  // start then finds.
+  FileHandle handle = pc.ReplaceBegin(Path("notes"));
+  ASSERT_GE(handle, 0);
+  EXPECT_EQ(pc.Write(handle, "newer text", 10), 10);
+  backend.faults().short_write_after = 2;
+  EXPECT_FALSE(pc.ReplaceCommit(handle));
+  EXPECT_EQ(ReadFile(copy), "new");
+  EXPECT_EQ(pc.InterruptedSaveCopy(Path("notes")), copy);
+}
+
+TEST_F(FilesTest, ANameAsLongAsNamesGoIsSavedThroughAShorterTemporaryName) {
+  const std::string name(NAME_MAX, 'n');
+  WriteFile(Path(name), "old");
+  ASSERT_TRUE(Replace(Path(name), "new"));
+  EXPECT_EQ(ReadFile(Path(name)), "new");
+  EXPECT_EQ(backend.FileLog()[1].substr(0, 7), "rename ");  // not rewritten in place
+  EXPECT_EQ(EntriesInDir(), 1u);
+}
+
+TEST_F(FilesTest, AFileTheUserMayNotWriteIsNeverReplaced) {
+  WriteFile(Path("notes"), "old");
+  fs::permissions(dir / "notes", fs::perms::owner_read | fs::perms::group_read);  // root too
+  EXPECT_EQ(pc.ReplaceBegin(Path("notes")), -1);
+  EXPECT_EQ(pc.FileErrorText(), "Permission denied");
+  EXPECT_EQ(ReadFile(Path("notes")), "old");
+  EXPECT_EQ(EntriesInDir(), 1u);
+}
+
+// A sticky directory refuses to rename over another user's file that this one may write.
+TEST_F(FilesTest, ARefusedRenameRewritesTheFileInPlace) {
+  WriteFile(Path("notes"), "old");
+  const auto inode = [&] {
+    struct stat info;
+    stat(Path("notes").c_str(), &info);
+    return info.st_ino;
+  };
+  const ino_t before = inode();
+  backend.faults().fail_rename = EPERM;
   ASSERT_TRUE(Replace(Path("notes"), "new"));
   EXPECT_EQ(ReadFile(Path("notes")), "new");
+  EXPECT_EQ(inode(), before);
+  EXPECT_EQ(EntriesInDir(), 1u);
+}
+
+TEST_F(FilesTest, TemporaryFilesOfDeadProcessesGoAtTheNextSave) {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);  // its process id now names no process
+  const std::string dead = "." + std::string("notes.") + std::to_string(child) + ".0.tmp";
+  const std::string alive = ".notes." + std::to_string(getppid()) + ".0.tmp";
+  const std::string another_file = ".other." + std::to_string(child) + ".0.tmp";
+  for (const std::string& name : {dead, alive, another_file}) WriteFile(Path(name), "partial");
+  WriteFile(Path("notes"), "old");
+  ASSERT_TRUE(Replace(Path("notes"), "new"));
+  EXPECT_FALSE(fs::exists(Path(dead)));
+  EXPECT_TRUE(fs::exists(Path(alive)));
+  EXPECT_TRUE(fs::exists(Path(another_file)));
+}
+
+TEST_F(FilesTest, OwnerGroupModeAndExtendedAttributesAreKept) {
+  WriteFile(Path("notes"), "old");
+  test_support::GiveToNobody(Path("notes"));
+  fs::permissions(dir / "notes",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const bool attributes = setxattr(Path("notes").c_str(), "user.origin", "desk", 4, 0) == 0;
+  struct stat before, after;
+  stat(Path("notes").c_str(), &before);
+  ASSERT_TRUE(Replace(Path("notes"), "new"));
+  stat(Path("notes").c_str(), &after);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  if (attributes) {
+    char value[8] = {};
+    EXPECT_EQ(getxattr(Path("notes").c_str(), "user.origin", value, sizeof value), 4);
+    EXPECT_STREQ(value, "desk");
+  }
+  EXPECT_EQ(ReadFile(Path("notes")), "new");
+}
+
+TEST_F(FilesTest, AFifoNobodyReadsFailsAtOnceInsteadOfBlocking) {
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+  EXPECT_EQ(pc.ReplaceBegin(Path("pipe")), -1);
+  EXPECT_EQ(pc.FileErrorText(), "No such device or address");
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
 }
 
 TEST_F(FilesTest, CurrentDirectoryIsAbsoluteWithoutTrailingSlash) {

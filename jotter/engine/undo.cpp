@@ -1,0 +1,334 @@
+// The undo history and the Undo and Redo commands. Steps are made by the command loop
+// (BeginStep before each command), filled by the text-change primitive and by the line
+// buffer's changes as they are taken in, and taken back or made again here through the
+// same primitive, so every remembered position follows an undone change as it follows
+// any other.
+#include "jotter/engine/undo.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "jotter/engine/commands.h"
+#include "jotter/engine/engine_state.h"
+#include "jotter/engine/text_change.h"
+
+namespace engine {
+
+namespace {
+
+// What a user sees of a line: its characters, without the blanks and the CR behind them.
+std::string_view Seen(std::string_view line) {
+  if (!line.empty() && line.back() == kCR) line.remove_suffix(1);
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  return line;
+}
+
+std::string_view TextBytes(Engine& e, Pos at, size_t count) {
+  return {reinterpret_cast<const char*>(e.T() + at), count};
+}
+
+// Enough to tell whether the host changed the text between two edit calls.
+uint64_t Fingerprint(Engine& e, Pos end) {
+  return std::hash<std::string_view>{}(TextBytes(e, kTextStart, size_t(end - kTextStart)));
+}
+
+}  // namespace
+
+size_t UndoHistory::Step::Memory() const {
+  constexpr size_t kInPlaceBytes = 15;  // a short string needs no memory of its own
+  const size_t text = bytes.capacity() > kInPlaceBytes ? bytes.capacity() : 0;
+  return sizeof(Step) + changes.capacity() * sizeof(Change) + text;
+}
+
+UndoHistory::Place UndoHistory::CursorNow(const Engine& e) const {
+  return {e.text.CurLine, e.line.Cursor};
+}
+
+void UndoHistory::Forget() {
+  done_.clear();
+  undone_.clear();
+  memory_ = 0;
+  step_made_ = false;
+  inverse_kept_ = false;
+}
+
+// ---- Steps.
+
+void UndoHistory::BeginStep(Engine& e, StepKind kind) {
+  const long long now = e.pc.backend().MonotonicMs();
+  const bool run = context_ == Context::Open && kind == kind_ && kind != StepKind::Command &&
+                   (kind == StepKind::Paste || e.text.CurLine == run_line_) &&
+                   now - last_key_ms_ < kTypingPauseMs;
+  last_key_ms_ = now;
+  if (run) return;
+  EndStep(e);
+  context_ = Context::Open;
+  kind_ = kind;
+  step_before_ = CursorNow(e);
+  run_line_ = e.text.CurLine;
+}
+
+void UndoHistory::EndStep(Engine& e) {
+  SyncLine(e);
+  if (context_ == Context::Open && step_made_) done_.back().after = CursorNow(e);
+  context_ = Context::Outside;
+  step_made_ = false;
+  inverse_kept_ = false;
+}
+
+void UndoHistory::EnterEditCall(Engine& e) {
+  // During the call the text is followed by CR LF; between calls by the ^Z alone.
+  if (text_known_ && Fingerprint(e, static_cast<Pos>(e.text.TextEnd - 1)) != text_print_) {
+    Forget();
+    reaches_start_ = true;  // a new text: the history starts from it
+  }
+  context_ = Context::Outside;
+  step_made_ = false;
+  inverse_kept_ = false;
+}
+
+void UndoHistory::LeaveEditCall(Engine& e) {
+  text_print_ = Fingerprint(e, e.text.TextEnd);
+  text_known_ = true;
+}
+
+// ---- The line buffer.
+
+void UndoHistory::SyncLine(Engine& e) {
+  if (e.line.LineLoaded) SyncLine(e, LineAsStored(e).View());
+}
+
+void UndoHistory::SyncLine(Engine& e, std::string_view stored) {
+  if (!e.line.LineLoaded || stored == line_seen_) return;
+  RecordLineChange(e, line_seen_, stored);
+  line_seen_.assign(stored);
+}
+
+void UndoHistory::BeforeReload(Engine& e) { SyncLine(e); }
+
+void UndoHistory::AfterLoad(Engine& e, bool reload) {
+  const std::string_view text = TextBytes(e, e.text.CurLine, e.line.LineTextLen);
+  if (reload && text != line_seen_) RecordLineChange(e, line_seen_, text);
+  line_seen_.assign(text);
+}
+
+// Only the part of the line that differs is kept.
+void UndoHistory::RecordLineChange(Engine& e, std::string_view from, std::string_view to) {
+  size_t head = 0;
+  while (head < from.size() && head < to.size() && from[head] == to[head]) ++head;
+  size_t tail = 0;
+  while (tail < from.size() - head && tail < to.size() - head &&
+         from[from.size() - 1 - tail] == to[to.size() - 1 - tail]) {
+    ++tail;
+  }
+  Record(e, static_cast<Pos>(e.text.CurLine + head), from.substr(head, from.size() - head - tail),
+         to.substr(head, to.size() - head - tail), Seen(from) != Seen(to));
+}
+
+// ---- Recording.
+
+void UndoHistory::Record(Engine& e, Pos at, std::string_view removed, std::string_view inserted,
+                         bool visible) {
+  Step* step = CurrentStep(e, visible);
+  if (step == nullptr) return;
+  // Redo goes on from the text as it was: what nobody sees is taken back first.
+  if (!visible && !undone_.empty()) KeepInverseForRedo(at, removed, inserted);
+  const size_t before = step->Memory();
+  AddChange(*step, at, removed, inserted);
+  step->visible = step->visible || visible;
+  memory_ += step->Memory() - before;
+  KeepWithinBound(step);
+}
+
+UndoHistory::Step* UndoHistory::CurrentStep(Engine& e, bool visible) {
+  if (context_ == Context::Discarded) return nullptr;
+  if (visible) DropUndone();
+  if (context_ == Context::Outside) {
+    // Outside a command (the start of an edit call) a change joins the last step.
+    if (!done_.empty()) return &done_.back();
+    if (visible) {
+      reaches_start_ = false;  // nothing to join: it stays, as if the text had held it
+      return nullptr;
+    }
+    return &NewStep(CursorNow(e));
+  }
+  if (!step_made_) {
+    NewStep(step_before_);
+    step_made_ = true;
+  }
+  return &done_.back();
+}
+
+UndoHistory::Step& UndoHistory::NewStep(Place before) {
+  Step& step = done_.emplace_back();
+  step.before = step.after = before;
+  memory_ += step.Memory();
+  return step;
+}
+
+void UndoHistory::AddChange(Step& step, Pos at, std::string_view removed,
+                            std::string_view inserted) {
+  step.changes.push_back(Change{at, static_cast<uint16_t>(removed.size()),
+                                static_cast<uint16_t>(inserted.size()),
+                                static_cast<uint32_t>(step.bytes.size())});
+  step.bytes.append(removed);
+  step.bytes.append(inserted);
+}
+
+void UndoHistory::KeepInverseForRedo(Pos at, std::string_view removed, std::string_view inserted) {
+  if (!inverse_kept_) {
+    Step& step = undone_.emplace_back();
+    memory_ += step.Memory();
+    inverse_kept_ = true;
+  }
+  Step& step = undone_.back();
+  const size_t before = step.Memory();
+  // Later changes are taken back first.
+  step.changes.insert(step.changes.begin(), Change{at, static_cast<uint16_t>(inserted.size()),
+                                                   static_cast<uint16_t>(removed.size()),
+                                                   static_cast<uint32_t>(step.bytes.size())});
+  step.bytes.append(inserted);
+  step.bytes.append(removed);
+  memory_ += step.Memory() - before;
+}
+
+void UndoHistory::DropUndone() {
+  for (const Step& step : undone_) memory_ -= step.Memory();
+  undone_.clear();
+  inverse_kept_ = false;
+}
+
+void UndoHistory::KeepWithinBound(const Step* current) {
+  while (memory_ > kMemoryBound && !done_.empty() && &done_.front() != current) {
+    memory_ -= done_.front().Memory();
+    done_.pop_front();
+    reaches_start_ = false;
+  }
+  while (memory_ > kMemoryBound && !undone_.empty()) {
+    memory_ -= undone_.front().Memory();
+    undone_.pop_front();
+    if (undone_.empty()) inverse_kept_ = false;
+  }
+  if (memory_ <= kMemoryBound) return;
+  // The step under way alone is too large: none of it can be kept.
+  Forget();
+  reaches_start_ = false;
+  if (context_ == Context::Open) context_ = Context::Discarded;
+}
+
+// ---- Undo and redo.
+
+// The steps one Undo (or Redo) takes: those nobody sees, up to and with one that is
+// seen; a Redo also takes the unseen ones behind it. All when none is seen.
+size_t UndoHistory::TakeCount(bool undo) const {
+  const size_t size = undo ? done_.size() : undone_.size();
+  auto nth = [&](size_t k) -> const Step& {
+    return undo ? done_[size - 1 - k] : undone_[size - 1 - k];
+  };
+  size_t n = 0;
+  while (n < size && !nth(n).visible) ++n;
+  if (n == size) return n;
+  ++n;
+  while (!undo && n < size && !nth(n).visible) ++n;
+  return n;
+}
+
+bool UndoHistory::Fits(Engine& e, bool undo, size_t count) const {
+  int end = e.text.TextEnd;
+  int peak = end;
+  for (size_t k = 0; k < count; ++k) {
+    const Step& step = undo ? done_[done_.size() - 1 - k] : undone_[undone_.size() - 1 - k];
+    for (size_t i = 0; i < step.changes.size(); ++i) {
+      const Change& c = step.changes[undo ? step.changes.size() - 1 - i : i];
+      end += undo ? c.removed - c.inserted : c.inserted - c.removed;
+      peak = std::max(peak, end);
+    }
+  }
+  return peak <= e.text.TextLimit;
+}
+
+void UndoHistory::Apply(Engine& e, const Step& step, bool undo) {
+  const std::string_view bytes = step.bytes;
+  std::vector<TextEdit> edits;
+  edits.reserve(step.changes.size());
+  for (size_t i = 0; i < step.changes.size(); ++i) {
+    const Change& c = step.changes[undo ? step.changes.size() - 1 - i : i];
+    if (undo) {
+      edits.push_back({c.at, c.inserted, bytes.substr(c.offset, c.removed)});
+    } else {
+      edits.push_back({c.at, c.removed, bytes.substr(c.offset + c.removed, c.inserted)});
+    }
+  }
+  ApplyEdits(e, edits);
+}
+
+void UndoHistory::Undo(Engine& e) { Take(e, true); }
+void UndoHistory::Redo(Engine& e) { Take(e, false); }
+
+void UndoHistory::Take(Engine& e, bool undo) {
+  e.StoreLine();  // the line's changes are in the history already: now the text has them
+  inverse_kept_ = false;
+  const size_t count = TakeCount(undo);
+  if (count == 0 || !Fits(e, undo, count)) {
+    e.Beep();
+    return;
+  }
+  std::deque<Step>& from = undo ? done_ : undone_;
+  std::deque<Step>& to = undo ? undone_ : done_;
+  const Pos old_end = e.text.TextEnd;
+  std::optional<Place> place;
+  for (size_t k = 0; k < count; ++k) {
+    Step step = std::move(from.back());
+    from.pop_back();
+    Apply(e, step, undo);
+    if (step.visible) place = undo ? step.before : step.after;
+    to.push_back(std::move(step));
+  }
+  Settle(e, place, old_end);
+}
+
+// After the text changed under the window: line starts stay line starts, the cursor goes
+// where the step was, and the bell says when nobody could see a change.
+void UndoHistory::Settle(Engine& e, std::optional<Place> place, Pos old_end) {
+  e.text.TopLine = e.LineStart(e.text.TopLine);
+  e.text.CurLine = e.LineStart(e.text.CurLine);
+  e.text.PrevPos1.line = e.LineStart(e.text.PrevPos1.line);
+  e.text.PrevPos2.line = e.LineStart(e.text.PrevPos2.line);
+  e.RedrawAll();
+  if (!place) {
+    e.Beep();
+    return;
+  }
+  e.SetModified();
+  PlaceCursor(e, *place);
+  if (e.text.TextEnd > old_end)
+    e.CheckSpace(e.text.TextEnd);  // the warning when little room is left
+}
+
+void UndoHistory::PlaceCursor(Engine& e, Place place) {
+  const Pos last = std::max<Pos>(static_cast<Pos>(e.text.TextEnd - 1), kTextStart);
+  e.text.CurLine = e.LineStart(std::clamp(place.line, kTextStart, last));
+  e.line.Cursor = std::min<uint16_t>(place.cell, kLastCursorCell);
+  e.prompt.StatusValid = false;
+  e.ScrollH();
+  e.ScrollV();
+  e.EnsureLineLoaded();
+}
+
+size_t UndoHistory::UndoSteps() const {
+  return static_cast<size_t>(
+      std::count_if(done_.begin(), done_.end(), [](const Step& s) { return s.visible; }));
+}
+
+size_t UndoHistory::RedoSteps() const {
+  return static_cast<size_t>(
+      std::count_if(undone_.begin(), undone_.end(), [](const Step& s) { return s.visible; }));
+}
+
+// ---- The commands.
+
+void UndoChange(Engine& e) { e.undo.Undo(e); }
+void RedoChange(Engine& e) { e.undo.Redo(e); }
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Saving in a real terminal: a full disk (a small tmpfs) shows the reason and keeps the
+# text, and the save after space was freed writes it byte for byte; two jotters on one
+# file (the second is told, and the first asks before it overwrites the other's save);
+# the recovery copy's mode; and kill -9 during saves, which leaves the old or the new
+# file and, after the next save, no temporary file.
+# Usage: saving_test.sh BUILD_DIR
+set -uo pipefail
+
+build="$(cd "${1:?usage: saving_test.sh BUILD_DIR}" && pwd)"
+program="$build/jotter"
+source "$(dirname "$0")/lib.sh"
+e2e_require_built "$program"
+e2e_init
+
+# --- A full disk: the message, more typing, space freed, F2 again.
+disk="$E2E_SCRATCH/disk"
+mkdir -p "$disk"
+if ! mount -t tmpfs -o size=64k,mode=755 tmpfs "$disk" 2>/dev/null; then
+  e2e_skip "cannot mount a small tmpfs here (needs root and mount rights)"
+fi
+trap 'umount "$disk" 2>/dev/null; e2e_cleanup' EXIT
+printf 'first line\r\n' >"$disk/notes.qvn"
+dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null
+e2e_start "cd '$disk' && '$program' /QV notes.qvn"
+e2e_wait_for "first line" || e2e_fail "the notes did not appear"
+e2e_send_text "abc"
+e2e_send F2
+# The message is longer than row 25, so it is shown in a box, broken at a blank.
+e2e_wait_for "Error while writing output to" && e2e_wait_for "on device" &&
+  e2e_pass "full disk: the message and its reason are shown" ||
+  { e2e_fail "full disk: no message"; e2e_capture; }
+e2e_check "full disk: the notes file is as it was" cmp -s "$disk/notes.qvn" <(printf 'first line\r\n')
+e2e_check "full disk: no temporary file left" \
+  test "$(ls -A "$disk" | sort | tr '\n' ' ')" == "filler notes.qvn "
+e2e_send Escape
+e2e_wait_gone "Error while writing output to" || e2e_fail "the message stayed after a key"
+sleep 0.2  # an Esc followed at once by a letter would be an Alt key
+e2e_send_text "xyz"
+e2e_wait_for "abcxyzfirst line" || e2e_fail "typing did not go on"
+rm -f "$disk/filler"
+e2e_send F2
+e2e_wait_for " Saved " && e2e_pass "space freed: saved" || { e2e_fail "no Saved"; e2e_capture; }
+e2e_same_bytes "the file on disk byte for byte" <(printf 'abcxyzfirst line\r\n\x1a') "$disk/notes.qvn"
+e2e_send F9
+e2e_wait_exit >/dev/null
+umount "$disk"
+
+# --- Two jotters on one file.
+two="$E2E_SCRATCH/two"
+mkdir -p "$two"
+printf 'shared\r\n' >"$two/notes.qvn"
+e2e_start "cd '$two' && '$program' /QV notes.qvn"
+e2e_wait_for "shared" || e2e_fail "the first jotter did not start"
+tmux -L "$E2E_SOCKET" new-session -d -s second -x 80 -y 25 "cd '$two' && '$program' /QV notes.qvn"
+second() { tmux -L "$E2E_SOCKET" "$1" -t second "${@:2}"; }
+for _ in $(seq 100); do
+  second capture-pane -p | grep -qF "already open in another jotter" && break
+  sleep 0.05
+done
+second capture-pane -p | grep -qF "already open in another jotter" &&
+  e2e_pass "the second jotter is told" || { e2e_fail "no word of the first"; second capture-pane -p; }
+second send-keys Escape
+sleep 0.2  # an Esc followed at once by a letter would be an Alt key
+second send-keys -l "B"
+second send-keys F10
+for _ in $(seq 100); do
+  grep -q "^Bshared" "$two/notes.qvn" 2>/dev/null && break
+  sleep 0.05
+done
+e2e_send_text "A"
+e2e_send F10
+e2e_wait_for "changed on disk since it was loaded. Overwrite (Y/N)?" &&
+  e2e_pass "the first asks before it overwrites" || { e2e_fail "no question"; e2e_capture; }
+e2e_send n
+e2e_send F9
+rc="$(e2e_wait_exit)"
+[[ "$rc" == 0 ]] && e2e_pass "N keeps the other's save, F9 leaves" || e2e_fail "exit code $rc"
+e2e_same_bytes "the second jotter's save stands" <(printf 'Bshared\r\n\x1a') "$two/notes.qvn"
+
+# --- The recovery copy has the notes' mode (0600 for notes not yet saved).
+copies="$E2E_SCRATCH/copies"
+mkdir -p "$copies"
+printf 'private\r\n' >"$copies/notes.qvn"
+chmod 600 "$copies/notes.qvn"
+for notes in notes.qvn fresh.qvn; do
+  e2e_start "cd '$copies' && umask 022 && HOME='$copies' '$program' /QV $notes 2>/dev/null"
+  e2e_wait_for "Line 1" || e2e_fail "$notes: did not start"
+  e2e_send_text "x"
+  e2e_wait_for "Col 2" || e2e_fail "$notes: typing did not show"
+  kill -HUP "$(e2e_program_pid)"
+  e2e_wait_exit >/dev/null
+  mode="$(stat -c %a "$copies/$notes.save" 2>&1)"
+  [[ "$mode" == 600 ]] && e2e_pass "$notes: recovery copy mode 600" || e2e_fail "$notes: mode $mode"
+done
+
+# --- kill -9 during saves, again and again: the old file or the new one, never less.
+killed="$E2E_SCRATCH/killed"
+mkdir -p "$killed"
+{
+  for _ in $(seq 1500); do printf 'forty bytes of notes in each of the line\r\n'; done
+  printf '\x1a'
+} >"$killed/notes.qvn"
+torn=0
+for round in $(seq 15); do
+  cp "$killed/notes.qvn" "$E2E_SCRATCH/old"
+  { printf 'x'; head -c -1 "$E2E_SCRATCH/old"; printf '\x1a'; } >"$E2E_SCRATCH/new"
+  e2e_start "cd '$killed' && '$program' /QV notes.qvn"
+  e2e_wait_for "Line 1" || e2e_fail "round $round: did not start"
+  e2e_send x F2
+  sleep "0.00$((RANDOM % 10))"
+  kill -9 "$(e2e_program_pid)" 2>/dev/null
+  e2e_wait_exit >/dev/null
+  cmp -s "$killed/notes.qvn" "$E2E_SCRATCH/old" || cmp -s "$killed/notes.qvn" "$E2E_SCRATCH/new" ||
+    torn=$((torn + 1))
+done
+[[ $torn -eq 0 ]] && e2e_pass "15 kills: the old file or the new, every time" ||
+  e2e_fail "$torn kills left a file that is neither"
+e2e_start "cd '$killed' && '$program' /QV notes.qvn"
+e2e_wait_for "Line 1" || e2e_fail "the last start failed"
+e2e_send x F2
+e2e_wait_for " Saved " || e2e_fail "the last save did not succeed"
+e2e_send F9
+e2e_wait_exit >/dev/null
+left="$(ls -A "$killed")"
+[[ "$left" == "notes.qvn" ]] && e2e_pass "after the next save no temporary file is left" ||
+  e2e_fail "left beside the notes: $left"
+
+e2e_finish

@@ -1,8 +1,9 @@
 // Costs of the terminal renderer on the note editor's screen: one typed character in the
-// middle of a long line with the status line's column digit, and the first paint of the
-// whole screen. Bytes sent are reported beside the time.
+// middle of a long line with the status line's column digit, the window scrolled by a
+// line, and the first paint of the whole screen. Bytes sent are reported beside the time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -44,8 +45,12 @@ struct EditorScreen {
     cells[row * 160 + column * 2] = ch;
     cells[row * 160 + column * 2 + 1] = attr;
   }
-  void SetLine(int row) {
-    const std::string line = "They enough four through by head a big tell";
+  void SetLine(int row, int n = 0) {
+    static const char* const kLines[] = {"They enough four through by head a big tell",
+                                         "world work song because home animal make; the end",
+                                         "saw animal those. More but up move open",
+                                         "First before some morning family leave which. Work"};
+    const std::string line = kLines[n % 4];
     for (int c = kLeft; c <= kRight; ++c) {
       size_t i = static_cast<size_t>(c - kLeft);
       Put(row, c, i < line.size() ? static_cast<uint8_t>(line[i]) : ' ', 0x1E);
@@ -84,6 +89,28 @@ void BM_TypedCharacterMidLine(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TypedCharacterMidLine)->Unit(benchmark::kMicrosecond);
+
+// Line down at the window's last row: the text rows move up, a new one comes in.
+void BM_LineDownAtWindowBottom(benchmark::State& state) {
+  EditorScreen screen;
+  ScreenRenderer renderer(AnsiCaps());
+  renderer.Resize(25, 80);
+  for (int r = kTextRow; r < 16; ++r) screen.SetLine(r, r);
+  screen.image.cursor_row = 15;
+  renderer.Render(screen.image);
+  int n = 0;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::copy(screen.cells.begin() + (kTextRow + 1) * 160, screen.cells.begin() + 16 * 160,
+              screen.cells.begin() + kTextRow * 160);
+    screen.SetLine(15, n);
+    screen.Put(kStatusRow, kLeft + 5, static_cast<uint8_t>('0' + n++ % 10), 0x07);
+    bytes += renderer.Render(screen.image).size();
+  }
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LineDownAtWindowBottom)->Unit(benchmark::kMicrosecond);
 
 void BM_FirstPaint(benchmark::State& state) {
   EditorScreen screen;

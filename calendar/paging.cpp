@@ -2,6 +2,7 @@
 #include "calendar/paging.h"
 
 #include "calendar/date_arithmetic.h"
+#include "platform/toolkit/keys.h"
 
 namespace calendar {
 namespace {
@@ -19,27 +20,27 @@ bool ApplyKey(ShownDate& shown, uint8_t key) {
   const long year = shown.ShownYear;
   const uint16_t month = shown.ShownMonth;
   switch (key) {
-    case kKeyUp:
+    case keys::kScanUp:
       MoveTo(shown, year - 1, month);
       break;
-    case kKeyDown:
+    case keys::kScanDown:
       MoveTo(shown, year + 1, month);
       break;
-    case kKeyLeft:
+    case keys::kScanLeft:
       if (month == 1) {
         MoveTo(shown, year - 1, 12);
       } else {
         MoveTo(shown, year, month - 1);
       }
       break;
-    case kKeyRight:
+    case keys::kScanRight:
       if (month == 12) {
         MoveTo(shown, year + 1, 1);
       } else {
         MoveTo(shown, year, month + 1);
       }
       break;
-    case kKeyEsc:
+    case keys::kEsc:
       return true;
     default:
       break;

@@ -5,21 +5,14 @@
 
 namespace calendar {
 
-// Key codes as the calendar's key read delivers them: the scan code of an extended
-// key, else the character, so H, P, K and M page like the arrows.
-constexpr uint8_t kKeyUp = 0x48;
-constexpr uint8_t kKeyDown = 0x50;
-constexpr uint8_t kKeyLeft = 0x4B;
-constexpr uint8_t kKeyRight = 0x4D;
-constexpr uint8_t kKeyEsc = 0x1B;
-
 struct ShownDate {
   uint16_t ShownYear = 0;
   uint16_t ShownMonth = 1;  // 1 to 12
 };
 
-// Applies one key; returns true for Esc. A key that would page outside the years the
-// calendar can show does nothing, like a key without a meaning.
+// Applies one key as the calendar's key read delivers it (the scan code of an extended
+// key, else the character, so H, P, K and M page like the arrows); returns true for Esc. A key that
+// would page outside the years the calendar can show does nothing, like a key without a meaning.
 bool ApplyKey(ShownDate& shown, uint8_t key);
 
 }  // namespace calendar

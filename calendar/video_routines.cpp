@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "platform/toolkit/glyphs.h"
+
 namespace calendar {
 namespace {
 
@@ -16,21 +18,13 @@ constexpr uint8_t kRetraceBit = 0x08;
 constexpr uint8_t kDisplayOff = 0x21;
 constexpr uint8_t kDisplayOn = 0x29;
 
-struct BoxChars {
-  uint8_t horizontal, vertical, top_left, top_right, bottom_left, bottom_right;
-};
+// Box styles 1 to 4; any other style draws its low byte all round.
+constexpr std::array<glyphs::BoxChars, 4> kBoxStyles = {
+    glyphs::kSingleBox, glyphs::kDoubleBox, glyphs::kDoubleSidesBox, glyphs::kDoubleTopsBox};
 
-constexpr std::array<BoxChars, 4> kBoxStyles = {{
-    {0xC4, 0xB3, 0xDA, 0xBF, 0xC0, 0xD9},
-    {0xCD, 0xBA, 0xC9, 0xBB, 0xC8, 0xBC},
-    {0xC4, 0xBA, 0xD6, 0xB7, 0xD3, 0xBD},
-    {0xCD, 0xB3, 0xD5, 0xB8, 0xD4, 0xBE},
-}};
-
-BoxChars CharsOfStyle(uint16_t style) {
+glyphs::BoxChars CharsOfStyle(uint16_t style) {
   if (style >= 1 && style <= kBoxStyles.size()) return kBoxStyles[style - 1];
-  const auto ch = static_cast<uint8_t>(style);
-  return {ch, ch, ch, ch, ch, ch};
+  return glyphs::BoxOf(static_cast<uint8_t>(style));
 }
 
 long OffsetOf(long column, long row) { return (row - 1) * kRowBytes + (column - 1) * kCellBytes; }
@@ -59,7 +53,7 @@ void VideoDateUnit::DrawBox(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, 
                             uint8_t attribute) {
   const bool colour = video_segment_ == kColourSegment;
   if (colour && SnowGuard == 1) pc_.OutPort(platform::kCgaModePort, kDisplayOff);
-  const BoxChars box = CharsOfStyle(style);
+  const glyphs::BoxChars box = CharsOfStyle(style);
   for (long x = x1 + 1; x <= x2; ++x) {
     WriteCell(OffsetOf(x, y1), box.horizontal, attribute);
     WriteCell(OffsetOf(x, y2), box.horizontal, attribute);

@@ -29,7 +29,7 @@ struct InputEvent {
     Mouse,             // a button press at (column, row), 0-based screen cell
     ScrollLockToggle,  // the emulated Scroll Lock key (F12 in a terminal)
     Resize,            // the terminal changed size: everything is shown anew
-    Hangup,            // SIGHUP / SIGTERM / SIGQUIT: the program must end
+    Hangup,            // SIGHUP / SIGTERM / SIGQUIT / SIGINT: the program must end
     PasteBegin,        // bracketed paste starts; the pasted text follows as Key events
     PasteEnd,
   };
@@ -96,6 +96,10 @@ class Backend {
   virtual bool PrinterReady() = 0;
   virtual bool SubmitPrintJob(const std::vector<uint8_t>& bytes) = 0;
 
+  // A hang-up has come that the next wait for input will deliver: a print job under way
+  // is cancelled, and a wait of the printer's ends, so the program can save and end.
+  virtual bool HangupPending() { return false; }
+
   // A steady clock in milliseconds, for the flush interval; a test backend may fake it.
   virtual long long MonotonicMs();
 
@@ -117,7 +121,9 @@ class Backend {
 
   // The program ends: leave the terminal as it was. When fatal, the lowest non-blank
   // row of the screen is the reason: it stays shown until a key is pressed (or for ten
-  // seconds) and then goes to standard error.
+  // seconds) and then goes to standard error. Only then is the last screen presented
+  // first; otherwise it comes with the end alone, since the terminal's own screen comes
+  // back.
   virtual void End(const ScreenImage& screen, bool fatal, int message_row) = 0;
 };
 

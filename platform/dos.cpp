@@ -48,7 +48,8 @@ int Pc::SystemOpen(const std::string& path, int flags, unsigned mode) {
 
 FileHandle Pc::Open(const std::string& path) {
   Touch();
-  // Non-blocking so that a FIFO cannot hang the open; reads then block as usual.
+  // Non-blocking so that a FIFO cannot hang the open. A regular file then reads as
+  // usual; a FIFO or a device keeps it, so a read takes what is there and never waits.
   int fd = SystemOpen(path, O_RDONLY | O_NONBLOCK, 0);
   if (fd < 0) return -1;
   struct stat info;
@@ -57,7 +58,7 @@ FileHandle Pc::Open(const std::string& path) {
     Fail(S_ISDIR(info.st_mode) ? EISDIR : errno);
     return -1;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (S_ISREG(info.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   open_files_.insert(fd);
   return fd;
 }
@@ -85,6 +86,7 @@ long Pc::Read(FileHandle handle, void* data, long count) {
   while (done < count) {
     ssize_t got = files_.Read(handle, bytes + done, static_cast<size_t>(count - done));
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EAGAIN) break;  // a FIFO or device with nothing more now
     if (got < 0) {
       Fail(errno);
       return done > 0 ? done : -1;

@@ -1,6 +1,8 @@
 // The BIOS keyboard: the key buffer, the shift state with its lock toggles, mouse
 // presses for the toolkit, pastes and hang-ups. Key tests never spin: a long run of
-// empty tests ends in a sleep until input or the next second of the clock.
+// empty tests ends in a sleep until input or the next step of the clock the program shows.
+#include <algorithm>
+
 #include "platform/pc.h"
 
 namespace platform {
@@ -14,6 +16,9 @@ constexpr int kPasteGapMs = 100;
 void Pc::Pump(int timeout_ms) {
   std::vector<InputEvent> events;
   backend_.WaitInput(timeout_ms, events);
+  // Woken with everything shown: the work the input brings starts a flush interval, so
+  // its screen goes out whole when the program next waits, unless it takes longer.
+  if (timeout_ms != 0 && !dirty_) last_flush_ms_ = backend_.MonotonicMs();
   bool hangup = false;
   for (const InputEvent& event : events) {
     switch (event.kind) {
@@ -85,8 +90,12 @@ void Pc::SetHangupHandler(void (*handler)(void*), void* context) {
   hangup_context_ = context;
 }
 
-int Pc::MillisecondsToNextSecond() {
-  int ms = (100 - backend_.Now().hundredths) * 10;
+void Pc::SetClockStep(int seconds) { clock_step_seconds_ = std::clamp(seconds, 1, 60); }
+
+int Pc::MillisecondsToNextClockStep() {
+  const DateTime now = backend_.Now();
+  const int seconds_left = clock_step_seconds_ - 1 - now.second % clock_step_seconds_;
+  int ms = seconds_left * 1000 + (100 - now.hundredths) * 10;
   return ms > 0 ? ms : 1;
 }
 
@@ -100,7 +109,7 @@ bool Pc::KeyWaiting(BiosKey* key) {
       // The program waits for a key: show it everything, then sleep.
       BeginWait();
       empty_tests_ = 0;
-      Pump(MillisecondsToNextSecond());
+      Pump(MillisecondsToNextClockStep());
       if (keys_.empty()) return false;
     }
   }

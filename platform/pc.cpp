@@ -75,9 +75,22 @@ uint32_t Pc::LargestFreeBlock() {
   return backend_.LargestFreeBlock();
 }
 
+// The last screen goes to the backend with the end. After a normal end it is not shown
+// first: a terminal gives its own screen back then (or clears it), so drawing it would be
+// thrown away; a fatal end's message is shown for the user to read.
 void Pc::End(bool fatal, int message_row) {
-  if (!print_job_.empty()) PrinterCommit();
-  PresentNow();
+  // After a hang-up the job is dropped: a job cut short is never printed.
+  if (hung_up_ || backend_.HangupPending()) print_job_.clear();
+  try {
+    if (!print_job_.empty()) PrinterCommit();
+  } catch (const Hangup&) {
+    // It came during the hand-over, which it cancelled; the end goes on.
+  }
+  if (fatal) {
+    PresentNow();
+  } else {
+    dirty_ = false;
+  }
   backend_.End(Image(), fatal, message_row);
 }
 

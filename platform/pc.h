@@ -22,7 +22,8 @@
 
 namespace platform {
 
-// Raised out of a key wait when the terminal went away (SIGHUP, SIGTERM, SIGQUIT).
+// Raised out of a key wait, or out of the printer's calls, when the terminal went away
+// (SIGHUP, SIGTERM, SIGQUIT, SIGINT).
 // A layer that holds state catches it to bring that state to rest and raises it again
 // (the engine's edit call, the record's copy back); the program ends where its run
 // catches it last (see Pc::SetHangupHandler).
@@ -120,9 +121,13 @@ class Pc {
   // ---- BIOS keyboard (INT 16h).
   BiosKey ReadKey();  // waits; the key is removed
   // Tests for a key without removing it. A run of empty tests with no other platform
-  // call in between ends in a sleep until input or the next second: so the programs'
-  // polling loops never spin.
+  // call in between ends in a sleep until input or the next whole step of the clock
+  // (SetClockStep): so the programs' polling loops never spin.
   bool KeyWaiting(BiosKey* key = nullptr);
+  // How often what the program shows of the time while it waits changes, in seconds:
+  // 1 (the default), or 60 for a clock of hours and minutes, which lets an idle program
+  // sleep until the next whole minute.
+  void SetClockStep(int seconds);
   uint8_t ShiftState();  // 0040:0017; reading it does not break a run of key tests
   void SetShiftState(uint8_t value);
   // Mouse presses that arrived since the last call, for the toolkit (oldest first).
@@ -149,7 +154,9 @@ class Pc {
   // ---- DOS services (INT 21h).
   DateTime Now();                  // date (2Ah) and time (2Ch); does not break a run of key tests
   std::string CurrentDirectory();  // absolute, no trailing "/" unless it is "/"
-  FileHandle Open(const std::string& path);    // read only; fails on a directory (EISDIR)
+  // Read only; fails on a directory (EISDIR). A FIFO or a device is read without
+  // waiting: a read takes what is there.
+  FileHandle Open(const std::string& path);
   FileHandle Create(const std::string& path);  // create or truncate
   // O_EXCL: fails when the name exists. The file gets mode, less the umask.
   FileHandle CreateNew(const std::string& path, unsigned mode = 0666);
@@ -208,9 +215,20 @@ class Pc {
   // after a replacement). A lock dies with its program, so it is never left behind.
   FileLock LockFile(const std::string& path);
 
+  // ---- Small files a program keeps for itself between runs (state_files.cpp).
+  // The program's own folder in the state directory; "" when there is none, or when
+  // QV_STATE=off says that nothing is to be kept.
+  std::string ProgramStateDirectory(const std::string& program);
+  // Creates path and its missing parents; new folders are the user's alone (0700).
+  bool MakeDirectories(const std::string& path);
+  // An exclusive advisory lock on the file at path (created 0600 when missing), waited
+  // for at most timeout_ms; -1 when it cannot be had. Closing the handle releases it.
+  FileHandle LockWaiting(const std::string& path, unsigned timeout_ms);
+
   // ---- Printer (LPT1 / the standard printer device, raw mode).
   // BIOS INT 17h status: ready, selected, not out of paper. After a refused job it
-  // answers not ready once.
+  // answers not ready once. A hang-up raises Hangup out of the ready test and the commit,
+  // and the job under way is dropped: nothing of it is printed.
   bool PrinterReady();
   void PrinterWrite(uint8_t byte);  // collected into the current job
   // DOS commit (INT 21h 68h): hands the job over; false when it was refused.
@@ -248,14 +266,18 @@ class Pc {
   void PresentNow();
   void BeginWait();  // the program waits for a key: show the screen, hand over the print job
   void RaiseHangup();
+  void CancelPrintOnHangup();  // raises Hangup when one came
   void TakeKeyFromBuffer();
   void UpdatePasteState();
-  int MillisecondsToNextSecond();
+  int MillisecondsToNextClockStep();
   void ResetCursorShape();
   void ScrollRect(int lines, uint8_t attr, int top, int left, int bottom, int right, bool up);
   Replacement* FindReplacement(FileHandle handle);
   bool FinishReplacement(FileHandle handle, bool commit);
   bool BeginInPlace(Replacement& replacement);
+  bool ReadAll(int fd, std::vector<uint8_t>& bytes);
+  bool KeepCopy(Replacement& replacement);
+  void SyncDirectoryOf(const std::string& path);
   bool CommitSafely(Replacement& replacement);
   bool CommitInPlace(Replacement& replacement);
   bool WriteAll(int fd, const std::vector<uint8_t>& bytes);
@@ -288,6 +310,7 @@ class Pc {
   bool mode_chosen_ = false;  // the program set a mode: the display kind no longer decides
   bool cursor_shape_set_ = false;
   int empty_tests_ = 0;
+  int clock_step_seconds_ = 1;
   long long last_flush_ms_ = -kFlushIntervalMs;
   bool dirty_ = false;  // a flush was asked for within the interval
   bool hung_up_ = false;

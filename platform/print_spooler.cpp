@@ -1,18 +1,26 @@
 // The printer of a Linux machine: a file named by QV_PRINTER, or the system spooler.
-// Children are started without a shell and never write to the terminal.
+// Children are started without a shell and never write to the terminal. Nothing here
+// blocks for good: a printer file that cannot take the bytes at once is waited for, and
+// so is the spooler, beside the signal self-pipe and for at most the print time limit; an
+// ending signal cancels the job, and a spooler that has not finished is ended.
 #include "platform/print_spooler.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "platform/print_encoding.h"
+#include "platform/signals.h"
 
 extern char** environ;
 
@@ -20,19 +28,69 @@ namespace platform {
 
 namespace {
 
+using signals::WaitResult;
+
+constexpr int kDefaultTimeLimitSeconds = 30;
+
 const char* PrinterFile() {
   const char* file = std::getenv("QV_PRINTER");
   return file != nullptr && *file != '\0' ? file : nullptr;
 }
 
-int OpenForAppending(const char* file) {
-  return ::open(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+long long NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
 
-bool WriteAll(int fd, const uint8_t* data, size_t size, bool socket) {
+// One print (the ready test, or a job) may take this long: QV_PRINT_TIMEOUT seconds,
+// 30 by default.
+class Deadline {
+ public:
+  Deadline() {
+    long seconds = kDefaultTimeLimitSeconds;
+    if (const char* text = std::getenv("QV_PRINT_TIMEOUT")) {
+      char* end = nullptr;
+      const long value = std::strtol(text, &end, 10);
+      if (end != text && *end == '\0' && value > 0) seconds = value;
+    }
+    end_ms_ = NowMs() + seconds * 1000LL;
+  }
+  int LeftMs() const {
+    const long long left = end_ms_ - NowMs();
+    return left > 0 ? static_cast<int>(left) : 0;
+  }
+
+ private:
+  long long end_ms_ = 0;
+};
+
+// Non-blocking, so that a FIFO without a reader fails at once (ENXIO) instead of
+// waiting for one. Anything but a regular file must take bytes at once to count.
+int OpenForAppending(const char* file) {
+  const int fd = ::open(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return -1;
+  struct stat info;
+  pollfd writable{fd, POLLOUT, 0};
+  if (fstat(fd, &info) != 0 ||
+      (!S_ISREG(info.st_mode) && (::poll(&writable, 1, 0) != 1 || writable.revents != POLLOUT))) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Writes to a non-blocking fd, waiting while it is full. False on an error (EPIPE
+// included), at the deadline, and when an ending signal came: the job is cancelled.
+bool WriteAll(int fd, const uint8_t* data, size_t size, bool socket, const Deadline& deadline) {
   while (size > 0) {
-    ssize_t put = socket ? ::send(fd, data, size, MSG_NOSIGNAL) : ::write(fd, data, size);
+    if (signals::EndRequested()) return false;
+    const ssize_t put = socket ? ::send(fd, data, size, MSG_NOSIGNAL) : ::write(fd, data, size);
     if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && errno == EAGAIN) {
+      if (signals::WaitForFd(fd, POLLOUT, deadline.LeftMs()) != WaitResult::Ready) return false;
+      continue;
+    }
     if (put <= 0) return false;
     data += put;
     size -= static_cast<size_t>(put);
@@ -61,15 +119,20 @@ const char* SpoolCommand() {
   return nullptr;
 }
 
-bool WaitSucceeded(pid_t pid) {
+// Waits for the child until the deadline; one that is not done by then, or when an
+// ending signal comes, is ended. True when it finished with exit code 0.
+bool WaitSucceeded(pid_t pid, const Deadline& deadline) {
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const WaitResult result = signals::WaitForChild(pid, deadline.LeftMs(), status);
+  if (result == WaitResult::Ready) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  signals::KillChild(pid);
+  return false;
 }
 
 // Starts argv[0] with stdin and stdout as given (-1: /dev/null) and stderr silenced.
+// The child gets the default signal actions and an empty signal mask (what this program
+// ignores or blocks is none of its business), and a process group of its own, so that
+// ending it also ends what it started.
 bool Spawn(char* const argv[], int in, int out, pid_t& pid) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -84,67 +147,101 @@ bool Spawn(char* const argv[], int in, int out, pid_t& pid) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   }
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  int result = posix_spawnp(&pid, argv[0], &actions, nullptr, argv, environ);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+  const int result = posix_spawnp(&pid, argv[0], &actions, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return result == 0;
 }
 
-bool HasDefaultDestination() {
+// Everything the child writes until it closes its output, or "" at the deadline.
+std::string ReadAll(int fd, const Deadline& deadline) {
+  std::string output;
+  char buffer[512];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      output.append(buffer, static_cast<size_t>(got));
+    } else if (got == 0) {
+      return output;
+    } else if (errno == EAGAIN) {
+      if (signals::WaitForFd(fd, POLLIN, deadline.LeftMs()) != WaitResult::Ready) return "";
+    } else if (errno != EINTR) {
+      return output;
+    }
+  }
+}
+
+bool HasDefaultDestination(const Deadline& deadline) {
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
+  fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
   char lpstat[] = "lpstat", dash_d[] = "-d";
   char* argv[] = {lpstat, dash_d, nullptr};
   pid_t pid = 0;
-  bool started = Spawn(argv, -1, pipe_fds[1], pid);
+  const bool started = Spawn(argv, -1, pipe_fds[1], pid);
   ::close(pipe_fds[1]);
-  std::string output;
-  char buffer[512];
-  ssize_t got;
-  while (started &&
-         ((got = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))) {
-    if (got > 0) output.append(buffer, static_cast<size_t>(got));
-  }
+  const std::string output = started ? ReadAll(pipe_fds[0], deadline) : "";
   ::close(pipe_fds[0]);
-  if (!started || !WaitSucceeded(pid)) return false;
+  if (!started || !WaitSucceeded(pid, deadline)) return false;
   return output.find("system default destination:") != std::string::npos;
 }
 
-bool SpoolToCommand(const char* command, const std::vector<uint8_t>& bytes) {
+bool SpoolToCommand(const char* command, const std::vector<uint8_t>& bytes,
+                    const Deadline& deadline) {
   // A socket, not a pipe: a spooler that quits early must not kill us with SIGPIPE.
   int fds[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return false;
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
   std::string name = command;
   char* argv[] = {name.data(), nullptr};
   pid_t pid = 0;
-  bool started = Spawn(argv, fds[1], -1, pid);
+  const bool started = Spawn(argv, fds[1], -1, pid);
   ::close(fds[1]);
-  bool written = started && WriteAll(fds[0], bytes.data(), bytes.size(), true);
+  const bool written = started && WriteAll(fds[0], bytes.data(), bytes.size(), true, deadline);
+  if (started && !written) {
+    // Cancelled or refused: ended before it has all of the job, the spooler prints none.
+    signals::KillChild(pid);
+    ::close(fds[0]);
+    return false;
+  }
   ::close(fds[0]);
-  return started && WaitSucceeded(pid) && written;
+  return started && WaitSucceeded(pid, deadline);
 }
 
 }  // namespace
 
 bool SpoolerReady() {
   if (const char* file = PrinterFile()) {
-    int fd = OpenForAppending(file);
+    const int fd = OpenForAppending(file);
     if (fd < 0) return false;
     ::close(fd);
     return true;
   }
-  return SpoolCommand() != nullptr && HasDefaultDestination();
+  return SpoolCommand() != nullptr && HasDefaultDestination(Deadline());
 }
 
 bool SpoolJob(const std::vector<uint8_t>& bytes) {
+  if (signals::EndRequested()) return false;  // a hang-up cancels the job
+  const Deadline deadline;
   if (const char* file = PrinterFile()) {
-    int fd = OpenForAppending(file);
+    const int fd = OpenForAppending(file);
     if (fd < 0) return false;
-    bool written = WriteAll(fd, bytes.data(), bytes.size(), false);
+    const bool written = WriteAll(fd, bytes.data(), bytes.size(), false, deadline);
     return ::close(fd) == 0 && written;
   }
   const char* command = SpoolCommand();
   // The spooler reads text as UTF-8; a printer file gets the PC's bytes as they are.
-  return command != nullptr && SpoolToCommand(command, PrintJobAsUtf8(bytes));
+  return command != nullptr && SpoolToCommand(command, PrintJobAsUtf8(bytes), deadline);
 }
 
 }  // namespace platform

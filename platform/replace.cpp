@@ -164,14 +164,6 @@ std::string Numbered(const std::string& name, int number) {
   return number == 0 ? name : name + "." + std::to_string(number);
 }
 
-void MakeDirectories(const std::string& path) {
-  for (size_t slash = path.find('/', 1); slash != std::string::npos;
-       slash = path.find('/', slash + 1)) {
-    ::mkdir(path.substr(0, slash).c_str(), 0700);
-  }
-  ::mkdir(path.c_str(), 0700);
-}
-
 }  // namespace
 
 Pc::Replacement* Pc::FindReplacement(FileHandle handle) {
@@ -230,40 +222,61 @@ FileHandle Pc::ReplaceBegin(const std::string& path) {
 bool Pc::BeginInPlace(Replacement& r) {
   r.handle = SystemOpen(r.target, O_RDWR, 0);
   if (r.handle < 0) return false;
-  uint8_t chunk[65536];
-  for (;;) {
-    const ssize_t got = files_.Read(r.handle, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      Fail(errno);
-      files_.Close(r.handle);
-      return r.handle = -1, false;
-    }
-    if (got == 0) break;
-    r.old.insert(r.old.end(), chunk, chunk + got);
-  }
-  const std::string place = CopyPlace(r.target, backend_.StateDirectory());
-  MakeDirectories(DirectoryOf(place));
-  int copy = -1;
-  for (int number = 0; number < kCopyNumbers && copy < 0; ++number) {
-    r.copy = Numbered(place, number);
-    copy = SystemOpen(r.copy, O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (copy < 0 && file_error_ != EEXIST) break;
-  }
-  bool made = copy >= 0 && WriteAll(copy, r.old);
-  if (made && files_.Sync(copy) != 0) made = Fail(errno);
-  if (copy >= 0 && files_.Close(copy) != 0 && made) made = Fail(errno);
-  if (made) {
-    const int directory = SystemOpen(DirectoryOf(r.copy), O_RDONLY | O_DIRECTORY, 0);
-    if (directory >= 0) files_.Sync(directory), files_.Close(directory);
-    return true;
-  }
+  if (ReadAll(r.handle, r.old) && KeepCopy(r)) return true;
   const int error = file_error_;
-  if (copy >= 0) ::unlink(r.copy.c_str());
   files_.Close(r.handle);
-  r.copy.clear();
   r.handle = -1;
   return Fail(error);
+}
+
+bool Pc::ReadAll(int fd, std::vector<uint8_t>& bytes) {
+  uint8_t chunk[65536];
+  for (;;) {
+    const ssize_t got = files_.Read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Fail(errno);
+    if (got == 0) return true;
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+}
+
+// The copy is written under a temporary name and given its own only when it is whole
+// and on the disk, so a copy that a start finds is always the whole old text. An
+// earlier copy is never overwritten: the next number is taken.
+bool Pc::KeepCopy(Replacement& r) {
+  const std::string place = CopyPlace(r.target, backend_.StateDirectory());
+  MakeDirectories(DirectoryOf(place));
+  RemoveStaleTemps(place);
+  std::string temp;
+  int copy = -1;
+  for (int attempt = 0; attempt < kTempAttempts && copy < 0; ++attempt) {
+    temp = TempName(place, attempt);
+    copy = SystemOpen(temp, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (copy < 0 && file_error_ != EEXIST) return false;
+  }
+  if (copy < 0) return false;
+  bool made = WriteAll(copy, r.old) && (files_.Sync(copy) == 0 || Fail(errno));
+  if (files_.Close(copy) != 0 && made) made = Fail(errno);
+  for (int number = 0; made && number < kCopyNumbers; ++number) {
+    r.copy = Numbered(place, number);
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, r.copy.c_str(), RENAME_NOREPLACE) == 0 ||
+        (errno == EINVAL && ::link(temp.c_str(), r.copy.c_str()) == 0 &&
+         ::unlink(temp.c_str()) == 0)) {
+      SyncDirectoryOf(r.copy);
+      return true;
+    }
+    if (errno != EEXIST) made = Fail(errno);
+  }
+  ::unlink(temp.c_str());
+  r.copy.clear();
+  return made ? Fail(EEXIST) : false;
+}
+
+void Pc::SyncDirectoryOf(const std::string& path) {
+  const int directory = SystemOpen(DirectoryOf(path), O_RDONLY | O_DIRECTORY, 0);
+  if (directory < 0) return;
+  files_.Sync(directory);
+  files_.Close(directory);
 }
 
 bool Pc::WriteAll(int fd, const std::vector<uint8_t>& bytes) {
@@ -345,8 +358,7 @@ bool Pc::CommitSafely(Replacement& r) {
     ::unlink(r.temp.c_str());
     return false;
   }
-  const int directory = SystemOpen(DirectoryOf(r.target), O_RDONLY | O_DIRECTORY, 0);
-  if (directory >= 0) files_.Sync(directory), files_.Close(directory);
+  SyncDirectoryOf(r.target);
   return true;
 }
 

@@ -33,6 +33,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args) {
   uint8_t* corners[] = {&line.window.X1, &line.window.Y1, &line.window.X2, &line.window.Y2};
   for (size_t i = 0; i < 4 && i + 2 < args.size(); ++i) {
     if (args[i + 2].empty()) continue;
+    line.window_given = true;
     *corners[i] = static_cast<uint8_t>(toolkit::StringToInt(args[i + 2]) & 0xFF);
   }
   line.window = FitWindow(line.window);

@@ -22,6 +22,7 @@ constexpr int kMinWindowRows = 4;
 struct CommandLine {
   std::string NotesFileName = "qvnotes.qvn";
   WindowRect window;
+  bool window_given = false;  // at least one window parameter was not empty
 };
 
 // True when the first parameter is the launch switch (in any case).

@@ -21,11 +21,12 @@ std::string Line(uint8_t first, uint8_t middle, uint8_t last, int n) {
 
 }  // namespace
 
-void DrawFrame(engine::EditorControl& record, const FrameSet& c, int L, int T, int R, int B) {
+void DrawFrame(engine::EditorControl& record, const glyphs::BoxChars& c, int L, int T, int R,
+               int B) {
   const int n = R - L + 3;
-  engine::EditorWriteAt(record, L, T, Line(c[0], c[4], c[1], n));
-  engine::EditorWriteAt(record, L, B + 2, Line(c[2], c[4], c[3], n));
-  const std::string side(1, static_cast<char>(c[5]));
+  engine::EditorWriteAt(record, L, T, Line(c.top_left, c.horizontal, c.top_right, n));
+  engine::EditorWriteAt(record, L, B + 2, Line(c.bottom_left, c.horizontal, c.bottom_right, n));
+  const std::string side(1, static_cast<char>(c.vertical));
   for (int row = T + 1; row <= B + 1; ++row) {
     engine::EditorWriteAt(record, L, row, side);
     engine::EditorWriteAt(record, R + 2, row, side);

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/toolkit/keys.h"
 #include "platform/toolkit/menu.h"
 #include "platform/toolkit/toolkit.h"
 #include "platform/toolkit/window.h"
@@ -11,7 +12,6 @@ namespace app {
 namespace {
 
 constexpr uint8_t kBlack = 0, kBlue = 1, kLightGrey = 7, kWhite = 15;
-constexpr int kEsc = 0x1B, kEnter = 0x0D;
 
 struct PageLine {
   int row;
@@ -116,7 +116,8 @@ void ShowPage(platform::Pc& pc, const Page& page) {
   }
   for (;;) {
     const int key = toolkit::ReadKey(pc);
-    if (key == kEsc || key == kEnter || key == toolkit::kMouseLeft || key == toolkit::kMouseRight) {
+    if (key == keys::kEsc || key == keys::kEnter || key == toolkit::kMouseLeft ||
+        key == toolkit::kMouseRight) {
       return;
     }
   }

@@ -1,6 +1,9 @@
 // Start-up, the edit loop and shutdown of jotter, and what each exit key does.
 #include "jotter/app/jotter.h"
 
+#include <array>
+#include <iterator>
+
 #include "jotter/app/command_line.h"
 #include "jotter/app/frame.h"
 #include "jotter/app/help.h"
@@ -8,13 +11,12 @@
 #include "jotter/app/printing.h"
 #include "jotter/app/recovery.h"
 #include "jotter/app/reporting.h"
+#include "jotter/app/resume.h"
 #include "jotter/app/saving.h"
+#include "platform/toolkit/keys.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace app {
-
-const uint8_t ExitKeyTable[] = {2,    0x00, 0x3B, 2,    0x00, 0x3C, 2,    0x00, 0x3D, 2,    0x0B,
-                                0x13, 2,    0x00, 0x3F, 2,    0x00, 0x43, 2,    0x00, 0x44, 0};
 
 namespace {
 
@@ -40,6 +42,7 @@ void StartUp(Jotter& j, const WindowRect& w) {
   WatchNotesFile(j);
   engine::EditorReset(j.record);
   DrawKeyLegend(j.pc, j.clock);
+  j.pc.SetClockStep(60);  // the clock shows hours and minutes: idle, it wakes once a minute
 }
 
 void EditLoop(Jotter& j) {
@@ -56,34 +59,69 @@ void ShutDown(platform::Pc& pc) {
   toolkit::ReleaseScreen(pc, kScreenSlot);
 }
 
+// ---- What the exit keys do; true: the program ends.
+
+bool HelpMenu(Jotter& j) {
+  ShowHelpMenu(j.pc);
+  return false;
+}
+
+bool Save(Jotter& j) {
+  if (engine::EditorModified(j.record) && SaveNotes(j)) ShowSaved(j);
+  return false;
+}
+
+bool SaveAndPrint(Jotter& j) {
+  // The file as saved: the typed name may lack the default extension. Printed only when
+  // the file on disk holds what the user sees.
+  if (SaveIfModified(j)) PrintNotes(j.pc, engine::EditorFileName(j.record));
+  return false;
+}
+
+bool MoveOrResize(Jotter& j) {
+  MoveResizeWindow(j.pc, j.record, j.clock);
+  return false;
+}
+
+// The text is abandoned without a question.
+bool Abandon(Jotter&) { return true; }
+
+// Ends unless the save failed.
+bool SaveAndExit(Jotter& j) { return SaveIfModified(j); }
+
+// The keys that end an edit call, and what each does; a key's exit code is its row.
+struct ExitKey {
+  engine::KeySequence keys;
+  bool (*action)(Jotter&);
+};
+constexpr ExitKey kExitKeys[] = {
+    {engine::ExtendedKey(keys::kScanF1), HelpMenu},
+    {engine::ExtendedKey(keys::kScanF2), Save},
+    {engine::ExtendedKey(keys::kScanF3), SaveAndPrint},
+    {engine::Key(keys::Ctrl('K'), keys::Ctrl('S')), MoveOrResize},
+    {engine::ExtendedKey(keys::kScanF5), MoveOrResize},
+    {engine::ExtendedKey(keys::kScanF9), Abandon},
+    {engine::ExtendedKey(keys::kScanF10), SaveAndExit},
+};
+
+// The table EditorInit takes: the keys in table form, then 00h.
+constexpr auto kExitKeyBytes = [] {
+  std::array<uint8_t, 4 * std::size(kExitKeys) + 1> bytes{};
+  size_t at = 0;
+  for (const ExitKey& key : kExitKeys) at = engine::PutKeySequence(bytes, at, key.keys);
+  bytes[at] = 0;
+  return bytes;
+}();
+
 }  // namespace
 
+const uint8_t* const ExitKeyTable = kExitKeyBytes.data();
+
 bool HandleExitCode(Jotter& j, int exit_code) {
-  switch (exit_code) {
-    case engine::kExitSaveAndExit:
-      return SaveNotes(j);
-    case 0:
-      ShowHelpMenu(j.pc);
-      return false;
-    case 1:
-      if (engine::EditorModified(j.record) && SaveNotes(j)) ShowSaved(j);
-      return false;
-    case 2:
-      // The file as saved: the typed name may lack the default extension. Printed only
-      // when the file on disk holds what the user sees.
-      if (SaveIfModified(j)) PrintNotes(j.pc, engine::EditorFileName(j.record));
-      return false;
-    case 3:
-    case 4:
-      MoveResizeWindow(j.pc, j.record, j.clock);
-      return false;
-    case 5:
-      return true;
-    case 6:
-      return SaveIfModified(j);
-    default:
-      return false;
-  }
+  // The engine's save-and-exit command saves even an unchanged text.
+  if (exit_code == engine::kExitSaveAndExit) return SaveNotes(j);
+  if (exit_code < 0 || exit_code >= int(std::size(kExitKeys))) return false;
+  return kExitKeys[exit_code].action(j);
 }
 
 int JotterMain(platform::Pc& pc, const std::vector<std::string>& args) {
@@ -96,16 +134,21 @@ int JotterMain(platform::Pc& pc, const std::vector<std::string>& args, std::stri
   const CommandLine line = ReadCommandLine(args);
   Jotter jotter(pc);
   jotter.NotesFileName = line.NotesFileName;
+  bool editing = false;  // from here on the session is worth remembering
   try {
     StartUp(jotter, line.window);
+    ResumeSession(pc, jotter.record, jotter.on_disk, line.window_given);
+    editing = true;
     EditLoop(jotter);
   } catch (const FatalEnd&) {
     return 1;
   } catch (const platform::Hangup&) {
     // The record is current: an edit call copies its state back on a hang-up.
     final_line = WriteRecoveryCopy(pc, jotter.record);
+    if (editing) RememberSession(pc, jotter.record, jotter.on_disk);
     return 1;
   }
+  RememberSession(pc, jotter.record, jotter.on_disk);
   ShutDown(pc);
   return 0;
 }

@@ -12,9 +12,9 @@
 
 namespace app {
 
-// The keys that end an edit call; the exit code is the position in this table.
-// F1, F2, F3, ^K S, F5, F9, F10.
-extern const uint8_t ExitKeyTable[];
+// The keys that end an edit call, as EditorInit takes them; the exit code is the
+// position in this table: F1, F2, F3, ^K S, F5, F9, F10 (jotter.cpp).
+extern const uint8_t* const ExitKeyTable;
 
 // What lives for the whole run.
 struct Jotter {

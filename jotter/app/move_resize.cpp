@@ -4,14 +4,14 @@
 
 #include "jotter/app/frame.h"
 #include "jotter/app/reporting.h"
+#include "platform/toolkit/keys.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace app {
 namespace {
 
-constexpr int kLeft = 0x80 + 0x4B, kRight = 0x80 + 0x4D;
-constexpr int kUp = 0x80 + 0x48, kDown = 0x80 + 0x50;
-constexpr int kEnter = 0x0D;
+constexpr int kLeft = keys::Extended(keys::kScanLeft), kRight = keys::Extended(keys::kScanRight);
+constexpr int kUp = keys::Extended(keys::kScanUp), kDown = keys::Extended(keys::kScanDown);
 
 // 0-based bounds of the window edges, and the smallest text area when shrinking.
 constexpr int kMinLeft = 1, kMaxRight = 78, kMinTop = 1, kMaxBottom = 22;
@@ -41,7 +41,7 @@ bool Step(engine::EditorControl& record, int key, bool move, bool& redraw) {
   uint8_t &L = record.WinLeft, &T = record.WinTop, &R = record.WinRight, &B = record.WinBottom;
   int dl = 0, dt = 0, dr = 0, db = 0;
   switch (key) {
-    case kEnter:
+    case keys::kEnter:
       return true;
     case kLeft:
       if (move && L > kMinLeft) dl = dr = -1;

@@ -13,7 +13,6 @@ namespace engine {
 namespace {
 
 constexpr uint8_t kLockBits = platform::kScrollLock | platform::kNumLock | platform::kCapsLock;
-constexpr uint8_t kCtrlBreak = 0x03;
 constexpr int kMaxKeys = 3;
 
 enum class Match { None, Exact, Prefix };
@@ -51,24 +50,6 @@ Match MatchTable(const uint8_t* table, size_t limit, const std::array<uint8_t, 4
     at += size;
   }
   return Match::None;
-}
-
-// The pending prefix at the start of the prompt line.
-void ShowPrefix(Engine& e) {
-  e.prompt.PrefixShown = 0;
-  e.SetCursor(0, 0);
-  e.SelectAttr(kAttrText);
-  for (int i = 1; i <= e.loop.KeySeq[0]; ++i) {
-    const uint8_t k = e.loop.KeySeq[i];
-    e.prompt.PrefixShown += 2;
-    if (!e.video.DisplayOn) continue;
-    if (k >= 0x20) {
-      e.PutChar(k);
-    } else {
-      e.PutChar('^');
-      e.PutChar(k + 0x40);
-    }
-  }
 }
 
 // Moves the cursor off a tab filler; false when it could not move.
@@ -183,6 +164,22 @@ int Engine::RunEditCall() {
   }
 }
 
+void Engine::LoadCurrentLine() {
+  if (LoadLine() == LineLoad::TooLong) {
+    BeginMessage();
+    SayMsg("Line too long - CR inserted");
+    WaitEsc();
+    SplitTooLongLine();
+  }
+  ScrollH();
+}
+
+void Engine::EnsureLineLoaded() {
+  if (line.LineLoaded) return;
+  LoadCurrentLine();
+  RedrawLine();
+}
+
 CommandRead Engine::ReadCommand(bool paste_as_text) {
   const uint8_t first = GetKey();
   if (paste_as_text && loop.KeyPasted) {
@@ -213,9 +210,26 @@ CommandRead Engine::ReadCommand(bool paste_as_text) {
       return {CommandRead::Kind::Nothing, 0, 0};
     }
     const bool shown = !KeyAvailable();
-    if (shown) ShowPrefix(*this);
+    if (shown) ShowPrefix();
     loop.KeySeq[++loop.KeySeq[0]] = GetKey();
-    if (shown && !KeyAvailable()) ShowPrefix(*this);
+    if (shown && !KeyAvailable()) ShowPrefix();
+  }
+}
+
+void Engine::ShowPrefix() {
+  prompt.PrefixShown = 0;
+  SetCursor(0, 0);
+  SelectAttr(kAttrText);
+  for (int i = 1; i <= loop.KeySeq[0]; ++i) {
+    const uint8_t k = loop.KeySeq[i];
+    prompt.PrefixShown += 2;
+    if (!video.DisplayOn) continue;
+    if (k >= 0x20) {
+      PutChar(k);
+    } else {
+      PutChar('^');
+      PutChar(k + 0x40);
+    }
   }
 }
 
@@ -240,7 +254,7 @@ uint8_t Engine::ReadKey() {
   const platform::BiosKey key = pc.ReadKey();
   loop.KeyPasted = pc.LastKeyPasted();
   if (key.ascii != 0) return key.ascii;
-  if (key.scan == 0) return kCtrlBreak;
+  if (key.scan == 0) return keys::kCtrlBreak;
   loop.ScanPending = true;
   loop.PendingScan = key.scan;
   return 0;

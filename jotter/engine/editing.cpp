@@ -120,37 +120,10 @@ void SplitLine(Engine& e, int row) {
   OpenRowAt(e, row);
 }
 
-// The line above expanded into cells as the line buffer would hold it.
-struct ExpandedLine {
-  std::array<uint8_t, kLineCells> cells;
-  int last_non_blank = -1;
-};
-
-ExpandedLine ExpandLine(Engine& e, Pos p) {
-  ExpandedLine out;
-  out.cells.fill(kSpace);
-  int cell = 0;
-  for (; p < e.text.TextEnd && cell <= kLastTypingCell; ++p) {
-    const uint8_t b = e.At(p);
-    if (b == kCR || b == kLF) break;
-    out.cells[cell++] = b;
-    if (b == kTab) {
-      while (cell % 8 != 0 && cell <= kLastTypingCell) out.cells[cell++] = kFiller;
-    }
-  }
-  for (int c = kLineCells - 1; c >= 0; --c) {
-    if (out.cells[c] != kSpace) {
-      out.last_non_blank = c;
-      break;
-    }
-  }
-  return out;
-}
-
 // The start of the next blank-separated word of the line above from `old`, or the end of
 // that line when no word follows. Right of its end there is nothing to align with and
 // the cursor stays.
-int AlignmentCell(Engine& e, const ExpandedLine& above, int old) {
+int AlignmentCell(Engine& e, const LineCells& above, int old) {
   if (above.last_non_blank < old) return old;
   e.UseBlankDelimiters();
   int c = old;
@@ -166,7 +139,7 @@ void AlignWithLineAbove(Engine& e, bool insert) {
   auto above = e.PrevLine(e.text.CurLine);
   if (!above) return;
   const int old = e.line.Cursor;
-  const int target = AlignmentCell(e, ExpandLine(e, *above), old);
+  const int target = AlignmentCell(e, e.CellsOfLine(*above), old);
   if (insert && target > old) {
     const int count = target - old;
     if (!Fits(e, old, kSpace, count, true)) {
@@ -198,7 +171,7 @@ void JoinNextLine(Engine& e) {
 }
 
 // Shows a pending ^P where key prefixes are shown, unless a key is already waiting.
-void ShowPrefix(Engine& e) {
+void ShowPendingCtrlP(Engine& e) {
   if (!e.video.DisplayOn || e.KeyAvailable()) return;
   e.SetCursor(0, 0);
   e.SelectAttr(kAttrText);
@@ -322,7 +295,7 @@ void Tab(Engine& e) {
 }
 
 void InsertControlChar(Engine& e) {
-  ShowPrefix(e);
+  ShowPendingCtrlP(e);
   const uint8_t k = e.GetKey();
   if (k == kSpace) return;
   if (k == 0) {

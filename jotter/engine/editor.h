@@ -35,6 +35,26 @@ constexpr uint16_t kEditModified = 0x01;
 // text start), error number (16 bits), a sixth byte; little-endian.
 constexpr int kErrorEntryBytes = 6;
 
+// A key sequence as the key tables and the exit-key table hold it: a count of one to
+// three, then the codes. An extended key is 00h and its scan code; a control key is its
+// code (^S is 13h).
+struct KeySequence {
+  uint8_t n = 0;
+  std::array<uint8_t, 3> codes{};
+};
+constexpr KeySequence Key(uint8_t a) { return {1, {a}}; }
+constexpr KeySequence Key(uint8_t a, uint8_t b) { return {2, {a, b}}; }
+constexpr KeySequence ExtendedKey(uint8_t scan) { return {2, {0x00, scan}}; }
+
+// Writes a sequence in table form at `at` and returns the offset behind it; used to
+// build the tables at compile time (an exit-key table ends with a 00h).
+template <class Bytes>
+constexpr size_t PutKeySequence(Bytes& bytes, size_t at, const KeySequence& s) {
+  bytes[at++] = s.n;
+  for (int i = 0; i < s.n; ++i) bytes[at++] = s.codes[i];
+  return at;
+}
+
 // The host's idle procedure: (changed, lock flags); see the command loop.
 using IdleHook = std::function<void(uint16_t changed, uint16_t flags)>;
 // The host's error text procedure: error number -> NUL-terminated message.
@@ -113,6 +133,23 @@ void EditorWriteAt(EditorControl& record, int x, int y, const std::string& text)
 // The bytes EditorSaveFile would write now: the text and its ^Z, with the line being
 // edited when a hang-up ended the edit call before that line could be stored.
 std::string EditorSaveImage(const EditorControl& record);
+// What an edit session leaves in the engine besides the record, for a host that brings a
+// later session back to where this one ended: the line on the window's top row and the
+// first column shown, the markers, the prompts' last answers and what Find next repeats.
+// Positions are offsets from the text's start, as in the record.
+struct EditorSession {
+  uint16_t TopLine = 0;
+  uint8_t HScroll = 0;
+  std::array<uint16_t, 4> Markers{};
+  std::string Find, Replace, Options;
+  uint8_t FindOptions = 0;
+};
+EditorSession EditorGetSession(const EditorControl& record);
+// Between edit calls. The next edit call that places the cursor keeps this top line and
+// column where the cursor falls inside the window. A position past the text, or a top line
+// that does not start a line, is left as it is; a string is cut to its prompt's length.
+void EditorSetSession(EditorControl& record, const EditorSession& session);
+
 // The name made absolute, with the default extension when its last component has
 // no dot (names keep their case on this system).
 std::string FullName(platform::Pc& pc, const std::string& name,

@@ -35,6 +35,7 @@
 #include "jotter/engine/text_format.h"
 #include "jotter/engine/undo.h"
 #include "platform/pc.h"
+#include "platform/toolkit/keys.h"
 
 namespace engine {
 
@@ -51,7 +52,6 @@ constexpr uint8_t kCR = 0x0D;
 constexpr uint8_t kLF = 0x0A;
 constexpr uint8_t kTab = 0x09;
 constexpr uint8_t kCtrlZ = 0x1A;
-constexpr uint8_t kEsc = 0x1B;
 constexpr uint8_t kFiller = 0x00;  // tab filler cell of the line buffer
 
 // Attribute selectors of the AttributeSet.
@@ -78,6 +78,16 @@ struct CursorPlace {
   Pos line = kTextStart;
   uint16_t cell = 0;
 };
+
+// A line other than the loaded one in cells, as the LineBuffer would hold it (CellsOfLine).
+struct LineCells {
+  std::array<uint8_t, kLineCells> cells;
+  int last_non_blank = -1;  // -1: all blank
+};
+
+// The result of LoadLine. TooLong: the line needs more than the LineBuffer's cells; it
+// stays unloaded until SplitTooLongLine breaks it.
+enum class LineLoad { Loaded, TooLong };
 
 // The result of ReadCommand. Pasted: a key of a paste, read where pastes are text.
 struct CommandRead {
@@ -260,8 +270,12 @@ class Engine {
   Pos LineStart(Pos p);
   std::optional<Pos> NextLine(Pos p);   // nullopt: no LF before TextEnd
   std::optional<Pos> PrevLine(Pos s);   // nullopt: s is the first line
-  void LoadLine();
-  void EnsureLineLoaded();
+  LineLoad LoadLine();                  // fills the LineBuffer from CurLine
+  // The line at p in cells as LoadLine lays it out, cut after cell 247.
+  LineCells CellsOfLine(Pos p) const;
+  // Breaks the too-long line at CurLine before cell 242 and loads its first part; may
+  // abandon the command (no room for the break), and the edit call then only exits.
+  void SplitTooLongLine();
   void StoreLine();
   Pos LBToText(int cell, int* count = nullptr);
   Pos CursorTextPos();
@@ -353,9 +367,16 @@ class Engine {
   [[noreturn]] void FailWithMessage(const char* text);
 
   // ==== Command loop (command_loop.cpp).
+  // LoadLine for the commands: a too-long line is announced and, after Esc, split; the
+  // window then follows the cursor's cell.
+  void LoadCurrentLine();
+  void EnsureLineLoaded();  // LoadCurrentLine and the line redrawn, unless loaded
   int RunEditCall();  // the start of an edit call, the loop; returns the exit code
   // paste_as_text: a pasted key comes back as Pasted, without a table look-up.
   CommandRead ReadCommand(bool paste_as_text = false);
+  // The key sequence being matched (KeySeq) at the start of the prompt line, control
+  // codes as ^ and a letter; PrefixShown counts its cells even while output is off.
+  void ShowPrefix();
   bool PollKey();
   uint8_t ReadKey();
   bool KeyAvailable();

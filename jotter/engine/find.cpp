@@ -383,28 +383,11 @@ void RunSearch(Engine& e) {
   }
 }
 
-// Find next shows its key on the prompt line as a pending prefix is shown.
-void ShowTypedKeys(Engine& e) {
-  e.prompt.PrefixShown = 0;
-  e.SetCursor(0, 0);
-  e.SelectAttr(kAttrText);
-  for (int i = 1; i <= e.loop.KeySeq[0]; ++i) {
-    const uint8_t k = e.loop.KeySeq[i];
-    e.prompt.PrefixShown += 2;
-    if (k >= 0x20) {
-      e.PutChar(k);
-    } else {
-      e.PutChar('^');
-      e.PutChar(static_cast<uint8_t>(k + 0x40));
-    }
-  }
-}
-
 }  // namespace
 
 void RestoreLine(Engine& e) {
   e.SetModified();
-  e.LoadLine();  // the text still holds the line as it was when it was loaded
+  e.LoadCurrentLine();  // the text still holds the line as it was when it was loaded
   e.RedrawLine();
 }
 
@@ -430,7 +413,7 @@ void FindReplace(Engine& e) {
 }
 
 void FindNext(Engine& e) {
-  if (!e.KeyAvailable()) ShowTypedKeys(e);
+  if (!e.KeyAvailable()) e.ShowPrefix();  // its keys, as a pending prefix is shown
   RunSearch(e);
 }
 

@@ -114,7 +114,7 @@ bool Engine::AskYesNo() {
 
 void Engine::WaitEsc() {
   SayPlain(". Press <ESC>");
-  while (ReadPlainKey(*this) != kEsc) {
+  while (ReadPlainKey(*this) != keys::kEsc) {
   }
 }
 
@@ -164,9 +164,13 @@ void Engine::InputString(PromptBuffer& buffer) {
         break;
       case kCmdInsertControlChar: {
         // A line end in a search or replacement string would break the text's lines, a
-        // ^Z would cut the saved file: refused as in the text.
+        // ^Z would cut the saved file: refused as in the text. An extended key (^@ is
+        // one) is dropped whole, as in the text: a NUL put into the text by a
+        // replacement would pass for a tab's filler cell in the line.
         const uint8_t k = ReadKey();
-        if (k == kCR || k == kLF || k == kCtrlZ) {
+        if (k == 0) {
+          if (loop.ScanPending) ReadKey();
+        } else if (k == kCR || k == kLF || k == kCtrlZ) {
           Beep();
         } else {
           enter(k);

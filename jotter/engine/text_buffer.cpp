@@ -1,6 +1,8 @@
 // The text buffer: line navigation, the LineBuffer (load, store, cell shifts, tab
 // fillers), the capacity check and the tracking of every remembered position. The bytes
-// themselves move only through the text-change primitive (text_change.cpp).
+// themselves move only through the text-change primitive (text_change.cpp). They show
+// nothing themselves but the capacity messages: a line too long for the LineBuffer is
+// reported to the caller, which tells the user.
 #include <algorithm>
 #include <cstring>
 
@@ -19,7 +21,79 @@ constexpr uint8_t kBlockEndInLine = 0x02;
 // Fillers that follow a TAB whose cell is at 1-based column `column`.
 int FillersAfterTab(int column) { return 7 - ((column + 7) % 8); }
 
-struct LineTooLong {};
+// Where the walk of a line ended: the cells written, the position after the line (after
+// its CR), and whether the line fitted in the room.
+struct LaidOut {
+  int cells = 0;
+  int end = 0;
+  bool fits = true;
+};
+
+// Lays out the line at p in cells as the LineBuffer holds it: each byte in a cell, a TAB
+// followed by filler cells up to the next multiple of 8, the CR as a space; the line ends
+// at its CR, at an LF or at TextEnd. At most `room` cells are written. at_byte(p, cell)
+// is called before each byte is looked at, the line's end included, and stored(cell,
+// source) for each cell written: source is the offset in the line of the byte it shows,
+// or -1 for a filler and the CR's space.
+template <class AtByte, class Stored>
+LaidOut LayOut(const Engine& e, Pos from, uint8_t* cells, int room, AtByte at_byte, Stored stored) {
+  LaidOut out;
+  int& cell = out.cells;
+  int& p = out.end;
+  p = from;
+  auto store = [&](uint8_t b, int source = -1) {
+    if (cell == room) return out.fits = false;
+    stored(cell, source);
+    cells[cell++] = b;
+    return true;
+  };
+  for (;;) {
+    at_byte(p, cell);
+    const uint8_t b = e.text.buffer[p];
+    if (b == kCR) {
+      if (!store(' ')) return out;
+      ++p;
+      break;
+    }
+    if (b == kLF) break;
+    if (!store(b, p - from)) return out;
+    if (b == kTab) {
+      for (int n = FillersAfterTab(cell); n > 0; --n) {
+        if (!store(kFiller)) return out;
+      }
+    }
+    if (++p >= e.text.TextEnd) break;
+  }
+  return out;
+}
+
+// Fills the LineBuffer from CurLine with the block marks that fall in it; false when
+// the line needs the 250th cell.
+bool ExpandLine(Engine& e) {
+  e.line.LineLoaded = true;
+  e.line.LBBlockBegin = e.line.LBBlockEnd = 0;
+  e.line.LineBlockFlags = 0;
+  auto mark = [&e](int p, int cell) {
+    if (p == e.blocks.BlockBegin) {
+      e.line.LBBlockBegin = static_cast<uint16_t>(cell);
+      e.line.LineBlockFlags |= kBlockBeginInLine;
+    }
+    if (p == e.blocks.BlockEnd) {
+      e.line.LBBlockEnd = static_cast<uint16_t>(cell);
+      e.line.LineBlockFlags |= kBlockEndInLine;
+    }
+  };
+  PlaceholderTable& placeholders = e.notes.placeholders;
+  placeholders.ClearCellSources();
+  auto source = [&placeholders](int cell, int from) { placeholders.SetCellSource(cell, from); };
+  const LaidOut line = LayOut(e, e.text.CurLine, e.line.LB.data(), kTooLongCell, mark, source);
+  if (!line.fits) return false;
+  e.line.LineTextLen = static_cast<uint8_t>(line.end - e.text.CurLine);
+  if (line.end < e.blocks.BlockEnd) e.line.LBBlockEnd = kAfterLine;
+  if (line.end < e.blocks.BlockBegin) e.line.LBBlockBegin = kAfterLine;
+  std::fill(e.line.LB.begin() + line.cells, e.line.LB.begin() + kLineCells, ' ');
+  return true;
+}
 
 }  // namespace
 
@@ -47,83 +121,44 @@ std::optional<Pos> Engine::PrevLine(Pos s) {
   return kTextStart;
 }
 
-// Fills the LineBuffer from CurLine; throws LineTooLong when the 250th cell is needed.
-static void ExpandLine(Engine& e) {
-  e.line.LineLoaded = true;
-  e.line.LineTextLen = 0;
-  e.line.LBBlockBegin = e.line.LBBlockEnd = 0;
-  e.line.LineBlockFlags = 0;
-  int column = 0;
-  int cell = 0;
-  int p = e.text.CurLine;
-  e.notes.placeholders.ClearCellSources();
-  auto store = [&](uint8_t b, int source = -1) {
-    if (cell == kTooLongCell) throw LineTooLong{};
-    e.notes.placeholders.SetCellSource(cell, source);
-    e.line.LB[cell++] = b;
-  };
-  for (;;) {
-    if (p == e.blocks.BlockBegin) {
-      e.line.LBBlockBegin = static_cast<uint16_t>(cell);
-      e.line.LineBlockFlags |= kBlockBeginInLine;
-    }
-    if (p == e.blocks.BlockEnd) {
-      e.line.LBBlockEnd = static_cast<uint16_t>(cell);
-      e.line.LineBlockFlags |= kBlockEndInLine;
-    }
-    const uint8_t b = e.text.buffer[p];
-    if (b == kCR) {
-      store(' ');
-      ++e.line.LineTextLen;
-      ++p;
+LineCells Engine::CellsOfLine(Pos p) const {
+  LineCells out;
+  out.cells.fill(' ');
+  LayOut(
+      *this, p, out.cells.data(), kLastTypingCell + 1, [](int, int) {}, [](int, int) {});
+  for (int c = kLineCells - 1; c >= 0; --c) {
+    if (out.cells[c] != ' ') {
+      out.last_non_blank = c;
       break;
     }
-    if (b == kLF) break;
-    store(b, p - e.text.CurLine);
-    ++e.line.LineTextLen;
-    ++column;
-    if (b == kTab) {
-      for (int n = FillersAfterTab(column); n > 0; --n) {
-        store(kFiller);
-        ++column;
-      }
-    }
-    if (++p >= e.text.TextEnd) break;
   }
-  if (p < e.blocks.BlockEnd) e.line.LBBlockEnd = kAfterLine;
-  if (p < e.blocks.BlockBegin) e.line.LBBlockBegin = kAfterLine;
-  std::fill(e.line.LB.begin() + cell, e.line.LB.begin() + kLineCells, ' ');
+  return out;
 }
 
-void Engine::LoadLine() {
+LineLoad Engine::LoadLine() {
   const bool reload = line.LineLoaded;
   if (reload) undo.BeforeReload(*this);
-  try {
-    ExpandLine(*this);
-  } catch (const LineTooLong&) {
+  if (!ExpandLine(*this)) {
     // The buffer holds only part of the line: it must never be stored. The cells before
     // the split point are filled, so LBToText can place the break.
     line.LineLoaded = false;
-    BeginMessage();
-    SayMsg("Line too long - CR inserted");
-    WaitEsc();
-    try {
-      InsertLineBreak(LBToText(kSplitCell));
-    } catch (const AbandonSignal&) {
-      line.LineSplitFailed = true;  // no room for the break: the text stays as it is
-      throw;
-    }
-    ExpandLine(*this);
-    RedrawAll();
+    return LineLoad::TooLong;
   }
   undo.AfterLoad(*this, reload);
-  ScrollH();
+  return LineLoad::Loaded;
 }
 
-void Engine::EnsureLineLoaded() {
-  if (line.LineLoaded) return;
-  LoadLine();
-  RedrawLine();
+void Engine::SplitTooLongLine() {
+  try {
+    InsertLineBreak(LBToText(kSplitCell));
+  } catch (const AbandonSignal&) {
+    line.LineSplitFailed = true;  // no room for the break: the text stays as it is
+    throw;
+  }
+  ExpandLine(*this);
+  RedrawAll();
+  // A line loaded before fitted the buffer: this one is loaded for the first time.
+  undo.AfterLoad(*this, false);
 }
 
 void Engine::StoreLine() {

@@ -42,7 +42,8 @@ void Splice(Engine& e, const TextEdit& edit, Follow follow) {
   e.notes.placeholders.Replace(edit.at, Bytes(e, edit.at, edit.removed), edit.inserted,
                                follow == Follow::OntoChange);
   MoveTail(e, edit.at, edit.removed, count);
-  std::memcpy(e.T() + edit.at, edit.inserted.data(), edit.inserted.size());
+  // std::copy: an empty view may have no data at all, which memcpy must not be given.
+  std::copy(edit.inserted.begin(), edit.inserted.end(), e.T() + edit.at);
   FollowEdit(e, edit, follow);
 }
 

@@ -71,6 +71,8 @@ class HeadlessBackend : public Backend {
   // The home directory the platform reports; none unless set, so tests never write
   // to the real one.
   void SetHomeDirectory(const std::string& path) { home_ = path; }
+  // The state directory the platform reports; below the home directory unless set.
+  void SetStateDirectory(const std::string& path) { state_ = path; }
   // The file layer's injected failures and its log of syncs, renames and reservations.
   FileFaults& faults() { return files_.faults; }
   const std::vector<std::string>& FileLog() const { return files_.log; }
@@ -105,9 +107,16 @@ class HeadlessBackend : public Backend {
   void Sleep(unsigned milliseconds) override;
   void WantMouse(bool on) override { mouse_wanted_ = on; }
   std::string HomeDirectory() override { return home_; }
-  // Under the home directory the test set, so nothing reaches the real one.
-  std::string StateDirectory() override { return home_.empty() ? "" : home_ + "/.local/state"; }
+  // The one the test set, or under its home directory, so nothing reaches the real one.
+  std::string StateDirectory() override {
+    if (!state_.empty()) return state_;
+    return home_.empty() ? "" : home_ + "/.local/state";
+  }
   FileLayer& Files() override { return files_; }
+
+ protected:
+  // One event of the script as it stands (a paste's begin or end, a hang-up, a key).
+  void PushEvent(const InputEvent& event);
 
  private:
   struct Item {
@@ -115,7 +124,6 @@ class HeadlessBackend : public Backend {
     InputEvent event;
     unsigned pause_ms = 0;
   };
-  void PushEvent(const InputEvent& event);
   void Deliver(std::vector<InputEvent>& out);
   void IdleWithEmptyScript();
   std::deque<Item> script_;
@@ -133,6 +141,7 @@ class HeadlessBackend : public Backend {
   long long slept_with_empty_script_ms_ = 0;
   bool mouse_wanted_ = false;
   std::string home_;
+  std::string state_;
   FaultyFiles files_;
   bool ended_ = false, ended_fatal_ = false;
   ScreenImage last_screen_{};

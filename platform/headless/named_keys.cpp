@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/toolkit/keys.h"
 
 namespace platform {
 
@@ -47,12 +48,12 @@ BiosKey ControlKey(uint8_t byte) {
       return {0x00, 0x03};  // Ctrl-@ on the 2 key
     case 0x08:
       return {0x08, 0x23};  // Ctrl-H, not Backspace
-    case 0x09:
-      return {0x09, 0x0F};  // Tab
-    case 0x0D:
-      return {0x0D, 0x1C};  // Enter
-    case 0x1B:
-      return {0x1B, 0x1A};  // Ctrl-[
+    case keys::kTab:
+      return {keys::kTab, keys::kScanTab};
+    case keys::kEnter:
+      return {keys::kEnter, keys::kScanEnter};
+    case keys::kEsc:
+      return {keys::kEsc, 0x1A};  // Ctrl-[
     case 0x1E:
       return {0x1E, 0x07};  // Ctrl-^ on the 6 key
     case 0x1F:
@@ -64,36 +65,54 @@ BiosKey ControlKey(uint8_t byte) {
 
 const std::map<std::string, BiosKey>& NamedKeys() {
   static const std::map<std::string, BiosKey> kKeys = [] {
-    std::map<std::string, BiosKey> keys = {
-        {"Enter", {0x0D, 0x1C}},      {"Esc", {0x1B, 0x01}},     {"Tab", {0x09, 0x0F}},
-        {"Backspace", {0x08, 0x0E}},  {"Space", {0x20, 0x39}},   {"Shift-Tab", {0, 0x0F}},
-        {"Ctrl-Enter", {0x0A, 0x1C}}, {"Ctrl-Break", {0, 0}},    {"Up", {0, 0x48}},
-        {"Down", {0, 0x50}},          {"Left", {0, 0x4B}},       {"Right", {0, 0x4D}},
-        {"Home", {0, 0x47}},          {"End", {0, 0x4F}},        {"PgUp", {0, 0x49}},
-        {"PgDn", {0, 0x51}},          {"Ins", {0, 0x52}},        {"Del", {0, 0x53}},
-        {"Ctrl-Left", {0, 0x73}},     {"Ctrl-Right", {0, 0x74}}, {"Ctrl-Home", {0, 0x77}},
-        {"Ctrl-End", {0, 0x75}},      {"Ctrl-PgUp", {0, 0x84}},  {"Ctrl-PgDn", {0, 0x76}},
-        {"Ctrl-Up", {0, 0x8D}},       {"Ctrl-Down", {0, 0x91}},  {"F11", {0, 0x85}},
-        {"F12", {0, 0x86}},
+    std::map<std::string, BiosKey> named = {
+        {"Enter", {keys::kEnter, keys::kScanEnter}},
+        {"Esc", {keys::kEsc, keys::kScanEsc}},
+        {"Tab", {keys::kTab, keys::kScanTab}},
+        {"Backspace", {keys::kBackspace, keys::kScanBackspace}},
+        {"Space", {' ', keys::kScanSpace}},
+        {"Shift-Tab", {0, keys::kScanTab}},
+        {"Ctrl-Enter", {0x0A, keys::kScanEnter}},
+        {"Ctrl-Break", {0, 0}},
+        {"Up", {0, keys::kScanUp}},
+        {"Down", {0, keys::kScanDown}},
+        {"Left", {0, keys::kScanLeft}},
+        {"Right", {0, keys::kScanRight}},
+        {"Home", {0, keys::kScanHome}},
+        {"End", {0, keys::kScanEnd}},
+        {"PgUp", {0, keys::kScanPgUp}},
+        {"PgDn", {0, keys::kScanPgDn}},
+        {"Ins", {0, keys::kScanIns}},
+        {"Del", {0, keys::kScanDel}},
+        {"Ctrl-Left", {0, keys::kScanCtrlLeft}},
+        {"Ctrl-Right", {0, keys::kScanCtrlRight}},
+        {"Ctrl-Home", {0, keys::kScanCtrlHome}},
+        {"Ctrl-End", {0, keys::kScanCtrlEnd}},
+        {"Ctrl-PgUp", {0, keys::kScanCtrlPgUp}},
+        {"Ctrl-PgDn", {0, keys::kScanCtrlPgDn}},
+        {"Ctrl-Up", {0, keys::kScanCtrlUp}},
+        {"Ctrl-Down", {0, keys::kScanCtrlDown}},
+        {"F11", {0, keys::kScanF11}},
+        {"F12", {0, keys::kScanF12}},
     };
     for (int i = 0; i < 10; ++i) {
       std::string n = std::to_string(i + 1);
-      keys["F" + n] = {0, static_cast<uint8_t>(0x3B + i)};
-      keys["Shift-F" + n] = {0, static_cast<uint8_t>(0x54 + i)};
-      keys["Ctrl-F" + n] = {0, static_cast<uint8_t>(0x5E + i)};
-      keys["Alt-F" + n] = {0, static_cast<uint8_t>(0x68 + i)};
-      keys["Alt-" + std::to_string((i + 1) % 10)] = {0, static_cast<uint8_t>(0x78 + i)};
+      named["F" + n] = {0, static_cast<uint8_t>(keys::kScanF1 + i)};
+      named["Shift-F" + n] = {0, static_cast<uint8_t>(keys::kScanShiftF1 + i)};
+      named["Ctrl-F" + n] = {0, static_cast<uint8_t>(keys::kScanCtrlF1 + i)};
+      named["Alt-F" + n] = {0, static_cast<uint8_t>(keys::kScanAltF1 + i)};
+      named["Alt-" + std::to_string((i + 1) % 10)] = {0, static_cast<uint8_t>(keys::kScanAlt1 + i)};
     }
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
-      keys[Prefixed("Alt-", letter)] = {0, PrintableScan(letter)};
-      keys[Prefixed("^", letter)] = ControlKey(static_cast<uint8_t>(letter - 0x40));
+      named[Prefixed("Alt-", letter)] = {0, PrintableScan(letter)};
+      named[Prefixed("^", letter)] = ControlKey(static_cast<uint8_t>(letter - 0x40));
     }
     for (char c : std::string("@[\\]^_")) {
-      keys[Prefixed("^", c)] = ControlKey(static_cast<uint8_t>(c - 0x40));
+      named[Prefixed("^", c)] = ControlKey(static_cast<uint8_t>(c - 0x40));
     }
-    keys["^M"] = keys["Enter"];
-    keys["^I"] = keys["Tab"];
-    return keys;
+    named["^M"] = named["Enter"];
+    named["^I"] = named["Tab"];
+    return named;
   }();
   return kKeys;
 }
@@ -101,10 +120,10 @@ const std::map<std::string, BiosKey>& NamedKeys() {
 }  // namespace
 
 BiosKey KeyForByte(uint8_t byte) {
-  if (byte == '\n' || byte == '\r') return {0x0D, 0x1C};
-  if (byte == '\b') return {0x08, 0x0E};
-  if (byte == 0x1B) return {0x1B, 0x01};
-  if (byte == 0x7F) return {0x7F, 0x0E};  // Ctrl-Backspace
+  if (byte == '\n' || byte == '\r') return {keys::kEnter, keys::kScanEnter};
+  if (byte == keys::kBackspace) return {keys::kBackspace, keys::kScanBackspace};
+  if (byte == keys::kEsc) return {keys::kEsc, keys::kScanEsc};
+  if (byte == keys::kCtrlBackspace) return {keys::kCtrlBackspace, keys::kScanBackspace};
   if (byte < 0x20) return ControlKey(byte);
   if (byte >= 0x80) return {byte, 0};
   return {byte, PrintableScan(static_cast<char>(byte))};

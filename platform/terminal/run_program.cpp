@@ -1,6 +1,8 @@
 // The one place that ends a program on the terminal, whatever way it ended.
 #include "platform/terminal/run_program.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 
@@ -10,8 +12,14 @@
 namespace platform {
 
 namespace {
+
 constexpr int kFatalExit = 1;
+
+void WriteLine(const std::string& line) {
+  if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
 }
+
+}  // namespace
 
 int RunOnTerminal(std::function<int(platform::Pc&)> program) {
   return RunOnTerminal([&](Pc& pc, std::string&) { return program(pc); });
@@ -31,8 +39,13 @@ int RunOnTerminal(std::function<int(platform::Pc&, std::string& final_line)> pro
     }
     // After a hang-up the screen's bottom row is no reason to report.
     const bool screen_message = code == kFatalExit && final_line.empty() && !pc.HungUp();
+    // After a hang-up the line comes before the terminal is given back (the ending
+    // signals are ignored by now), unless it would be drawn into the program's own screen
+    // and lost with it: then it follows at once.
+    const bool line_first = pc.HungUp() && !backend.ShowsOn(STDERR_FILENO);
+    if (line_first) WriteLine(final_line);
     pc.End(screen_message);
-    if (!final_line.empty()) std::fprintf(stderr, "%s\n", final_line.c_str());
+    if (!line_first) WriteLine(final_line);
     return code;
   } catch (const std::exception& error) {
     // Whatever went wrong, the user gets the terminal back before the reason.

@@ -4,6 +4,7 @@
 #include "platform/terminal/screen_renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -17,6 +18,12 @@ constexpr uint8_t kCursorHidden = 0x20;
 constexpr int kMaxBackspaces = 4;  // further left, a parameterised move is shorter
 constexpr int kMaxRewrite = 8;     // rewriting cells as a move to the right
 constexpr int kUnderlineCursor = 3, kBlockCursor = 1;  // blinking, as on the PC
+// A run of one cell worth a try at erasing or repeating (in bytes of its glyphs), and one
+// that is never shorter written cell by cell.
+constexpr int kShortestRunBytes = 6;
+constexpr int kLongRun = 12;
+
+int GlyphBytes(char32_t glyph) { return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : 3; }
 
 std::string Repeat(const std::string& s, int count) {
   std::string out;
@@ -59,6 +66,20 @@ TerminalCaps AnsiCaps() {
   caps.hide_cursor = "\x1b[?25l";
   caps.show_cursor = "\x1b[?25h";
   caps.cursor_style = [](int style) { return Csi(style, ' ') + 'q'; };
+  caps.scroll_region = [](int top, int bottom) {
+    return "\x1b[" + std::to_string(top + 1) + ';' + std::to_string(bottom + 1) + 'r';
+  };
+  caps.scroll_forward = "\n";
+  caps.scroll_reverse = "\x1bM";
+  caps.scroll_forward_lines = [](int n) { return Csi(n, 'S'); };
+  caps.scroll_reverse_lines = [](int n) { return Csi(n, 'T'); };
+  caps.insert_line = "\x1b[L";
+  caps.delete_line = "\x1b[M";
+  caps.insert_lines = [](int n) { return Csi(n, 'L'); };
+  caps.delete_lines = [](int n) { return Csi(n, 'M'); };
+  caps.erase_characters = [](int n) { return n == 1 ? std::string("\x1b[X") : Csi(n, 'X'); };
+  caps.repeat_last = [](int n) { return n == 1 ? std::string("\x1b[b") : Csi(n, 'b'); };
+  caps.background_erase = true;
   caps.colours = 16;
   return caps;
 }
@@ -97,6 +118,7 @@ void ScreenRenderer::TakeImage(const ScreenImage& image, bool repaint) {
         style.pen.blink = false;
         style.pen.reverse = !style.pen.reverse;
       }
+      blank_pens_[attribute] = Look(TermCell{U' ', style.pen, false}).pen;
     }
     styles_mode_ = image.mode;
   }
@@ -114,20 +136,21 @@ void ScreenRenderer::TakeImage(const ScreenImage& image, bool repaint) {
   shown_ = image;
   shown_.cells = shown_cells_.data();
   shown_valid_ = true;
-  want_row_.fill(-1);
+  want_ready_.fill(false);
 }
 
 const TermCell* ScreenRenderer::WantRow(int row) const {
-  Row& want = want_[row % kWantSlots];
-  if (want_row_[row % kWantSlots] == row) return want.data();
-  want_row_[row % kWantSlots] = row;
+  Row& want = want_[row];
+  if (want_ready_[row]) return want.data();
+  want_ready_[row] = true;
   want.fill(TermCell{});
   if (row < screen_rows_) {
     const uint8_t* cell = shown_.cells + row * shown_.row_bytes;
     for (int column = 0; column < std::min(grid_columns_, shown_.columns); ++column, cell += 2) {
       const CellStyle& style = styles_[cell[1]];
-      want[column].pen = style.pen;
-      want[column].glyph = (style.invisible || cell[0] == 0) ? U' ' : Cp437ToUnicode(cell[0]);
+      const bool blank = style.invisible || cell[0] == 0 || cell[0] == ' ';
+      want[column].glyph = blank ? U' ' : Cp437ToUnicode(cell[0]);
+      want[column].pen = blank ? blank_pens_[cell[1]] : style.pen;
     }
   } else if (row == notice_row_) {
     const std::string_view notice = kSizeNotice;
@@ -141,19 +164,19 @@ const TermCell* ScreenRenderer::WantRow(int row) const {
 }
 
 // The changed rows are put aside while one order is tried, and back for the other.
-void ScreenRenderer::KeepChangedRows() {
+void ScreenRenderer::KeepChangedRows(const Cells& shadow) {
   kept_.clear();
   for (int row = 0; row < grid_rows_; ++row) {
-    auto begin = shadow_.begin() + row * grid_columns_;
+    auto begin = shadow.begin() + row * grid_columns_;
     if (row_changed_[row]) kept_.insert(kept_.end(), begin, begin + grid_columns_);
   }
 }
 
-void ScreenRenderer::PutBackChangedRows() {
+void ScreenRenderer::PutBackChangedRows(Cells& shadow) {
   auto from = kept_.begin();
   for (int row = 0; row < grid_rows_; ++row) {
     if (!row_changed_[row]) continue;
-    std::copy(from, from + grid_columns_, shadow_.begin() + row * grid_columns_);
+    std::copy(from, from + grid_columns_, shadow.begin() + row * grid_columns_);
     from += grid_columns_;
   }
 }
@@ -176,37 +199,76 @@ std::string ScreenRenderer::Render(const ScreenImage& image) {
   }
   TakeImage(image, repaint);
 
+  const bool in_view = (image.cursor_start & kCursorHidden) == 0 &&
+                       image.cursor_row < screen_rows_ &&
+                       image.cursor_column < std::min(grid_columns_, image.columns);
+  const std::optional<RowsMove> move = repaint ? std::nullopt : FindRowsMove();
+  if (!move) {
+    out += Update(shadow_, model_, image, in_view, repaint);
+  } else {
+    // The rows moved and the rest brought up to date, against the rows redrawn where they
+    // are: the move is a guess from a count of cells, the bytes decide unless the guess
+    // at a redraw is far off.
+    for (int row = move->top; row <= move->bottom; ++row) row_changed_[row] = true;
+    moved_ = shadow_;
+    Model moved_model = model_;
+    std::string moved = MoveRows(*move, moved_, moved_model);
+    moved += Update(moved_, moved_model, image, in_view, false);
+    std::string redrawn;
+    if (static_cast<int>(moved.size()) * 2 >= move->redraw_estimate) {
+      redrawn = Update(shadow_, model_, image, in_view, false);
+    }
+    if (redrawn.empty() || moved.size() < redrawn.size()) {
+      shadow_.swap(moved_);
+      model_ = moved_model;
+      out += moved;
+    } else {
+      out += redrawn;
+    }
+  }
+  RenderCursor(image, in_view, out);
+  return out;
+}
+
+std::string ScreenRenderer::Finish(const std::string& own_shape) const {
+  std::string out = SgrChange(model_.pen, Pen{}, model_.pen_known);
+  if (cursor_style_ >= 0) out += own_shape;
+  if (cursor_visible_ == 0) out += caps_.show_cursor;
+  return out;
+}
+
+// Brings every row of `shadow` to the wanted cells, the cursor's row in the order that
+// costs least.
+std::string ScreenRenderer::Update(Cells& shadow, Model& model, const ScreenImage& image,
+                                   bool in_view, bool repaint) {
+  std::string out;
   const int cursor_row = image.cursor_row, cursor_column = image.cursor_column;
-  bool in_view = (image.cursor_start & kCursorHidden) == 0 && cursor_row < screen_rows_ &&
-                 cursor_column < std::min(grid_columns_, image.columns);
   if (!in_view) {
-    for (int row = 0; row < grid_rows_; ++row) RenderRow(row, shadow_, model_, out);
-    RenderCursor(image, in_view, out);
+    for (int row = 0; row < grid_rows_; ++row) RenderRow(row, shadow, model, out);
     return out;
   }
   bool others = false;
   for (int row = 0; row < grid_rows_ && !others; ++row) {
-    others = row != cursor_row && RowDiffers(shadow_, row);
+    others = row != cursor_row && RowDiffers(shadow, row);
   }
   // Both orders are tried when the cursor's row and others change: a shift in the
   // cursor's row often has one end far from the cursor, best done on the way out.
-  if (!repaint && others && !caps_.save_cursor.empty() && model_.row >= 0 &&
-      RowDiffers(shadow_, cursor_row)) {
+  if (!repaint && others && !caps_.save_cursor.empty() && model.row >= 0 &&
+      RowDiffers(shadow, cursor_row)) {
     // Either order leaves the rows the same: the second starts from the rows as they were.
-    KeepChangedRows();
-    Model away_model = model_;
-    std::string away = AwayFirst(shadow_, away_model, cursor_row, cursor_column);
-    PutBackChangedRows();
-    std::string first = CursorRowFirst(shadow_, model_, cursor_row, cursor_column, others);
+    KeepChangedRows(shadow);
+    Model away_model = model;
+    std::string away = AwayFirst(shadow, away_model, cursor_row, cursor_column);
+    PutBackChangedRows(shadow);
+    std::string first = CursorRowFirst(shadow, model, cursor_row, cursor_column, others);
     if (away.size() < first.size()) {
-      model_ = away_model;
+      model = away_model;
       first = std::move(away);
     }
     out += first;
   } else {
-    out += CursorRowFirst(shadow_, model_, cursor_row, cursor_column, others);
+    out += CursorRowFirst(shadow, model, cursor_row, cursor_column, others);
   }
-  RenderCursor(image, in_view, out);
   return out;
 }
 
@@ -307,9 +369,18 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
       found = true;
     }
   }
-  // Rewriting costs at least a byte a changed cell: often no match for a shift.
+  // Rewriting costs at least a byte a changed cell, a run of one cell erased or repeated
+  // a few: often no match for a shift.
+  const bool runs = caps_.erase_characters || caps_.repeat_last;
   size_t changed = 0;
-  for (int column = first; column <= last; ++column) changed += !(have[column] == want[column]);
+  for (int column = first, run = 0; column <= last; ++column) {
+    if (have[column] == want[column]) {
+      run = 0;
+      continue;
+    }
+    run = run > 0 && want[column] == want[column - 1] ? run + 1 : 1;
+    changed += !runs || run <= kShortestRunBytes;
+  }
   if (!found || changed < plan.far.size() + plan.bytes.size()) {
     Row plain_row = have;
     RowPlan plain{"", "", start, start};
@@ -325,10 +396,101 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
 std::string ScreenRenderer::PlainPlan(int row, const TermCell* want, Row& have, Model& model,
                                       int from, int to) const {
   std::string out;
+  const bool runs = caps_.erase_characters || caps_.repeat_last;
   for (int column = from; column <= to; ++column) {
-    if (!(have[column] == want[column])) WriteCell(row, column, want[column], have, model, out);
+    if (have[column] == want[column]) continue;
+    int end = column;
+    while (runs && end < to && want[end + 1] == want[column]) ++end;
+    if ((end - column + 1) * GlyphBytes(want[column].glyph) >= kShortestRunBytes) {
+      WriteRun(row, want, have, model, column, end, to, out);
+      column = end;
+    } else {
+      WriteCell(row, column, want[column], have, model, out);
+    }
   }
   return out;
+}
+
+// A run of one wanted cell, first..last: written cell by cell, or the first and then
+// repeated, or (blanks) erased; whichever is shortest with the move on to the next
+// changed cell up to `to`, since an erase leaves the cursor where it was. A long run is
+// never shorter cell by cell where one of the others can be had.
+void ScreenRenderer::WriteRun(int row, const TermCell* want, Row& have, Model& model, int first,
+                              int last, int to, std::string& out) const {
+  Row after = have;
+  std::copy(want + first, want + last + 1, after.begin() + first);
+  int next = last + 1;
+  while (next <= to && after[next] == want[next]) ++next;
+  auto cost = [&](const std::string& bytes, const Model& m) {
+    return bytes.size() + (next <= to ? MoveTo(m, after.data(), row, next).size() : 0);
+  };
+  std::string best;
+  Model best_model = model;
+  size_t best_cost = SIZE_MAX;
+  // Both write the run's cells as `after` has them, so they work on it.
+  auto consider = [&](bool (ScreenRenderer::*way)(int, const TermCell*, Row&, Model&, int, int,
+                                                  std::string&) const) {
+    Model trial_model = model;
+    std::string trial;
+    if (!(this->*way)(row, want, after, trial_model, first, last, trial)) return;
+    const size_t trial_cost = cost(trial, trial_model);
+    if (trial_cost < best_cost) {
+      best = std::move(trial);
+      best_model = trial_model;
+      best_cost = trial_cost;
+    }
+  };
+  consider(&ScreenRenderer::RepeatRun);
+  consider(&ScreenRenderer::EraseRun);
+  if (best_cost == SIZE_MAX || last - first + 1 < kLongRun) {
+    std::string cells;
+    Model cells_model = model;
+    for (int column = first; column <= last; ++column) {
+      if (!(have[column] == want[column]))
+        WriteCell(row, column, want[column], have, cells_model, cells);
+    }
+    if (cost(cells, cells_model) <= best_cost) {
+      best = std::move(cells);
+      best_model = cells_model;
+    }
+  }
+  have = after;
+  model = best_model;
+  out += best;
+}
+
+// The first cell of the run written, then repeated up to the last.
+bool ScreenRenderer::RepeatRun(int row, const TermCell* want, Row& have, Model& model, int first,
+                               int last, std::string& out) const {
+  const bool last_cell = row == terminal_rows_ - 1 && last == terminal_columns_ - 1;
+  if (!caps_.repeat_last || (last_cell && !caps_.last_cell_safe)) return false;
+  WriteCell(row, first, want[first], have, model, out);
+  out += caps_.repeat_last(last - first);
+  model.column = last + 1;
+  if (model.column >= terminal_columns_) model.row = -1;  // waiting to wrap
+  return true;
+}
+
+// A run of blanks erased; the cursor stays at its first cell. Erased cells take the pen's
+// background where the terminal says so, else the default one; where it says not, the
+// pen's background is made the default one first, since some terminals take it anyway.
+bool ScreenRenderer::EraseRun(int row, const TermCell* want, Row& have, Model& model, int first,
+                              int last, std::string& out) const {
+  const TermCell& blank = want[first];
+  if (!caps_.erase_characters || !PlainBlank(blank)) return false;
+  if (!caps_.background_erase && blank.pen.background != -1) return false;
+  out += MoveTo(model, have.data(), row, first);
+  model.row = row;
+  model.column = first;
+  Pen pen = model.pen_known ? model.pen : Pen{};
+  pen.background = blank.pen.background;
+  pen.reverse = false;
+  out += SgrChange(model.pen, pen, model.pen_known);
+  model.pen = pen;
+  model.pen_known = true;
+  out += caps_.erase_characters(last - first + 1);
+  std::fill(have.begin() + first, have.begin() + last + 1, blank);
+  return true;
 }
 
 // A shift of cells first..last by `shift` cells, right (new cells at the left end) or
@@ -488,7 +650,7 @@ void ScreenRenderer::KeepRowMove(std::string& best, const std::string& prefix, c
     std::string rewrite;
     bool ok = true;
     for (int i = from; i < column && ok; ++i) {
-      ok = !have[i].unknown && have[i].pen == model.pen;
+      ok = !have[i].unknown && Look(TermCell{have[i].glyph, model.pen, false}) == have[i];
       if (ok) AppendUtf8(rewrite, have[i].glyph);
     }
     keep(rewrite, ok);
@@ -501,8 +663,14 @@ void ScreenRenderer::WriteCell(int row, int column, const TermCell& cell, Row& h
   bool last_cell = row == terminal_rows_ - 1 && column == terminal_columns_ - 1;
   if (last_cell && !caps_.last_cell_safe) return;  // it would scroll the screen
   out += MoveTo(model, have.data(), row, column);
-  out += SgrChange(model.pen, cell.pen, model.pen_known);
-  model.pen = cell.pen;
+  // A blank needs only its background: the foreground may stay as it is.
+  Pen pen = cell.pen;
+  if (PlainBlank(cell) && model.pen_known && !model.pen.underline && !model.pen.reverse) {
+    pen = model.pen;
+    pen.background = cell.pen.background;
+  }
+  out += SgrChange(model.pen, pen, model.pen_known);
+  model.pen = pen;
   model.pen_known = true;
   AppendUtf8(out, cell.glyph);
   model.row = row;

@@ -1,11 +1,13 @@
 // Brings a terminal from what it shows to a new screen image with as few bytes as it
 // can: a shadow of the terminal's cells, only changed cells sent, the cheapest cursor
-// moves, and insert/delete-character for a row whose tail shifted by a few cells.
+// moves, rows moved up or down by scrolling them, insert/delete-character for a row
+// whose tail shifted by a few cells, and erase or repeat for runs of one cell.
 // Pure: it returns the bytes, the backend writes them.
 #pragma once
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +37,22 @@ struct TerminalCaps {
   std::string clear_screen;  // clears to the default pen, cursor home
   std::string hide_cursor, show_cursor;
   std::function<std::string(int style)> cursor_style;  // DECSCUSR; 1 block, 3 underline
+  // Whole rows. After scroll_region (0-based, inclusive) the cursor is not known: most
+  // terminals home it. A line feed at the region's bottom and a reverse index at its
+  // top bring in a blank row; their counted forms are sent from the same places.
+  std::function<std::string(int top, int bottom)> scroll_region;
+  std::string scroll_forward, scroll_reverse;
+  std::function<std::string(int count)> scroll_forward_lines, scroll_reverse_lines;
+  // At the cursor's row, from column 0: some terminals put the cursor there.
+  std::string insert_line, delete_line;
+  std::function<std::string(int count)> insert_lines, delete_lines;
+  // Blanks count cells from the cursor on; the cursor stays.
+  std::function<std::string(int count)> erase_characters;
+  // The glyph just written, count more times.
+  std::function<std::string(int count)> repeat_last;
+  // Blanks made by erasing, inserting and scrolling are in the current background
+  // colour; without it in the default colours.
+  bool background_erase = false;
   // Writing the bottom-right cell does not scroll the screen.
   bool last_cell_safe = true;
   int colours = 16;
@@ -55,6 +73,20 @@ struct TermCell {
 };
 static_assert(sizeof(TermCell) == 8);
 
+// How a cell looks: a blank shows only its background unless it is underlined or in
+// reverse, so blanks are kept in one form whatever foreground they were written in.
+constexpr bool PlainBlank(const TermCell& cell) {
+  return cell.glyph == U' ' && !cell.pen.underline && !cell.pen.reverse;
+}
+constexpr TermCell Look(TermCell cell) {
+  if (PlainBlank(cell)) {
+    Pen blank;
+    blank.background = cell.pen.background;
+    cell.pen = blank;
+  }
+  return cell;
+}
+
 class ScreenRenderer {
  public:
   static constexpr int kMaxShift = 8;  // longest shift done by insert/delete-character
@@ -64,11 +96,18 @@ class ScreenRenderer {
 
   // The terminal's size; everything is drawn anew on the next Render.
   void Resize(int rows, int columns);
-  // The next Render clears the terminal and draws everything.
-  void Invalidate() { needs_clear_ = true; }
+  // The next Render clears the terminal and draws everything, the cursor's shape and
+  // visibility too (the terminal was given back in between).
+  void Invalidate() {
+    needs_clear_ = true;
+    cursor_visible_ = cursor_style_ = -1;
+  }
 
   // The bytes that make the terminal show the image.
   std::string Render(const ScreenImage& image);
+  // The bytes that put back what Render changed besides the cells, for the end: the
+  // default pen, and the cursor shown and in the terminal's own shape (`own_shape`).
+  std::string Finish(const std::string& own_shape) const;
 
   // What the renderer believes the terminal shows (rows x columns of the visible part).
   const std::vector<TermCell>& Shadow() const { return shadow_; }
@@ -89,12 +128,20 @@ class ScreenRenderer {
     std::string far, bytes;
     Model after_far, after;
   };
+  // Rows top..bottom of the terminal moved up by shift rows (> 0) or down by -shift;
+  // and a guess at the bytes of bringing the changed rows up to date where they are.
+  struct RowsMove {
+    int top = 0, bottom = 0, shift = 0;
+    int redraw_estimate = 0;
+  };
 
   void LayOut();
   void TakeImage(const ScreenImage& image, bool repaint);
   bool RowDiffers(const Cells& shadow, int row) const;
-  void KeepChangedRows();
-  void PutBackChangedRows();
+  std::string Update(Cells& shadow, Model& model, const ScreenImage& image, bool in_view,
+                     bool repaint);
+  void KeepChangedRows(const Cells& shadow);
+  void PutBackChangedRows(Cells& shadow);
   static std::pair<bool, bool> ShiftedBy(const TermCell* want, const Row& have, int first, int last,
                                          int shift);
   std::string CursorRowFirst(Cells& shadow, Model& model, int cursor_row, int cursor_column,
@@ -111,6 +158,22 @@ class ScreenRenderer {
                    const TermCell* have, int column) const;
   void WriteCell(int row, int column, const TermCell& cell, Row& have, Model& model,
                  std::string& out) const;
+  void WriteRun(int row, const TermCell* want, Row& have, Model& model, int first, int last, int to,
+                std::string& out) const;
+  bool EraseRun(int row, const TermCell* want, Row& have, Model& model, int first, int last,
+                std::string& out) const;
+  bool RepeatRun(int row, const TermCell* want, Row& have, Model& model, int first, int last,
+                 std::string& out) const;
+  // Moving rows (screen_renderer_rows.cpp).
+  bool CanMoveRows(bool up) const;
+  bool CanScrollRegion(bool up) const;
+  bool CanInsertDeleteLines() const;
+  std::optional<RowsMove> FindRowsMove() const;
+  int RepairEstimate(const TermCell* want, const TermCell* have) const;
+  std::string MoveRows(const RowsMove& move, Cells& shadow, Model& model) const;
+  std::string ScrollRegion(const RowsMove& move, Model& model) const;
+  std::string InsertDeleteLines(const RowsMove& move, Model& model) const;
+  void DefaultBackground(Model& model, std::string& out) const;
   std::string InsertBlanks(int count) const;
   std::string DeleteCells(int count) const;
   void RenderCursor(const ScreenImage& image, bool in_view, std::string& out);
@@ -123,18 +186,20 @@ class ScreenRenderer {
   int notice_row_ = -1;                     // the row of the size notice, if any
   bool needs_clear_ = true;
   std::vector<TermCell> shadow_;
-  std::vector<TermCell> kept_;  // changed rows as they were, while two orders are tried
-  // The wanted cells of a few rows, worked out when asked for (slot: row % kWantSlots),
-  // instead of a whole second screen: an update changes few rows.
-  static constexpr int kWantSlots = 4;
-  mutable std::array<Row, kWantSlots> want_{};
-  mutable std::array<int, kWantSlots> want_row_{-1, -1, -1, -1};
+  std::vector<TermCell> kept_;   // changed rows as they were, while two orders are tried
+  std::vector<TermCell> moved_;  // the shadow with rows moved, while that is tried
+  // The wanted cells of each row (the emulated screen's and the notice's), worked out
+  // when first asked for in a Render: an update looks at the rows that changed often.
+  static constexpr int kWantRows = ScreenImage::kRows + 1;
+  mutable std::array<Row, kWantRows> want_{};
+  mutable std::array<bool, kWantRows> want_ready_{};
   // The emulated screen that the shadow shows; a row with the same bytes is left alone.
   std::array<uint8_t, ScreenImage::kRows * ScreenImage::kColumns * 2> shown_cells_{};
   ScreenImage shown_{};
   bool shown_valid_ = false;
   std::array<bool, ScreenImage::kRows + 1> row_changed_{};  // by the bytes, this Render
   std::array<CellStyle, 256> styles_{};                     // the look of each attribute byte
+  std::array<Pen, 256> blank_pens_{};                       // and of a blank in it
   int styles_mode_ = -1;                                    // the video mode styles_ was made for
   Model model_;
   int cursor_visible_ = -1;  // -1 unknown

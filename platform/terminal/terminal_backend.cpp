@@ -7,6 +7,7 @@
 #include <linux/kd.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 
 #include "platform/cp437.h"
 #include "platform/print_spooler.h"
+#include "platform/signals.h"
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminfo.h"
 
@@ -27,10 +29,11 @@ namespace platform {
 namespace {
 
 constexpr const char* kMetaSendsEscapeOn = "\x1b[?1036h";
-constexpr const char* kMetaSendsEscapeOff = "\x1b[?1036l";
 constexpr const char* kBracketedPasteOn = "\x1b[?2004h";
-constexpr const char* kBracketedPasteOff = "\x1b[?2004l";
 constexpr const char* kDefaultCursorStyle = "\x1b[0 q";
+// Bracketed paste and meta-sends-escape (and the mouse reports) off, in one sequence.
+constexpr const char* kModesOff = "\x1b[?2004;1036l";
+constexpr const char* kModesOffWithMouse = "\x1b[?1006;1000;2004;1036l";
 constexpr uint8_t kBlankAttribute = 0x07;
 constexpr long long kLockReadIntervalMs = 50;
 constexpr long long kFatalMessageMs = 10'000;  // how long a fatal message waits for a key
@@ -70,8 +73,10 @@ void TerminalBackend::LoadCapabilities() {
   terminal::LoadTerminfo(isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO);
 }
 
+// The modes are saved once, at the start: they are what the terminal gets back at the
+// end and whenever the program stops.
 void TerminalBackend::EnterRawMode() {
-  if (tcgetattr(in_fd_, &saved_termios_) != 0) {
+  if (!termios_saved_ && tcgetattr(in_fd_, &saved_termios_) != 0) {
     throw std::runtime_error("This program needs a terminal.");
   }
   termios_saved_ = true;
@@ -101,21 +106,38 @@ void TerminalBackend::Start() {
   InstallSignals();
 
   std::string enter = terminal::TerminfoString("smcup");
-  std::string leave = terminal::TerminfoString("sgr0");
-  if (leave.empty()) leave = "\x1b[m";
-  if (caps.cursor_style) {
-    std::string reset = terminal::TerminfoString("Se");
-    leave += reset.empty() ? kDefaultCursorStyle : reset;
-  }
-  leave += caps.show_cursor;
-  leave += kBracketedPasteOff;
-  leave += kMetaSendsEscapeOff;
+  std::string reset = terminal::TerminfoString("Se");
+  cursor_style_reset_ = reset.empty() ? kDefaultCursorStyle : reset;
   std::string exit_alternate = terminal::TerminfoString("rmcup");
   // Without an alternate screen (the Linux console) the screen is cleared instead.
-  leave += (enter.empty() || exit_alternate.empty()) ? caps.clear_screen : exit_alternate;
-  leave_sequence_ = leave;
+  leave_screen_ = (enter.empty() || exit_alternate.empty()) ? caps.clear_screen : exit_alternate;
 
-  Write(enter + kMetaSendsEscapeOn + kBracketedPasteOn + MouseModes(mouse_wanted_));
+  enter_sequence_ = enter + kMetaSendsEscapeOn + kBracketedPasteOn;
+  Write(enter_sequence_ + MouseModes(mouse_wanted_));
+  Resize();
+}
+
+// The screen and the modes as the program found them: before it stops, and at the end.
+void TerminalBackend::GiveTerminalBack() {
+  Write(LeaveSequence());
+  if (termios_saved_) tcsetattr(in_fd_, TCSADRAIN, &saved_termios_);
+}
+
+// Stopped from outside (kill -TSTP; ^Z is a key here): the shell gets its terminal back
+// while the program is stopped, and the program takes it again when it continues.
+void TerminalBackend::Suspend() {
+  GiveTerminalBack();
+  signals::StopProcess();
+  signals::TakeContinue();
+  TakeTerminalBack();
+}
+
+// Continued (after a stop of ours or any other): raw mode, the alternate screen and the
+// modes again, and the whole screen drawn anew over whatever the shell left there.
+void TerminalBackend::TakeTerminalBack() {
+  EnterRawMode();
+  Write(enter_sequence_ + MouseModes(mouse_wanted_));
+  renderer_->Invalidate();
   Resize();
 }
 
@@ -149,7 +171,11 @@ void TerminalBackend::Present(const ScreenImage& screen) {
 
 void TerminalBackend::Show(const ScreenImage& screen) {
   // The program shows the screen before every wait for a key, mostly with nothing new.
-  if (started_ && !restored_) TakeResize();
+  if (started_ && !restored_) {
+    if (signals::TakeStop()) Suspend();
+    if (signals::TakeContinue()) TakeTerminalBack();
+    TakeResize();
+  }
   if (SameAsShown(screen)) return;
   std::copy(screen.cells, screen.cells + ScreenImage::kRows * screen.row_bytes,
             last_cells_.begin());
@@ -186,10 +212,14 @@ void TerminalBackend::Write(const std::string& bytes) {
     ssize_t n = write(out_fd_, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd wait{out_fd_, POLLOUT, 0};
-      poll(&wait, 1, -1);
-    } else if (!(n < 0 && errno == EINTR)) {
+      continue;
+    }
+    // A terminal that takes nothing (a stopped client) must not hold up the end: an
+    // ending signal gives the rest of this output up.
+    const bool waiting = n < 0 && (errno == EAGAIN || errno == EINTR);
+    if (waiting && signals::EndRequested()) return;
+    if (waiting && errno == EAGAIN) signals::WaitForFd(out_fd_, POLLOUT, -1);
+    if (!waiting) {
       hung_up_ = true;  // the terminal is gone
       return;
     }
@@ -236,6 +266,12 @@ uint8_t TerminalBackend::HardwareLocks() {
   return locks_;
 }
 
+bool TerminalBackend::LocksChanged() {
+  const uint8_t before = locks_;
+  locks_read_ms_ = -1;
+  return HardwareLocks() != before;
+}
+
 DateTime TerminalBackend::Now() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
@@ -271,12 +307,19 @@ bool TerminalBackend::SubmitPrintJob(const std::vector<uint8_t>& bytes) { return
 void TerminalBackend::Restore() {
   if (!started_ || restored_) return;
   restored_ = true;
-  if (mouse_wanted_) Write(MouseModes(false));
-  Write(leave_sequence_);
-  if (termios_saved_) tcsetattr(in_fd_, TCSADRAIN, &saved_termios_);
+  GiveTerminalBack();
   RemoveSignals();
   if (own_fd_ >= 0) close(own_fd_);
   own_fd_ = -1;
+}
+
+// The modes set at the start off again, the pen and the cursor put back where the renderer
+// changed them, and the shell's screen back (a clear in the default pen without one).
+std::string TerminalBackend::LeaveSequence() const {
+  std::string out = mouse_wanted_ ? kModesOffWithMouse : kModesOff;
+  out += renderer_->Finish(cursor_style_reset_);
+  out += leave_screen_;
+  return out;
 }
 
 // The reason the program ends stays where the user looks (a pop-up closes with its
@@ -304,6 +347,13 @@ void TerminalBackend::End(const ScreenImage& screen, bool fatal, int message_row
   if (line.empty()) return;
   line += '\n';
   [[maybe_unused]] ssize_t n = write(STDERR_FILENO, line.data(), line.size());
+}
+
+bool TerminalBackend::ShowsOn(int fd) const {
+  struct stat shown {
+  }, other{};
+  return isatty(fd) && fstat(out_fd_, &shown) == 0 && fstat(fd, &other) == 0 &&
+         shown.st_rdev == other.st_rdev;
 }
 
 std::string TerminalBackend::MessageLine(const ScreenImage& screen, int message_row) {

@@ -37,9 +37,13 @@ class TerminalBackend : public Backend {
   bool SubmitPrintJob(const std::vector<uint8_t>& bytes) override;
   void WantMouse(bool on) override;
   void End(const ScreenImage& screen, bool fatal, int message_row) override;
+  bool HangupPending() override;
 
   // Puts the terminal back as it was (modes, screen, cursor, termios); safe to repeat.
   void Restore();
+
+  // Whether fd (standard error, say) writes to the terminal that shows the program.
+  bool ShowsOn(int fd) const;
 
   // The line a fatal end leaves on standard error: the lowest non-blank row at or above
   // message_row (0-based), without trailing blanks, as UTF-8; "" when all are blank.
@@ -53,12 +57,20 @@ class TerminalBackend : public Backend {
   void ChooseTerminal();
   void LoadCapabilities();
   void EnterRawMode();
+  void GiveTerminalBack();
+  void Suspend();
+  void TakeTerminalBack();
   void InstallSignals();
   void RemoveSignals();
   void Resize();
   bool TakeSignals(std::vector<InputEvent>& out);
   void TakeResize();
   void ReadInput(std::vector<InputEvent>& out);
+  // Whether the lock state comes from the keyboard driver (the Linux console), and
+  // whether it changed since the program last looked.
+  bool WatchingLocks() const { return !locks_unsupported_ && locks_read_ms_ >= 0; }
+  bool LocksChanged();
+  std::string LeaveSequence() const;
   void Write(const std::string& bytes);
   void Show(const ScreenImage& screen);
   static long long CoarseMs();
@@ -75,7 +87,9 @@ class TerminalBackend : public Backend {
   bool locks_unsupported_ = false;
   uint8_t locks_ = 0;
   long long locks_read_ms_ = -1;
-  std::string leave_sequence_;  // written by Restore
+  std::string enter_sequence_;      // written at the start and when the program continues
+  std::string leave_screen_;        // rmcup, or a clear where there is no alternate screen
+  std::string cursor_style_reset_;  // the terminal's own cursor shape again
   std::unique_ptr<terminal::ScreenRenderer> renderer_;
   terminal::KeyDecoder decoder_;
   std::array<uint8_t, 4000> last_cells_{};

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/terminal/key_codes.h"
 #include "platform/terminal/terminfo.h"
@@ -72,6 +73,35 @@ std::function<std::string(int, int)> MoveTo(const std::string& cup) {
   return [cup](int row, int column) { return TerminfoParam(cup, row, column); };
 }
 
+// The scroll region, 0-based rows in, as the terminal writes it.
+std::function<std::string(int, int)> ScrollRegion(const std::string& csr) {
+  if (csr.empty()) return nullptr;
+  if (csr == "\x1b[%i%p1%d;%p2%dr") {
+    return [](int top, int bottom) {
+      std::string out = Csi(top + 1, ';');
+      AppendNumber(out, bottom + 1);
+      out += 'r';
+      return out;
+    };
+  }
+  return [csr](int top, int bottom) { return TerminfoParam(csr, top, bottom); };
+}
+
+// Terminfo's repeat writes the glyph (a byte) and then repeats it; the renderer writes
+// the glyph itself (in UTF-8) and takes only what follows it: the description must
+// begin with the glyph, so a letter stands in for it and is cut off again.
+std::function<std::string(int)> RepeatLast(const std::string& rep) {
+  static constexpr std::string_view kGlyphFirst = "%p1%c";
+  if (rep.compare(0, kGlyphFirst.size(), kGlyphFirst) != 0) return nullptr;
+  if (rep.substr(kGlyphFirst.size()) == "\x1b[%p2%{1}%-%db") {
+    return [](int n) { return n == 1 ? std::string("\x1b[b") : Csi(n, 'b'); };
+  }
+  return [rep](int n) {
+    std::string s = TerminfoParam(rep, 'x', n + 1);
+    return s.empty() ? s : s.substr(1);
+  };
+}
+
 bool IsLinuxConsole() {
   const char* term = std::getenv("TERM");
   return term != nullptr && std::string(term).rfind("linux", 0) == 0;
@@ -131,6 +161,18 @@ TerminalCaps CapsFromTerminfo(int colours) {
   } else if (IsLinuxConsole()) {
     caps.cursor_style = nullptr;
   }
+  caps.scroll_region = ScrollRegion(TerminfoString("csr"));
+  caps.scroll_forward = TerminfoString("ind");
+  caps.scroll_reverse = TerminfoString("ri");
+  caps.scroll_forward_lines = Count(TerminfoString("indn"));
+  caps.scroll_reverse_lines = Count(TerminfoString("rin"));
+  caps.insert_line = TerminfoString("il1");
+  caps.delete_line = TerminfoString("dl1");
+  caps.insert_lines = Count(TerminfoString("il"));
+  caps.delete_lines = Count(TerminfoString("dl"));
+  caps.erase_characters = Count(TerminfoString("ech"));
+  caps.repeat_last = RepeatLast(TerminfoString("rep"));
+  caps.background_erase = TerminfoFlag("bce");
   caps.last_cell_safe = !TerminfoFlag("am") || TerminfoFlag("xenl");
   caps.blink = !TerminfoString("blink").empty();
   return caps;

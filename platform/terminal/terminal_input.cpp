@@ -1,43 +1,20 @@
 // Waiting for terminal input without spinning: poll() on the terminal and on a
 // self-pipe that the signal handlers write to, with a deadline only when one is due.
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <iterator>
 
+#include "platform/signals.h"
 #include "platform/terminal/terminal_backend.h"
 
 namespace platform {
 
 namespace {
 
-volatile sig_atomic_t hangup_signalled = 0;
-volatile sig_atomic_t resize_signalled = 0;
-int signal_pipe[2] = {-1, -1};
-
-constexpr int kSignals[] = {SIGWINCH, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction previous_actions[4];
-
 constexpr size_t kReadSize = 4096;
-
-// Only sets a flag and wakes the poll: all real work happens in WaitInput.
-void OnSignal(int signal_number) {
-  int saved_errno = errno;
-  if (signal_number == SIGWINCH) {
-    resize_signalled = 1;
-  } else {
-    hangup_signalled = 1;
-  }
-  if (signal_pipe[1] >= 0) {
-    char byte = 0;
-    [[maybe_unused]] ssize_t n = write(signal_pipe[1], &byte, 1);
-  }
-  errno = saved_errno;
-}
+constexpr int kLockWatchMs = 1000;
 
 InputEvent KindEvent(InputEvent::Kind kind) {
   InputEvent e;
@@ -47,33 +24,22 @@ InputEvent KindEvent(InputEvent::Kind kind) {
 
 }  // namespace
 
-void TerminalBackend::InstallSignals() {
-  if (pipe2(signal_pipe, O_NONBLOCK | O_CLOEXEC) != 0) signal_pipe[0] = signal_pipe[1] = -1;
-  struct sigaction action {};
-  action.sa_handler = OnSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (size_t i = 0; i < std::size(kSignals); ++i) {
-    sigaction(kSignals[i], &action, &previous_actions[i]);
-  }
-}
+void TerminalBackend::InstallSignals() { signals::Install(); }
 
-void TerminalBackend::RemoveSignals() {
-  for (size_t i = 0; i < std::size(kSignals); ++i) {
-    sigaction(kSignals[i], &previous_actions[i], nullptr);
-  }
-  for (int& fd : signal_pipe) {
-    if (fd >= 0) close(fd);
-    fd = -1;
-  }
-}
+void TerminalBackend::RemoveSignals() { signals::Remove(); }
+
+bool TerminalBackend::HangupPending() { return hung_up_ || signals::EndRequested(); }
 
 bool TerminalBackend::TakeSignals(std::vector<InputEvent>& out) {
-  if (hangup_signalled) hung_up_ = true;
-  if (hung_up_) {
+  if (HangupPending()) {
+    // The recovery starts now: nothing may end the process before it is done.
+    signals::IgnoreEndSignals();
+    hung_up_ = true;
     out.push_back(KindEvent(InputEvent::Kind::Hangup));
     return true;
   }
+  if (signals::TakeStop()) Suspend();
+  if (signals::TakeContinue()) TakeTerminalBack();
   TakeResize();
   if (resize_event_pending_) {
     resize_event_pending_ = false;
@@ -86,8 +52,7 @@ bool TerminalBackend::TakeSignals(std::vector<InputEvent>& out) {
 // A resize is shown at once, also while the program is busy; the event follows with
 // the next wait for input.
 void TerminalBackend::TakeResize() {
-  if (!resize_signalled) return;
-  resize_signalled = 0;
+  if (!signals::TakeResize()) return;
   Resize();
   resize_event_pending_ = true;
 }
@@ -120,14 +85,15 @@ void TerminalBackend::WaitInput(int timeout_ms, std::vector<InputEvent>& out) {
       int left = static_cast<int>(std::max(0LL, deadline - now));
       wait = wait < 0 ? left : std::min(wait, left);
     }
-    pollfd fds[2] = {{in_fd_, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
-    int ready = poll(fds, signal_pipe[0] >= 0 ? 2 : 1, wait);
+    // The console's lock keys send nothing: their state is looked at once a second.
+    const bool watch_locks = WatchingLocks();
+    if (watch_locks) wait = wait < 0 ? kLockWatchMs : std::min(wait, kLockWatchMs);
+    const int wake_fd = signals::WakeFd();
+    pollfd fds[2] = {{in_fd_, POLLIN, 0}, {wake_fd, POLLIN, 0}};
+    int ready = poll(fds, wake_fd >= 0 ? 2 : 1, wait);
     if (ready < 0 && errno != EINTR) hung_up_ = true;
-    if (ready > 0 && (fds[1].revents & POLLIN)) {
-      char drain[64];
-      while (read(signal_pipe[0], drain, sizeof drain) > 0) {
-      }
-    }
+    if (ready == 0 && watch_locks && LocksChanged()) return;
+    if (ready > 0 && (fds[1].revents & POLLIN)) signals::DrainWake();
     if (ready > 0 && (fds[0].revents & POLLIN)) {
       ReadInput(out);
     } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/toolkit/glyphs.h"
+#include "platform/toolkit/keys.h"
 #include "platform/toolkit/toolkit.h"
 #include "platform/toolkit/window.h"
 
@@ -11,12 +13,10 @@ namespace toolkit {
 namespace {
 
 constexpr int kScreenRows = 25;
-constexpr int kEnter = 0x0D;
-constexpr int kEsc = 0x1B;
-constexpr int kUp = 0x80 + 0x48;
-constexpr int kDown = 0x80 + 0x50;
-constexpr int kHome = 0x80 + 0x47;
-constexpr int kEnd = 0x80 + 0x4F;
+constexpr int kUp = keys::Extended(keys::kScanUp);
+constexpr int kDown = keys::Extended(keys::kScanDown);
+constexpr int kHome = keys::Extended(keys::kScanHome);
+constexpr int kEnd = keys::Extended(keys::kScanEnd);
 
 bool IsDivider(const std::string& text) { return text == "=" || text == "-"; }
 
@@ -71,9 +71,10 @@ void Menu::DrawEntry(platform::Pc& pc, int index, bool selected) const {
   const int left = BoxLeft(pc), right = BoxRight(pc), row = BoxTop() + 1 + index;
   if (IsDivider(entry.text)) {
     const bool dbl = entry.text == "=";
-    std::string line(static_cast<size_t>(right - left + 1), static_cast<char>(dbl ? 0xCD : 0xC4));
-    line.front() = static_cast<char>(dbl ? 0xC6 : 0xC3);
-    line.back() = static_cast<char>(dbl ? 0xB5 : 0xB4);
+    const glyphs::BoxChars& lines = dbl ? glyphs::kDoubleBox : glyphs::kSingleBox;
+    std::string line(static_cast<size_t>(right - left + 1), static_cast<char>(lines.horizontal));
+    line.front() = static_cast<char>(dbl ? glyphs::kDoubleTeeLeft : glyphs::kSingleTeeLeft);
+    line.back() = static_cast<char>(dbl ? glyphs::kDoubleTeeRight : glyphs::kSingleTeeRight);
     WriteString(pc, left, row, colours_.box_fg, colours_.box_bg, line);
     return;
   }
@@ -148,7 +149,7 @@ int Menu::Run(platform::Pc& pc) {
     const int key = ReadKey(pc);
     int target = -1;
     switch (key) {
-      case kEsc:
+      case keys::kEsc:
       case kMouseRight:
         return chosen;
       case kUp:
@@ -163,7 +164,7 @@ int Menu::Run(platform::Pc& pc) {
       case kEnd:
         selected = Step(0, -1);
         break;
-      case kEnter:
+      case keys::kEnter:
         target = selected;
         break;
       case kMouseLeft: {

@@ -1,11 +1,11 @@
 // The toolkit's key reads and tests. The place of the last mouse code is kept for the
 // menus, which ask for it after the read.
+#include "platform/toolkit/keys.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace toolkit {
 
 namespace {
-constexpr int kExtended = 128;
 MousePlace last_mouse_place;
 }  // namespace
 
@@ -36,7 +36,7 @@ int ReadKey(platform::Pc& pc) {
   }
   pc.WantMouse(false);
   key = pc.ReadKey();
-  return key.ascii != 0 ? key.ascii : kExtended + key.scan;
+  return key.ascii != 0 ? key.ascii : keys::Extended(key.scan);
 }
 
 MousePlace LastMousePlace() { return last_mouse_place; }

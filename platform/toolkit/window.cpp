@@ -21,21 +21,21 @@ void Put(platform::Pc& pc, int column, int row, uint8_t ch, uint8_t attr) {
 
 }  // namespace
 
-BorderChars CharsOf(Border border) {
+glyphs::BoxChars CharsOf(Border border) {
   switch (border) {
     case Border::Single:
-      return {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
+      return glyphs::kSingleBox;
     case Border::Double:
-      return {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
+      return glyphs::kDoubleBox;
     case Border::None:
       break;
   }
-  return {' ', ' ', ' ', ' ', ' ', ' '};
+  return glyphs::kBlankBox;
 }
 
 void DrawBox(platform::Pc& pc, int left, int top, int right, int bottom, Border border,
              uint8_t attr) {
-  const BorderChars c = CharsOf(border);
+  const glyphs::BoxChars c = CharsOf(border);
   for (int column = left + 1; column < right; ++column) {
     Put(pc, column, top, c.horizontal, attr);
     Put(pc, column, bottom, c.horizontal, attr);

@@ -10,16 +10,14 @@
 #include <vector>
 
 #include "platform/pc.h"
+#include "platform/toolkit/glyphs.h"
 
 namespace toolkit {
 
 enum class Border : uint8_t { None, Single, Double };
 
-// The six characters of a border, code page 437: corners, then horizontal and vertical.
-struct BorderChars {
-  uint8_t top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
-};
-BorderChars CharsOf(Border border);
+// The six characters of a border (blanks for none).
+glyphs::BoxChars CharsOf(Border border);
 
 // Draws a box outline (and nothing inside it) in one attribute.
 void DrawBox(platform::Pc& pc, int left, int top, int right, int bottom, Border border,

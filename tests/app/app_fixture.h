@@ -1,5 +1,6 @@
 // A jotter run on the headless PC in a scratch directory that is the current directory
-// for the test, with helpers for files, the screen and the printer.
+// for the test, with helpers for files, the screen and the printer. The state directory
+// (the resume state) is a scratch folder of its own, never the user's.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,10 +28,16 @@ class AppTest : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "jotter-test-XXXXXX").string();
     directory_ = mkdtemp(pattern.data());
     std::filesystem::current_path(directory_);
+    std::string state = (std::filesystem::temp_directory_path() / "jotter-state-XXXXXX").string();
+    state_home_ = mkdtemp(state.data());
+    backend.SetStateDirectory(state_home_.string());
+    unsetenv("QV_STATE");
   }
   void TearDown() override {
+    unsetenv("QV_STATE");
     std::filesystem::current_path(old_directory_);
     std::filesystem::remove_all(directory_);
+    std::filesystem::remove_all(state_home_);
   }
 
   // The program to its end; returns its exit code.
@@ -47,6 +54,11 @@ class AppTest : public ::testing::Test {
   }
 
   std::string Dir() const { return directory_.string(); }
+  // The state directory of this test, and the resume state file in it.
+  std::string StateHome() const { return state_home_.string(); }
+  std::string StateFile() const { return (state_home_ / "jotter" / "state").string(); }
+  // The next run starts as the first one did, with nothing remembered.
+  void ForgetState() { std::filesystem::remove_all(state_home_ / "jotter"); }
   std::string Path(const std::string& name) const { return (directory_ / name).string(); }
   bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
 
@@ -79,7 +91,7 @@ class AppTest : public ::testing::Test {
   platform::Pc pc{backend};
 
  private:
-  std::filesystem::path directory_, old_directory_;
+  std::filesystem::path directory_, old_directory_, state_home_;
 };
 
 // Code page 437 box characters.

@@ -58,6 +58,7 @@ TEST_F(PrintTest, FailuresAreExplainedAndEditingGoesOn) {
   };
   for (const Case& c : cases) {
     std::filesystem::remove(Path("new.qvn"));
+    ForgetState();  // each case starts with the cursor at the start
     backend.SetPrintJobsFail(c.jobs_fail);
     if (c.jobs_fail) WriteFile("new.qvn", "abc\r\n");
     backend.Keys("F3");
@@ -67,6 +68,22 @@ TEST_F(PrintTest, FailuresAreExplainedAndEditingGoesOn) {
     EXPECT_EQ(Run({"/QV", "new.qvn"}), 0) << c.what;
     EXPECT_EQ(ReadFile("new.qvn").substr(0, 1), "y") << c.what;
   }
+}
+
+// A hang-up while a block is printed (the print tests for a key after each byte) cancels
+// the job: nothing of it reaches the printer, and the unsaved notes are still kept.
+TEST_F(PrintTest, AHangupWhileABlockIsPrintedCancelsTheJob) {
+  std::string text;
+  for (int line = 0; line < 300; ++line) text += std::string(60, 'a') + "\r\n";
+  WriteFile("n.qvn", text);
+  backend.Keys("x ^K P");
+  backend.Hangup();
+  std::string final_line;
+  EXPECT_EQ(app::JotterMain(pc, {"/QV", "n.qvn"}, final_line), 1);
+  pc.End(true);
+  EXPECT_EQ(Printed(), "");
+  EXPECT_EQ(backend.PrintJobs(), 0);
+  EXPECT_EQ(ReadFile("n.qvn.save").substr(0, 2), "xa");
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ TEST_F(RunTest, ExitKeysSaveOnlyAsTheyShould) {
   };
   for (const Case& c : cases) {
     WriteFile("n.qvn", "abc\r\n");
+    ForgetState();  // each case starts with the cursor at the start
     backend.Keys(c.keys);
     EXPECT_EQ(Run({"/QV", "n.qvn"}), 0) << c.keys;
     EXPECT_EQ(ReadFile("n.qvn"), c.file) << c.keys;
@@ -185,6 +186,7 @@ TEST_F(RunTest, AfterAFailedSaveEditingGoesOnAndOnlyASavedTextLeaves) {
   };
   for (const auto& c : cases) {
     WriteFile("n.qvn", "abc\r\n");
+    ForgetState();  // each case starts with the cursor at the start
     AtFirstKey([this] { backend.faults().fail_create = true; });
     backend.Keys(c.keys);
     EXPECT_EQ(Run({"/QV", "n.qvn"}), 0) << c.keys;
@@ -239,6 +241,7 @@ TEST_F(RunTest, AFileChangedOnDiskIsOverwrittenOnlyWhenTheUserSaysSo) {
   };
   for (const auto& c : cases) {
     WriteFile("n.qvn", "abc\r\n");
+    ForgetState();  // each case starts with the cursor at the start
     AtFirstKey([this] { WriteFile("n.qvn", "changed\r\n"); });
     backend.Keys(c.keys);
     EXPECT_EQ(Run({"/QV", "n.qvn"}), 0) << c.keys;

@@ -15,9 +15,13 @@ namespace app_test {
 class ShowingBackend : public platform::HeadlessBackend {
  public:
   void Present(const platform::ScreenImage& screen) override {
-    row_bytes_ = screen.row_bytes;
-    shown_.assign(screen.cells, screen.cells + platform::ScreenImage::kRows * screen.row_bytes);
+    Keep(screen);
     HeadlessBackend::Present(screen);
+  }
+  // The program's last screen comes with its end.
+  void End(const platform::ScreenImage& screen, bool fatal, int message_row) override {
+    Keep(screen);
+    HeadlessBackend::End(screen, fatal, message_row);
   }
   // Runs once, the first time the program asks for input: after start-up has loaded the
   // file, so a fault set here hits the save and not the load.
@@ -41,6 +45,10 @@ class ShowingBackend : public platform::HeadlessBackend {
   bool AnythingShown() const { return !shown_.empty(); }
 
  private:
+  void Keep(const platform::ScreenImage& screen) {
+    row_bytes_ = screen.row_bytes;
+    shown_.assign(screen.cells, screen.cells + platform::ScreenImage::kRows * screen.row_bytes);
+  }
   const uint8_t* Cell(int column, int row) const {
     static const uint8_t blank[2] = {' ', 0x07};
     if (shown_.empty()) return blank;

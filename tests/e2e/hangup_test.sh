@@ -16,8 +16,9 @@ e2e_init
 notes_text=$'first line\r\nsecond line\r\n'
 
 # start_editing DIR: jotter on DIR/notes.qvn with standard error in DIR/err.txt, once
-# its text shows.
+# its text shows; with nothing remembered, so the cursor starts at the top.
 start_editing() {
+  rm -rf "$XDG_STATE_HOME"
   e2e_start "cd '$1' && HOME='$E2E_SCRATCH/home' '$program' /QV notes.qvn 2> err.txt"
   e2e_wait_for "first line" || e2e_fail "the text did not appear in $1"
 }

@@ -46,6 +46,9 @@ e2e_init() {
   E2E_SCRATCH="$(mktemp -d)"
   # tmux keeps its sockets below TMUX_TMPDIR; inside the scratch folder they go with it.
   export TMUX_TMPDIR="$E2E_SCRATCH"
+  # The programs keep their resume state there too, never in the user's own.
+  export XDG_STATE_HOME="$E2E_SCRATCH/state"
+  unset QV_STATE
   trap e2e_cleanup EXIT
 }
 

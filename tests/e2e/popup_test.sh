@@ -183,15 +183,22 @@ popup_notes "JOTTER_NOTES" j "$E2E_SCRATCH/my notes/it's #1.QVN"
 itmux bind-key h run-shell -b "'$plugin/host/jotter-popup' --here -t '#{pane_id}' -c '#{client_name}'"
 popup_notes "--here" h "$E2E_SCRATCH/work/notes.QVN"
 
-# --- A program that ends on a fatal error (notes in a directory that does not exist):
-# its exit code is not put over the pane by tmux.
+# --- A fatal start inside the pop-up (notes in a directory that does not exist): the
+# message stays readable until a key, the key closes the pop-up, and tmux puts no exit
+# code over the pane.
 itmux set-environment -g JOTTER_NOTES "$E2E_SCRATCH/no such dir/notes.QVN"
 e2e_send C-b j
-sleep 1
-e2e_send Enter
-e2e_wait_gone "Illegal file name" 12 || e2e_fail "fatal: the message never goes"
-sleep 0.3
-e2e_check "fatal: tmux shows no exit code over the pane" test -z "$(e2e_capture | grep returned)"
+if e2e_wait_for "Illegal file name"; then
+  sleep 1.5
+  e2e_check "fatal: the message stays in the pop-up" e2e_wait_for "Illegal file name" 1
+  e2e_send Enter
+  e2e_check "fatal: a key closes the pop-up" e2e_wait_gone "Illegal file name"
+  sleep 0.3
+  e2e_check "fatal: tmux shows no exit code over the pane" test -z "$(e2e_capture | grep returned)"
+else
+  e2e_fail "fatal: no message in the pop-up"
+  e2e_capture
+fi
 itmux set-environment -gu JOTTER_NOTES
 
 # --- A pane smaller than 80 x 25: the pop-up is centred over the 110 x 31 window, at

@@ -44,6 +44,25 @@ e2e_wait_for " Saved " && e2e_pass "space freed: saved" || { e2e_fail "no Saved"
 e2e_same_bytes "the file on disk byte for byte" <(printf 'abcxyzfirst line\r\n\x1a') "$disk/notes.qvn"
 e2e_send F9
 e2e_wait_exit >/dev/null
+
+# The same on a hard-linked notes file, which is rewritten in place: there is no room
+# for the copy of the old bytes, so the file stays whole.
+printf 'old notes, longer than what is typed\r\n\x1a' >"$disk/notes.qvn"
+ln "$disk/notes.qvn" "$disk/link.qvn"
+dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null
+e2e_start "cd '$disk' && '$program' /QV notes.qvn"
+e2e_wait_for "old notes" || e2e_fail "the hard-linked notes did not appear"
+e2e_send C-y
+e2e_send_text "new"
+e2e_send F2
+e2e_wait_for "Error while writing output to" || e2e_wait_for "Unable to create output file" ||
+  { e2e_fail "hard link, full disk: no message"; e2e_capture; }
+e2e_check "hard link, full disk: both names keep the old notes" \
+  cmp -s "$disk/link.qvn" <(printf 'old notes, longer than what is typed\r\n\x1a')
+e2e_check "hard link, full disk: no copy or temporary file left" \
+  test "$(ls -A "$disk" | sort | tr '\n' ' ')" == "filler link.qvn notes.qvn "
+e2e_send Escape F9
+e2e_wait_exit >/dev/null
 umount "$disk"
 
 # --- Two jotters on one file.
@@ -94,27 +113,45 @@ for notes in notes.qvn fresh.qvn; do
   [[ "$mode" == 600 ]] && e2e_pass "$notes: recovery copy mode 600" || e2e_fail "$notes: mode $mode"
 done
 
-# --- kill -9 during saves, again and again: the old file or the new one, never less.
+# --- kill -9 during saves, again and again: each round types and saves in a burst and is
+# killed somewhere in it, which must leave the old file or a new one, never less. Every
+# save puts one more x in front of the same text.
 killed="$E2E_SCRATCH/killed"
 mkdir -p "$killed"
 {
   for _ in $(seq 1500); do printf 'forty bytes of notes in each of the line\r\n'; done
   printf '\x1a'
-} >"$killed/notes.qvn"
-torn=0
-for round in $(seq 15); do
-  cp "$killed/notes.qvn" "$E2E_SCRATCH/old"
-  { printf 'x'; head -c -1 "$E2E_SCRATCH/old"; printf '\x1a'; } >"$E2E_SCRATCH/new"
-  e2e_start "cd '$killed' && '$program' /QV notes.qvn"
-  e2e_wait_for "Line 1" || e2e_fail "round $round: did not start"
-  e2e_send x F2
-  sleep "0.00$((RANDOM % 10))"
+} >"$E2E_SCRATCH/base"
+cp "$E2E_SCRATCH/base" "$killed/notes.qvn"
+burst=()
+for _ in $(seq 40); do burst+=(x F2); done
+
+# kill_in_a_burst DIR: jotter on DIR/notes.qvn types and saves 40 times and is killed
+# with -9 somewhere in the middle of that.
+kill_in_a_burst() {
+  e2e_start "cd '$1' && '$program' /QV notes.qvn"
+  e2e_wait_for "Line 1" || e2e_fail "$1: did not start"
+  e2e_send "${burst[@]}"
+  sleep "0.0$((RANDOM % 6))"
   kill -9 "$(e2e_program_pid)" 2>/dev/null
   e2e_wait_exit >/dev/null
-  cmp -s "$killed/notes.qvn" "$E2E_SCRATCH/old" || cmp -s "$killed/notes.qvn" "$E2E_SCRATCH/new" ||
-    torn=$((torn + 1))
+}
+
+# whole FILE: some x's in front of the base text.
+whole() {
+  local xs
+  xs="$(head -c 4096 "$1" | tr -c 'x' '\n' | head -1 | tr -d '\n' | wc -c)"
+  tail -c "+$((xs + 1))" "$1" | cmp -s - "$E2E_SCRATCH/base"
+}
+
+torn=0 cut=0
+for _ in $(seq 15); do
+  kill_in_a_burst "$killed"
+  ls -A "$killed" | grep -q '\.tmp$' && cut=$((cut + 1))
+  whole "$killed/notes.qvn" || torn=$((torn + 1))
 done
-[[ $torn -eq 0 ]] && e2e_pass "15 kills: the old file or the new, every time" ||
+echo "($cut of 15 kills came in the middle of a save)"
+[[ $torn -eq 0 ]] && e2e_pass "15 kills: the old file or a new one, every time" ||
   e2e_fail "$torn kills left a file that is neither"
 e2e_start "cd '$killed' && '$program' /QV notes.qvn"
 e2e_wait_for "Line 1" || e2e_fail "the last start failed"
@@ -125,5 +162,30 @@ e2e_wait_exit >/dev/null
 left="$(ls -A "$killed")"
 [[ "$left" == "notes.qvn" ]] && e2e_pass "after the next save no temporary file is left" ||
   e2e_fail "left beside the notes: $left"
+
+# --- The same on a hard-linked notes file, rewritten in place: a kill may leave the
+# notes half written, but then the copy of the old ones is there, and the next start
+# says so.
+inplace="$E2E_SCRATCH/inplace"
+mkdir -p "$inplace"
+cp "$E2E_SCRATCH/base" "$inplace/notes.qvn"
+ln "$inplace/notes.qvn" "$inplace/link.qvn"
+lost=0 copies=0
+for _ in $(seq 10); do
+  kill_in_a_burst "$inplace"
+  copy="$inplace/notes.qvn.before-save"
+  if [[ -f "$copy" ]]; then
+    copies=$((copies + 1))
+    whole "$copy" || lost=$((lost + 1))
+    e2e_start "cd '$inplace' && '$program' /QV notes.qvn"
+    e2e_wait_for "was cut short" || { e2e_fail "in place: the next start said nothing"; e2e_capture; }
+    cp "$copy" "$inplace/notes.qvn" && rm -f "$copy"  # what the user does with it
+  else
+    whole "$inplace/notes.qvn" || lost=$((lost + 1))
+  fi
+done
+echo "($copies of 10 kills left the copy of an in-place save)"
+[[ $lost -eq 0 ]] && e2e_pass "in place, 10 kills: the notes or their copy whole, every time" ||
+  e2e_fail "in place: $lost kills lost the notes"
 
 e2e_finish

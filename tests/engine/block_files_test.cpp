@@ -1,6 +1,7 @@
 // Writing the block to a file, reading a file in as the block, and printing: the files
 // and printer bytes produced, the questions and messages on the prompt line, and the
 // text left behind when something fails.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -145,6 +146,26 @@ TEST_F(BlockFileTest, DiskFullLeavesAnExistingFileIntactAndNoNewFile) {
   EXPECT_EQ(host.Marked(), "[0123456789]|");
 }
 
+// A FIFO never makes the editor wait: with nobody reading, the write cannot be made;
+// with a writer that sends nothing, the read takes what is there (nothing).
+TEST_F(BlockFileTest, AFifoIsNeverWaitedFor) {
+  const std::string fifo = host.PathIn("pipe.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  host.LoadMarked("[ab]|");
+  WriteAs(fifo, "Y Esc ^U Esc");
+  host.Run();
+  EXPECT_TRUE(watch.Saw("Unable to create " + fifo + ". Press <ESC>")) << watch.All();
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  host.LoadMarked("x|y");
+  ReadFrom(fifo);
+  host.Run();
+  EXPECT_EQ(host.Marked(), "x[]|y");
+  close(writer);
+  close(reader);
+}
+
 TEST_F(BlockFileTest, DiskFullOnADevice) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   const std::string device = host.PathIn("full.dev");
@@ -164,6 +185,19 @@ TEST_F(BlockFileTest, UnableToCreateBringsThePromptBack) {
   EXPECT_TRUE(watch.SawInOrder("Unable to create " + path + ". Press <ESC>",
                                "Write block to file: " + path))
       << watch.All();
+}
+
+// A file the user may not write (a 0444 file, also for root) is never overwritten, even
+// after a yes.
+TEST_F(BlockFileTest, AReadOnlyFileIsNotOverwritten) {
+  const std::string path = host.PathIn("kept.txt");
+  WriteFile(path, "precious");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  host.LoadMarked("[ab]|");
+  WriteAs(path, "Y Esc ^A Enter");
+  host.Run();
+  EXPECT_TRUE(watch.Saw("Unable to create " + path + ". Press <ESC>")) << watch.All();
+  EXPECT_EQ(ReadFile(path), "precious");
 }
 
 TEST_F(BlockFileTest, ALongPathWorksAndItsQuestionStaysOnThePromptLine) {

@@ -66,13 +66,28 @@ TEST_F(EngineTest, KeysTypedAfterAPasteKeepAutoIndent) {
 TEST_F(EngineTest, PasteBeyondTheRoomLeftStopsWithTheCapacityError) {
   // Room for 9 text bytes during an edit call.
   host.buffer_size = engine::kTextStart + 1 + 10;
-  PromptLog log(host);
+  // While the error waits for Esc, the rest of the paste ("jklmnop") is gone from the
+  // keyboard; the user's own Esc and the keys behind it are still there.
+  int waits_with_error = 0;
+  bool paste_left = false;
+  std::string keys_left;
+  host.idle_hook = [&](uint16_t, uint16_t) {
+    if (!host.record.BufferBlock) return;
+    if (host.WindowRow(0).find("ERROR: Out of space. Press <ESC>") == std::string::npos) return;
+    if (waits_with_error++ > 0) return;
+    paste_left = host.pc.InPaste();
+    platform::BiosKey key;
+    if (host.pc.KeyWaiting(&key))
+      keys_left = key.ascii == 0x1B ? "Esc" : std::string(1, char(key.ascii));
+  };
   host.Load("");
   host.backend.Paste("abcdefghijklmnop");
-  host.Keys("Esc");
+  host.Keys("Esc ^H");  // the typed Backspace after the Esc still works
   host.Run();
-  EXPECT_TRUE(log.Saw("ERROR: Out of space. Press <ESC>")) << log.All();
-  EXPECT_EQ(host.Text(), "abcdefghi");
+  EXPECT_GT(waits_with_error, 0) << "the error was not shown";
+  EXPECT_FALSE(paste_left);
+  EXPECT_EQ(keys_left, "Esc");
+  EXPECT_EQ(host.Text(), "abcdefgh");
 }
 
 TEST_F(EngineTest, PastedLineEndsCountAgainstTheRoomLeft) {

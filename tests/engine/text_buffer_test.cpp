@@ -101,6 +101,21 @@ TEST_F(EngineTest, LongLinesSplitAtCell242AfterTheMessage) {
     if (c.split) expected.insert(c.split, "\r\n");
     EXPECT_EQ(h.Text(), expected + "\r\nnext") << c.line.size();
     EXPECT_EQ(log.Saw("Line too long - CR inserted. Press <ESC>"), c.split != 0) << log.All();
+
+    // The text layer alone: it reports the long line and splits it when asked, and
+    // shows nothing itself.
+    EngineHost direct;
+    engine::Engine& e = DirectEngine(direct, "x\r\n" + c.line + "\r\nnext");
+    e.text.CurLine = S + 3;
+    const std::string screen = direct.Dump(true);
+    EXPECT_EQ(e.LoadLine(), c.split ? engine::LineLoad::TooLong : engine::LineLoad::Loaded);
+    EXPECT_EQ(e.line.LineLoaded, c.split == 0);
+    if (c.split) e.SplitTooLongLine();
+    EXPECT_TRUE(e.line.LineLoaded);
+    EXPECT_EQ(e.line.LineTextLen, (c.split ? c.split : c.line.size()) + 1) << c.line.size();
+    EXPECT_EQ(std::string(e.T() + S, e.T() + e.text.TextEnd + 1),
+              "x\r\n" + expected + "\r\nnext\r\n");
+    EXPECT_EQ(direct.Dump(true), screen) << "the text layer shows nothing";
   }
 }
 

@@ -1,6 +1,7 @@
 // Runs an episode: a fresh editor on a headless PC, edit call after edit call, with the
-// checks after each call (text, positions, screen, save and reload) and the cheap
-// checks of the idle hook during it.
+// checks after each call (text, positions, the window's characters and attributes, the
+// status line, Modified against the text's history, save and reload), the checks of
+// the state a hang-up leaves, and the cheap checks of the idle hook during a call.
 #include "tests/fuzz/fuzz_host.h"
 
 #include <signal.h>
@@ -54,6 +55,28 @@ class FuzzBackend : public platform::HeadlessBackend {
     next_rescue_ = 0;
   }
   long rescues() const { return rescues_; }
+  // The call's keys, with the terminal's events among them (fuzz_host.h).
+  void Script(const fuzz::Keys& keys) {
+    using Kind = platform::InputEvent::Kind;
+    bool in_paste = false;
+    auto mark = [&](Kind kind) {
+      platform::InputEvent event;
+      event.kind = kind;
+      PushEvent(event);
+    };
+    for (const platform::BiosKey& key : keys) {
+      if (key == kPasteBegin || key == kPasteEnd) {
+        if ((key == kPasteBegin) == in_paste) continue;  // pastes do not nest
+        in_paste = !in_paste;
+        mark(in_paste ? Kind::PasteBegin : Kind::PasteEnd);
+      } else if (key == kHangup) {
+        mark(Kind::Hangup);
+      } else {
+        Push(key);
+      }
+    }
+    if (in_paste) mark(Kind::PasteEnd);
+  }
   std::function<void(platform::BiosKey)> on_rescue;  // for tracing
   // A wait, or a long run of key tests (a loop that tests between delays), with the
   // script used up: a user would press a key.
@@ -205,30 +228,90 @@ std::string Hex(unsigned value) {
   return buffer;
 }
 
+// A window row as cells: the characters and their attributes.
+struct Row {
+  std::string chars, attrs;
+  int line_end = -1;  // the first column behind the line's characters, if the row has it
+  explicit Row(int width, uint8_t attr)
+      : chars(static_cast<size_t>(width), ' '), attrs(static_cast<size_t>(width), char(attr)) {}
+};
+
+// The attributes a row is drawn in: the text's, the status line's (control codes stand
+// out in it, or in the text's where that is the status line's) and the block's, which
+// the bytes from BlockBegin up to BlockEnd take while the block is shown.
+struct RowColours {
+  uint8_t text, status, block;
+  bool block_shown;
+  size_t block_begin, block_end;  // positions
+  uint8_t At(size_t p) const {
+    return block_shown && p >= block_begin && p < block_end ? block : text;
+  }
+};
+
 // One window text row as the engine draws a line: from display column hscroll on,
 // width cells; a TAB to the next multiple of 8, control codes as code + 40h, FFh as
-// 01h, nothing after the line's CR.
-std::string RenderLine(const uint8_t* text, size_t from, size_t end, int hscroll, int width) {
-  std::string row(static_cast<size_t>(width), ' ');
+// 01h, nothing after the line's end (its CR or LF, or `end`), which gives the rest of
+// the row its attribute.
+Row RenderLine(const uint8_t* text, size_t from, size_t end, int hscroll, int width,
+               const RowColours& colours) {
+  Row row(width, colours.text);
   int column = 0;
-  auto put = [&](uint8_t ch) {
-    if (column >= hscroll && column < hscroll + width)
-      row[column - hscroll] = static_cast<char>(ch);
+  auto put = [&](uint8_t ch, uint8_t attr) {
+    if (column >= hscroll && column < hscroll + width) {
+      row.chars[column - hscroll] = static_cast<char>(ch);
+      row.attrs[column - hscroll] = static_cast<char>(attr);
+    }
     ++column;
   };
-  for (size_t p = from; p < end && column < hscroll + width; ++p) {
+  size_t p = from;
+  for (; p < end && column < hscroll + width; ++p) {
     const uint8_t b = text[p];
+    if (b == engine::kCR && column < hscroll) continue;  // scrolled off: its LF ends the row
     if (b == engine::kCR || b == engine::kLF) break;
+    const uint8_t attr = colours.At(p);
     if (b == engine::kTab) {
-      do put(' ');
+      do put(' ', attr);
       while (column % 8 != 0);
     } else if (b < 0x20) {
-      put(static_cast<uint8_t>(b + 0x40));
+      put(static_cast<uint8_t>(b + 0x40), attr == colours.status ? colours.text : colours.status);
     } else {
-      put(b == 0xFF ? 0x01 : b);
+      put(b == 0xFF ? 0x01 : b, attr);
+    }
+  }
+  if (p == end || text[p] == engine::kCR || text[p] == engine::kLF) {
+    row.line_end = std::max(column - hscroll, 0);
+    for (int c = std::max(column - hscroll, 0); c < width; ++c) {
+      row.attrs[static_cast<size_t>(c)] = static_cast<char>(colours.At(p));
     }
   }
   return row;
+}
+
+// The text with the blanks that end its lines dropped: storing a line drops them
+// without a change to the text being counted as one.
+std::string WithoutTrailingBlanks(const std::string& text) {
+  std::string out;
+  size_t blanks = 0;
+  for (char c : text) {
+    if (c == ' ') {
+      ++blanks;
+      continue;
+    }
+    if (c != '\r') out.append(blanks, ' ');
+    blanks = 0;
+    out += c;
+  }
+  return out;
+}
+
+// The offset of the first CR without its LF or LF without its CR, or -1.
+long LoneLineEnd(const uint8_t* t, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    const bool lone_cr = t[i] == engine::kCR && (i + 1 >= length || t[i + 1] != engine::kLF);
+    const bool lone_lf = t[i] == engine::kLF && (i == 0 || t[i - 1] != engine::kCR);
+    if (lone_cr || lone_lf) return static_cast<long>(i);
+  }
+  return -1;
 }
 
 class Runner {
@@ -258,14 +341,23 @@ class Runner {
   void Drain();
   void HookCheck();
   void CheckAfterCall(int exit_code);
+  void CheckAfterHangup();
+  // The checks of the record and the engine's positions that hold after any call.
+  void CheckRecord(const char* when);
   void CheckPositions(Pos end, const char* when);
   void CheckScreen();
+  void CheckStatusLine();
+  void CheckModified();
   void CheckSaveAndReload();
+  void Saved() {
+    saved_text_ = WithoutTrailingBlanks(file_text_);
+    split_since_save_ = false;
+  }
   // The format episodes' placeholders: the text as the keys left it (the line being
-  // edited included) and the check of a saved file.
+  // edited included), and the check of a file just saved.
   std::string TextNow();
   void FollowText(const std::string& now);
-  void Saved(bool modified);
+  void CheckSavedFormat(bool modified);
   std::string HostText() const {
     return std::string(reinterpret_cast<const char*>(record_.TextPtr), record_.TextLength);
   }
@@ -291,7 +383,12 @@ class Runner {
   std::vector<uint8_t> error_list_;
   engine::ErrorTextProc error_text_ = [](uint16_t) { return "Fuzz error"; };
   bool in_call_ = false;
+  bool hung_up_ = false;
   bool hook_checking_ = false;
+  // The text as last saved or loaded (WithoutTrailingBlanks), and whether a line too
+  // long for the line buffer was split since, which changes the text unmodified.
+  std::string saved_text_;
+  bool split_since_save_ = false;
   long polls_this_call_ = 0;
   Pos call_start_end_ = kTextStart;
   // The text as the notes file holds it: a save of an unmodified text writes the file
@@ -335,6 +432,7 @@ bool Runner::Start() {
   engine::EditorReset(record_);
   record_.CursorOffset = 0;
   file_text_ = HostText();
+  Saved();
   if (episode_.formats) {
     const auto chars = FileCharacters(episode_.text);
     for (size_t offset = 0; chars && offset < chars->size(); ++offset) {
@@ -364,13 +462,14 @@ void Runner::ApplyHostChange(const Call& call) {
                [&] { return std::string("EditorSaveFile gave " + std::to_string(result)); })) {
       return;
     }
-    Saved(modified);
+    CheckSavedFormat(modified);
     result = engine::EditorLoadFile(record_, engine::EditorFileName(record_));
     if (Expect(result == engine::kLoadDone, "load",
                [&] { return std::string("reload gave " + std::to_string(result)); }))
       return;
     engine::EditorReset(record_);
     file_text_ = HostText();
+    Saved();
     // The text is the file's again.
     placeholders_ = saved_placeholders_;
     followed_text_ = file_text_;
@@ -382,8 +481,13 @@ void Runner::ApplyHostChange(const Call& call) {
     record_.WinBottom = static_cast<uint8_t>(call.window->y2 - 1);
   }
   record_.ModeFlags ^= call.toggle_modes;
-  // A host that moves the window or loads the text anew starts the next call afresh.
-  if (call.window || call.reload) record_.ModeFlags &= static_cast<uint16_t>(~engine::kModeResume);
+  // A host that moves the window, loads the text anew or changes a mode the screen shows
+  // (the status line's words, the block) starts the next call afresh: a resumed call
+  // keeps the screen as the last one left it.
+  const bool shown_mode_changed = (call.toggle_modes & ~engine::kModeResume) != 0;
+  if (call.window || call.reload || shown_mode_changed) {
+    record_.ModeFlags &= static_cast<uint16_t>(~engine::kModeResume);
+  }
   if (call.cursor_offset >= 0) record_.CursorOffset = static_cast<uint16_t>(call.cursor_offset);
 }
 
@@ -403,7 +507,7 @@ bool Runner::RunCall(const Call& call) {
   if (!fault_.empty()) return false;
   PaintOutside(*pc_, record_);
   if (options_.trace) std::printf("  call %d: %s\n", call_index_, FormatKeys(call.keys).c_str());
-  for (const platform::BiosKey& key : call.keys) backend_->Push(key);
+  backend_->Script(call.keys);
   backend_->StartCall();
   const long rescues_before = backend_->rescues();
   call_start_end_ = static_cast<Pos>(kTextStart + record_.TextLength + 1);
@@ -419,6 +523,8 @@ bool Runner::RunCall(const Call& call) {
     exit_code = engine::EditorRun(record_, "");
     ended = true;
   } catch (const FaultStop&) {
+  } catch (const platform::Hangup&) {
+    hung_up_ = true;  // every later key read fails: the episode ends here
   } catch (const platform::ScriptExhausted& e) {
     Expect(false, "stuck", [&] {
       return std::string("the engine still waits for a key after " + std::to_string(kRescueBudget) +
@@ -437,17 +543,23 @@ bool Runner::RunCall(const Call& call) {
   ++stats_.calls;
   stats_.keys += static_cast<long>(call.keys.size()) + (backend_->rescues() - rescues_before);
   stats_.rescues += backend_->rescues() - rescues_before;
+  if (hung_up_ && fault_.empty()) CheckAfterHangup();
   if (!ended) return false;
   const size_t before = backend_->PendingScript();
   Drain();
   stats_.keys -= static_cast<long>(before);  // keys left unread when the call ended
   CheckAfterCall(exit_code);
-  return fault_.empty();
+  return fault_.empty() && !hung_up_;
 }
 
-// Keys typed ahead of the exit are dropped, so each call has only its own keys.
+// Keys typed ahead of the exit are dropped, so each call has only its own keys. A
+// hang-up among them ends the episode after this call.
 void Runner::Drain() {
-  while (pc_->KeyWaiting()) pc_->ReadKey();
+  try {
+    while (pc_->KeyWaiting()) pc_->ReadKey();
+  } catch (const platform::Hangup&) {
+    hung_up_ = true;
+  }
 }
 
 void Runner::HookCheck() {
@@ -474,6 +586,13 @@ void Runner::HookCheck() {
   if (episode_.formats && backend_->PendingScript() != followed_pending_) {
     followed_pending_ = backend_->PendingScript();
     FollowText(TextNow());
+  }
+  // The message of a split starts the prompt line (clipped to the window).
+  static const std::string kSplitMessage = "Line too long - CR inserted";
+  const std::string prompt = PromptRow();
+  const size_t shown = std::min(prompt.size(), kSplitMessage.size());
+  if (shown > 0 && prompt.compare(0, shown, kSplitMessage, 0, shown) == 0) {
+    split_since_save_ = true;
   }
   Expect(polls_this_call_ < kPollsPerCallLimit, "spin", [&] {
     return std::string("the engine polled the keyboard " + std::to_string(polls_this_call_) +
@@ -511,58 +630,96 @@ void Runner::CheckPositions(Pos end, const char* when) {
   }
 }
 
-void Runner::CheckAfterCall(int exit_code) {
-  Expect(exit_code >= -1 && exit_code <= 6, "exit",
-         [&] { return std::string("exit code " + std::to_string(exit_code)); });
+void Runner::CheckRecord(const char* when) {
   const uint8_t* t = record_.TextPtr;
   const uint16_t length = record_.TextLength;
   Expect(length <= record_.TextCapacity, "capacity", [&] {
     return std::string("text length " + std::to_string(length) + " beyond the capacity " +
-                       std::to_string(record_.TextCapacity));
+                       std::to_string(record_.TextCapacity) + " " + when);
   });
-  Expect(t[length] == engine::kCtrlZ, "end",
-         [&] { return std::string("the byte behind the text is " + Hex(t[length]) + ", not ^Z"); });
-  for (size_t i = 0; i < length; ++i) {
-    const bool lone_cr = t[i] == engine::kCR && (i + 1 >= length || t[i + 1] != engine::kLF);
-    const bool lone_lf = t[i] == engine::kLF && (i == 0 || t[i - 1] != engine::kCR);
-    if (Expect(!lone_cr && !lone_lf, "crlf", [&] {
-          return std::string(std::string(lone_cr ? "a CR without LF" : "an LF without CR") +
-                             " at offset " + std::to_string(i) + " of " + std::to_string(length));
-        })) {
-      break;
-    }
-  }
+  Expect(t[length] == engine::kCtrlZ, "end", [&] {
+    return std::string("the byte behind the text is " + Hex(t[length]) + ", not ^Z " + when);
+  });
+  const long lone = LoneLineEnd(t, length);
+  Expect(lone < 0, "crlf", [&] {
+    return std::string(
+        std::string(t[lone] == engine::kCR ? "a CR without LF" : "an LF without CR") +
+        " at offset " + std::to_string(lone) + " of " + std::to_string(length) + " " + when);
+  });
   Expect(record_.CursorOffset <= length, "cursor", [&] {
     return std::string("CursorOffset " + std::to_string(record_.CursorOffset) +
-                       " beyond the text " + std::to_string(length));
+                       " beyond the text " + std::to_string(length) + " " + when);
   });
   Expect(record_.BlockBegin <= length && record_.BlockEnd <= length, "position", [&] {
     return std::string("block " + std::to_string(record_.BlockBegin) + ".." +
                        std::to_string(record_.BlockEnd) + " beyond the text " +
-                       std::to_string(length));
+                       std::to_string(length) + " " + when);
   });
   engine::Engine& e = E();
   const Pos end = static_cast<Pos>(kTextStart + length);
-  CheckPositions(end, "after the call");
-  if (episode_.formats) FollowText(HostText());
+  CheckPositions(end, when);
   auto line_start = [&](Pos p) {
     return p == kTextStart || (p <= end && t[p - kTextStart - 1] == engine::kLF);
   };
   Expect(line_start(e.text.TopLine), "topline", [&] {
     return std::string("TopLine " + std::to_string(e.text.TopLine - kTextStart) +
-                       " is not a line start");
+                       " is not a line start " + when);
   });
   Expect(line_start(e.text.CurLine), "position", [&] {
     return std::string("CurLine " + std::to_string(e.text.CurLine - kTextStart) +
-                       " is not a line start");
+                       " is not a line start " + when);
   });
   Expect(!e.line.LineLoaded, "stored",
-         [&] { return std::string("the line is still loaded after the call"); });
+         [&] { return std::string("the line is still loaded ") + when; });
   Expect(e.video.DisplayOn, "display",
-         [&] { return std::string("screen output is still off after the call"); });
+         [&] { return std::string("screen output is still off ") + when; });
+}
+
+// The checks after an edit call that ended normally, in order; a new mode of the
+// fuzzer adds its own here.
+void Runner::CheckAfterCall(int exit_code) {
+  if (episode_.formats) FollowText(HostText());
+  Expect(exit_code >= -1 && exit_code <= 6, "exit",
+         [&] { return std::string("exit code " + std::to_string(exit_code)); });
+  CheckRecord("after the call");
   if (fault_.empty()) CheckScreen();
-  const bool reload_now = options_.reload_every_call || stats_.calls % 8 == 0;
+  if (fault_.empty()) CheckStatusLine();
+  if (fault_.empty()) CheckModified();
+  const bool reload_now = options_.reload_every_call || (call_index_ + 1) % 8 == 0;
   if (fault_.empty() && reload_now) CheckSaveAndReload();
+}
+
+// A hang-up leaves the state an edit call's end leaves, without the screen; what the
+// host would save (the recovery copy) holds the text with the line being edited.
+void Runner::CheckAfterHangup() {
+  CheckRecord("after the hang-up");
+  if (fault_.empty()) CheckModified();
+  const std::string image = engine::EditorSaveImage(record_);
+  const bool unstored = E().hangup.Unstored.present;
+  // The image is in the notes file's format: the text and its ^Z as they are for DOS.
+  const engine::TextFormat& format = E().notes.format;
+  Expect(!format.ctrl_z || (!image.empty() && image.back() == '\x1A'), "hangup",
+         [&] { return std::string("the image to save after the hang-up does not end in ^Z"); });
+  const auto* bytes = reinterpret_cast<const uint8_t*>(image.data());
+  Expect(!format.IsDos() || image.empty() || LoneLineEnd(bytes, image.size() - 1) < 0, "hangup",
+         [&] { return std::string("the image to save after the hang-up has a lone CR or LF"); });
+  Expect(unstored || !format.IsDos() || image == HostText() + '\x1A', "hangup", [&] {
+    return std::string("the image to save after the hang-up is not the text and its ^Z");
+  });
+  if (fault_.empty() && !unstored) CheckSaveAndReload();
+}
+
+// Unmodified, the text is as saved, but for the blanks that storing a line drops and a
+// line split for being too long.
+void Runner::CheckModified() {
+  if (engine::EditorModified(record_) || split_since_save_) return;
+  const std::string now = WithoutTrailingBlanks(HostText());
+  Expect(now == saved_text_, "modified", [&] {
+    size_t at = 0;
+    while (at < now.size() && at < saved_text_.size() && now[at] == saved_text_[at]) ++at;
+    return std::string("the text changed since it was saved (at offset " + std::to_string(at) +
+                       " of the text without line-end blanks) but is not modified");
+  });
 }
 
 void Runner::CheckScreen() {
@@ -588,17 +745,52 @@ void Runner::CheckScreen() {
   const int width = std::min(r.WinRight - r.WinLeft, 79) + 1;
   const uint8_t* text = e.T();
   const size_t end = kTextStart + r.TextLength;
+  const auto& set = e.video.AttributeSet;
+  const RowColours colours{set[engine::kAttrText],
+                           set[engine::kAttrStatus],
+                           set[engine::kAttrBlock],
+                           (r.ModeFlags & engine::kModeBlockShown) != 0,
+                           size_t(kTextStart + r.BlockBegin),
+                           size_t(kTextStart + r.BlockEnd)};
   size_t line = e.text.TopLine;
   bool more = true;
   for (int row = 1; row <= rows; ++row) {
-    std::string expected(static_cast<size_t>(width), ' ');
-    if (more) expected = RenderLine(text, line, end, e.window.HScroll, width);
-    std::string shown;
-    for (int c = 0; c < width; ++c)
-      shown += static_cast<char>(pc.CharAt(r.WinLeft + c, r.WinTop + row));
-    if (Expect(shown == expected, "screen", [&] {
-          return std::string("window row " + std::to_string(row) + " shows \"" + shown +
-                             "\", the text has \"" + expected + "\"");
+    Row expected(width, colours.text);
+    if (more) expected = RenderLine(text, line, end, e.window.HScroll, width, colours);
+    Row shown(width, 0);
+    for (int c = 0; c < width; ++c) {
+      shown.chars[c] = static_cast<char>(pc.CharAt(r.WinLeft + c, r.WinTop + row));
+      shown.attrs[c] = static_cast<char>(pc.AttrAt(r.WinLeft + c, r.WinTop + row));
+    }
+    if (Expect(shown.chars == expected.chars, "screen", [&] {
+          return std::string("window row " + std::to_string(row) + " shows \"" + shown.chars +
+                             "\", the text has \"" + expected.chars + "\"");
+        })) {
+      return;
+    }
+    // A placeholder byte may stand out in the block's colours (in the text's in a block).
+    for (int c = 0; episode_.formats && c < width; ++c) {
+      const auto attr = static_cast<uint8_t>(shown.attrs[c]);
+      const auto want = static_cast<uint8_t>(expected.attrs[c]);
+      const bool swapped = (want == colours.text && attr == colours.block) ||
+                           (want == colours.block && attr == colours.text);
+      if (static_cast<uint8_t>(shown.chars[c]) == engine::kPlaceholder && swapped) {
+        shown.attrs[c] = expected.attrs[c];
+      }
+    }
+    const size_t wrong = static_cast<size_t>(
+        std::mismatch(shown.attrs.begin(), shown.attrs.end(), expected.attrs.begin()).first -
+        shown.attrs.begin());
+    // Past the line's end a row drawn from the line buffer keeps the block as the buffer
+    // had it when storing the line drops its blanks and pulls block marks back to its end
+    // (an open fault; the detail says so, so that a run can count it apart).
+    const bool past_end = expected.line_end >= 0 && int(wrong) >= expected.line_end;
+    if (Expect(wrong == shown.attrs.size(), "attr", [&] {
+          return std::string(
+              "window row " + std::to_string(row) + ", column " + std::to_string(wrong) +
+              " is in attribute " + Hex(uint8_t(shown.attrs[wrong])) + ", expected " +
+              Hex(uint8_t(expected.attrs[wrong])) + (colours.block_shown ? " (block shown)" : "") +
+              (past_end ? " past the line's end" : ""));
         })) {
       return;
     }
@@ -613,6 +805,56 @@ void Runner::CheckScreen() {
   }
 }
 
+// The status line, when the engine takes it to be current (drawn for this line and
+// column, no message over it): its items where the window's width has room for them.
+// The first columns may hold a key prefix being shown.
+void Runner::CheckStatusLine() {
+  engine::Engine& e = E();
+  const unsigned column = e.window.HScroll + e.window.CursorCol + 1;
+  if (!e.prompt.StatusValid || e.prompt.MessageShown || e.prompt.LineNoCache != e.text.CurLine ||
+      e.prompt.ColCache != column) {
+    return;
+  }
+  const int last = e.window.WinLastCol;
+  const int width = std::min(record_.WinRight - record_.WinLeft, 79) + 1;
+  std::string expected(static_cast<size_t>(width), ' ');
+  auto item = [&](int at, const std::string& text) {
+    if (at > last) return;
+    for (size_t i = 0; i < text.size() && at + int(i) < width; ++i) expected[at + i] = text[i];
+  };
+  auto number = [](unsigned n, size_t field) {
+    std::string digits = std::to_string(n);
+    return digits.size() < field ? digits + std::string(field - digits.size(), ' ') : digits;
+  };
+  const std::string text = HostText();
+  const size_t before = std::min<size_t>(e.text.CurLine - kTextStart, text.size());
+  const auto line = static_cast<unsigned>(std::count(text.begin(), text.begin() + before, '\n'));
+  const uint16_t modes = record_.ModeFlags;
+  if (last >= 55) {
+    const std::string full = engine::EditorFileName(record_);
+    item(42, full.substr(full.find_last_of('/') + 1));
+  }
+  item(6, "Line ");
+  item(11, number(line + 1, 5));
+  item(16, "Col ");
+  item(20, number(column, 3));
+  if (modes & engine::kModeInsert) item(24, "Insert");
+  if ((modes & engine::kModeIndent) && last >= 36) item(31, "Indent");
+  if ((modes & engine::kModeTabMode) && last >= 40) item(38, "Tab");
+  const std::string shown = PromptRow().substr(0, static_cast<size_t>(width));
+  const uint8_t status = e.video.AttributeSet[engine::kAttrStatus];
+  for (int c = 6; c < width; ++c) {
+    const uint8_t attr = pc_->AttrAt(record_.WinLeft + c, record_.WinTop);
+    if (Expect(shown[c] == expected[c] && attr == status, "status", [&] {
+          return std::string("the status line shows \"" + shown.substr(6) + "\" (column " +
+                             std::to_string(c) + " in attribute " + Hex(attr) + "), expected \"" +
+                             expected.substr(6) + "\"");
+        })) {
+      return;
+    }
+  }
+}
+
 void Runner::CheckSaveAndReload() {
   const bool modified = engine::EditorModified(record_);
   if (modified) file_text_ = HostText();
@@ -622,7 +864,8 @@ void Runner::CheckSaveAndReload() {
              [&] { return std::string("EditorSaveFile gave " + std::to_string(saved)); })) {
     return;
   }
-  Saved(modified);
+  Saved();
+  CheckSavedFormat(modified);
   Expect(!engine::EditorModified(record_), "save",
          [&] { return std::string("the text is still modified after a save"); });
   const int loaded = engine::EditorLoadFile(checker_, engine::EditorFileName(record_));
@@ -663,7 +906,7 @@ void Runner::FollowText(const std::string& now) {
   followed_text_ = now;
 }
 
-void Runner::Saved(bool modified) {
+void Runner::CheckSavedFormat(bool modified) {
   if (!episode_.formats || !modified) return;  // an unmodified text writes the file as it was
   FollowText(HostText());
   saved_placeholders_ = placeholders_;
@@ -696,7 +939,7 @@ Fault Runner::Run(const CallMaker& more) {
     }
     if (!RunCall(episode_.calls[call_index_])) break;
   }
-  if (fault_.empty() && !options_.reload_every_call) CheckSaveAndReload();
+  if (fault_.empty() && !hung_up_ && !options_.reload_every_call) CheckSaveAndReload();
   return fault_;
 }
 

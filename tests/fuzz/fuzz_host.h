@@ -20,8 +20,17 @@ namespace fuzz {
 
 using Keys = std::vector<platform::BiosKey>;
 
+// Events of the terminal in a key list, as pairs no keyboard gives: the keys between
+// PasteBegin and PasteEnd arrive as one bracketed paste (its text; a list that ends
+// inside a paste ends it), and Hangup is the terminal going away, which ends the
+// episode.
+constexpr platform::BiosKey kPasteBegin{0xFF, 0xF0};
+constexpr platform::BiosKey kPasteEnd{0xFF, 0xF1};
+constexpr platform::BiosKey kHangup{0xFF, 0xF2};
+
 // Key names as the headless backend takes them, plus "xHH" for the key that types the
-// byte HH and "kAA.SS" for a raw BIOS pair; throws std::invalid_argument.
+// byte HH, "kAA.SS" for a raw BIOS pair, and PasteBegin, PasteEnd and Hangup; throws
+// std::invalid_argument.
 Keys ParseKeys(const std::string& names);
 std::string FormatKeys(const Keys& keys);
 
@@ -55,7 +64,7 @@ std::string FormatEpisode(const Episode& episode);
 
 // The first fault of a run: which check failed, where, and how.
 struct Fault {
-  std::string check;   // e.g. "crlf", "cursor", "screen", "reload", "placeholder", "crash"
+  std::string check;   // e.g. "crlf", "cursor", "screen", "attr", "modified", "placeholder"
   std::string detail;  // what was found
   int call = -1;       // index of the call after (or during) which it was found
   bool empty() const { return check.empty(); }
@@ -75,7 +84,8 @@ using CallMaker = std::function<std::optional<Call>(const std::string& text)>;
 // Checks that can be left out (a known open fault), by name.
 struct CheckOptions {
   std::vector<std::string> ignore;
-  bool reload_every_call = true;  // else every 8th call and the last
+  // Else every 8th call and the last, so that Modified is seen across calls.
+  bool reload_every_call = true;
   bool trace = false;             // print each call's keys and each rescue key
 };
 

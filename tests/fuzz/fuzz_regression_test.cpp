@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
+#include "jotter/engine/installation_area.h"
 #include "tests/fuzz/fuzz_host.h"
 #include "tests/fuzz/key_generator.h"
 
@@ -662,6 +664,10 @@ const FoundFault kFixedFaults[] = {
     // message came back at every key, and no exit key (not even F9) ended the call.
     {"LongLineInFullBuffer",
      {.buffer_size = 1578 + 252, .text = std::string(250, 'a'), .calls = {{}}}},
+    // An empty match replaced by a NUL (^P ^@), with the next key typed ahead: the line
+    // shown empty and the cursor at Col 4 while the text held the NUL and the key.
+    {"ReplaceEmptyWithNulTypedAhead",
+     {.calls = {{.keys = ParseKeys("^Q A Enter ^P ^@ Enter Enter Y a")}}}},
     // An Undo took the marked word away and left the block on the line end before it.
     {"UndoneBlockOnLineEnd",
      {.buffer_size = 65504,
@@ -671,8 +677,18 @@ const FoundFault kFixedFaults[] = {
                 {.keys = fuzz::ParseKeys("^K y")}}}},
 };
 
-// None is open at present; a new fault found goes here, disabled, until it is fixed.
-const std::vector<FoundFault> kOpenFaults = {};
+// A new fault found goes here, disabled, until it is fixed.
+const std::vector<FoundFault> kOpenFaults = {
+    // A blank typed behind a block's last character joins the block in the line buffer;
+    // storing the line drops the blank and pulls the block's end back, but the row keeps
+    // the blank in the block's colour until it is drawn again (seed 7, episode 83).
+    {"BlockColourPastTheLineEnd",
+     {.text = "\r\n",
+      .calls = {{.toggle_modes = 0x01},
+                {.keys = ParseKeys("^C")},
+                {.keys = ParseKeys("x ^K ^T")},
+                {.keys = ParseKeys("^K P Ctrl-Enter End ^V Space Up")}}}},
+};
 
 class FoundFaults : public FuzzRegression, public ::testing::WithParamInterface<FoundFault> {};
 class FixedFaults : public FoundFaults {};
@@ -686,15 +702,82 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, FixedFaults, ::testing::ValuesIn(kFixedFaults), F
 INSTANTIATE_TEST_SUITE_P(Fuzz, OpenFaults, ::testing::ValuesIn(kOpenFaults), FaultName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OpenFaults);
 
-TEST_F(FuzzRegression, GeneratedEpisodesAreReproducible) {
-  auto generate = [] {
-    fuzz::Generator generator(7, 3);
-    Episode episode = generator.Start();
-    std::string keys;
-    while (auto call = generator.Next("some text\r\n")) keys += fuzz::FormatKeys(call->keys) + "|";
-    return episode.text + keys;
+// The codes the engine's key read gives for a key list: the character, or 00h and the
+// scan code (Ctrl-Break is 03h); the terminal's events give none.
+std::vector<uint8_t> KeyCodes(const fuzz::Keys& keys) {
+  std::vector<uint8_t> codes;
+  for (const platform::BiosKey& key : keys) {
+    if (key == fuzz::kPasteBegin || key == fuzz::kPasteEnd || key == fuzz::kHangup) continue;
+    if (key.ascii != 0) {
+      codes.push_back(key.ascii);
+    } else if (key.scan == 0) {
+      codes.push_back(0x03);
+    } else {
+      codes.insert(codes.end(), {0x00, key.scan});
+    }
+  }
+  return codes;
+}
+
+// Whether the codes hold the key table entry at `entry` (a count, then the codes) as
+// the command loop matches it: keys after the first in any case and as control keys.
+bool HoldsEntry(const std::vector<uint8_t>& codes, const uint8_t* entry) {
+  auto fold = [](uint8_t k) {
+    if (k >= 'a' && k <= 'z') k -= 0x20;
+    return k >= 'A' && k <= 'Z' ? uint8_t(k - 0x40) : k;
   };
-  EXPECT_EQ(generate(), generate());
+  const int n = entry[0];
+  for (size_t at = 0; at + n <= codes.size(); ++at) {
+    int j = 0;
+    while (j < n) {
+      const bool plain = j == 0 || entry[j] == 0x00;  // after 00h comes a scan code
+      const uint8_t got = plain ? codes[at + j] : fold(codes[at + j]);
+      if (got != entry[1 + j]) break;
+      ++j;
+    }
+    if (j == n) return true;
+  }
+  return false;
+}
+
+TEST_F(FuzzRegression, GeneratedEpisodesAreReproducibleAndCoverEveryCommand) {
+  auto generate = [](uint64_t episode_number) {
+    fuzz::Generator generator(7, episode_number);
+    Episode episode = generator.Start();
+    while (auto call = generator.Next("some text\r\n")) episode.calls.push_back(*call);
+    return episode;
+  };
+  EXPECT_EQ(fuzz::FormatEpisode(generate(3)), fuzz::FormatEpisode(generate(3)));
+
+  // Over some episodes: every command that has a key, pastes and a hang-up.
+  std::vector<uint8_t> codes;
+  bool pasted = false, hung_up = false;
+  for (uint64_t n = 0; n < 60; ++n) {
+    const Episode episode = generate(n);
+    ASSERT_FALSE(episode.calls.empty()) << n;
+    size_t keys = 0;
+    for (const fuzz::Call& call : episode.calls) {
+      keys += call.keys.size();
+      pasted |= std::count(call.keys.begin(), call.keys.end(), fuzz::kPasteBegin) > 0;
+      hung_up |= std::count(call.keys.begin(), call.keys.end(), fuzz::kHangup) > 0;
+      const std::vector<uint8_t> more = KeyCodes(call.keys);
+      codes.insert(codes.end(), more.begin(), more.end());
+      codes.push_back(0xFF);  // no sequence runs from one call into the next
+    }
+    EXPECT_GT(keys, 0u) << n;
+  }
+  EXPECT_TRUE(pasted);
+  EXPECT_TRUE(hung_up);
+  const uint8_t* area = engine::InstallationAreaAddress();
+  for (int offset : {engine::kPrimaryKeysOffset, engine::kSecondaryKeysOffset}) {
+    const uint8_t* entry = area + offset;
+    for (int command = 0; command < engine::kCommandCount; ++command, entry += 1 + entry[0]) {
+      if (entry[1] == engine::kUnassignedKey) continue;
+      EXPECT_TRUE(HoldsEntry(codes, entry))
+          << "command " << command << " by its "
+          << (offset == engine::kPrimaryKeysOffset ? "primary" : "secondary") << " key";
+    }
+  }
 }
 
 }  // namespace

@@ -4,13 +4,15 @@
 // check and a minimal episode to keep as a regression case, and exits with 1.
 //
 //   key_fuzzer [--seed N] [--keys N] [--episode E] [--ignore check,check]
-//              [--known check[:text],...] [--reload-sometimes] [--keep-going]
+//              [--known check[:text],...] [--reload-every-call] [--keep-going]
 //              [--no-minimise] [--progress] [--trace] [--formats]
 //
 // --formats starts every episode from a UTF-8 notes file with characters the code page
 // lacks, and checks after each save that the ones no key touched are still there.
 // --ignore leaves checks out; --known counts the faults of open issues (a check, or a
-// check whose detail holds the text) without failing the run.
+// check whose detail holds the text) without failing the run. The host saves and
+// reloads after every 8th call and the last, so Modified is checked across calls;
+// --reload-every-call saves after each.
 #include <unistd.h>
 
 #include <chrono>
@@ -49,13 +51,14 @@ struct Settings {
       stderr,
       "usage: key_fuzzer [--seed N] [--keys N] [--episode E] [--ignore check,...]\n"
       "                  [--known check[:text],...]\n"
-      "                  [--reload-sometimes] [--keep-going] [--no-minimise] [--progress]\n"
+      "                  [--reload-every-call] [--keep-going] [--no-minimise] [--progress]\n"
       "                  [--trace] [--formats]\n");
   std::exit(2);
 }
 
 Settings ParseArguments(int argc, char** argv) {
   Settings s;
+  s.checks.reload_every_call = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string {
@@ -76,8 +79,8 @@ Settings ParseArguments(int argc, char** argv) {
       std::istringstream list(value());
       std::string entry;
       while (std::getline(list, entry, ',')) s.known.push_back(entry);
-    } else if (arg == "--reload-sometimes") {
-      s.checks.reload_every_call = false;
+    } else if (arg == "--reload-every-call") {
+      s.checks.reload_every_call = true;
     } else if (arg == "--keep-going") {
       s.keep_going = true;
     } else if (arg == "--no-minimise") {

@@ -28,7 +28,7 @@ const char* const kBoundKeys[] = {
 };
 
 // Second keys of the bound prefix pairs (^K R and ^K W have their own emitters).
-const char kQuickSeconds[] = "SDEXRCBKP0123YILFA";
+const char kQuickSeconds[] = "SDEXRCBKP0123YILFAU";
 const char kBlockSeconds[] = "BKTH0123CVYPDS";
 
 const char* const kExitKeys[] = {"F1", "F2", "F3", "F5", "F9", "F10"};
@@ -151,8 +151,18 @@ Episode Generator::StartFormats() {
 }
 
 Window Generator::MakeWindow() {
-  if (Chance(50)) return Window{};
+  if (Chance(35)) return Window{};
   Window w;
+  if (Chance(40)) {
+    // Anywhere the move mode can put a window: 31 to 78 columns by 4 to 22 rows, the
+    // frame on the screen's rows 1 to 24 (edges at 1-based columns 2 to 79, rows 2 to 23).
+    w.x1 = static_cast<uint8_t>(Between(2, 79 - 30));
+    w.x2 = static_cast<uint8_t>(Between(w.x1 + 30, 79));
+    w.y1 = static_cast<uint8_t>(Between(2, 23 - 3));
+    w.y2 = static_cast<uint8_t>(Between(w.y1 + 3, 23));
+    return w;
+  }
+  // Other shapes, down to windows no host would make.
   const bool wide = Chance(70);
   w.x1 = static_cast<uint8_t>(Between(2, wide ? 40 : 78));
   w.x2 = static_cast<uint8_t>(wide ? Between(std::min(w.x1 + 30, 79), 79) : Between(w.x1 + 1, 79));
@@ -194,6 +204,12 @@ std::optional<Call> Generator::Next(const std::string& text) {
   if (Chance(4)) call.cursor_offset = Below(static_cast<int>(text.size()) + 12);
   if (Chance(2)) call.reload = true;
   for (int actions = Between(1, 10); actions > 0; --actions) Action(call.keys, text);
+  // Now and then the terminal goes away in mid-call, which ends the episode.
+  if (Chance(1)) {
+    const auto at = static_cast<size_t>(Below(static_cast<int>(call.keys.size()) + 1));
+    call.keys.insert(call.keys.begin() + static_cast<long>(at), kHangup);
+    calls_left_ = 0;
+  }
   return call;
 }
 
@@ -320,6 +336,35 @@ void Generator::FindCommand(Keys& keys, const std::string& text, bool replace) {
   if (replace) ReplaceAnswers(keys);
 }
 
+// A bracketed paste of text: lines of text bytes with CR LF, LF or CR between them,
+// tabs, now and then more than fits a line or the room left, or nothing.
+void Generator::Paste(Keys& keys, const std::string& text) {
+  keys.push_back(kPasteBegin);
+  std::string bytes;
+  if (!text.empty() && Chance(30)) {
+    bytes = text.substr(static_cast<size_t>(Below(static_cast<int>(text.size()))),
+                        static_cast<size_t>(Between(1, 400)));
+  } else {
+    const int length = Chance(10) ? Between(200, 1200) : Between(0, 40);
+    static const char* const kLineEnds[] = {"\r\n", "\n", "\r"};
+    while (static_cast<int>(bytes.size()) < length) {
+      bytes += Chance(8) ? Pick(rng_, kLineEnds) : std::string(1, static_cast<char>(TextByte()));
+    }
+  }
+  bool after_cr = false;
+  for (unsigned char c : bytes) {
+    // As the terminal delivers a paste: a line end (CR, LF or CR LF) is one Enter.
+    const bool line_end = c == '\r' || (c == '\n' && !after_cr);
+    after_cr = c == '\r';
+    if (line_end) {
+      Name(keys, "Enter");
+    } else if (c == '\t' || (c >= 0x20 && c != 0x7F)) {
+      Byte(keys, c);
+    }
+  }
+  keys.push_back(kPasteEnd);
+}
+
 void Generator::Action(Keys& keys, const std::string& text) {
   const int roll = Below(100);
   if (roll < 24) {
@@ -354,9 +399,11 @@ void Generator::Action(Keys& keys, const std::string& text) {
     FindCommand(keys, text, false);
   } else if (roll < 92) {
     FindCommand(keys, text, true);
-  } else if (roll < 94) {
+  } else if (roll < 93) {
     Name(keys, "^L");
     ReplaceAnswers(keys);
+  } else if (roll < 95) {
+    Paste(keys, text);
   } else if (roll < 97) {
     Byte(keys, kCtrlP);
     if (Chance(20)) {

@@ -1,7 +1,8 @@
 // The random episodes of the key fuzzer: an initial text, a buffer size and a window,
 // then edit calls of random keys: every bound key and prefix pair of the command table,
-// unbound pairs, printable and high characters, control characters, exit keys, and the
-// prompts of the block file, print and find commands answered with random input.
+// unbound pairs, printable and high characters, control characters, exit keys, pastes,
+// the prompts of the block file, print and find commands answered with random input,
+// and now and then a hang-up.
 // Everything follows from the seed and the episode number.
 #pragma once
 
@@ -49,6 +50,7 @@ class Generator {
   void FileCommand(Keys& keys, bool write);
   void FindCommand(Keys& keys, const std::string& text, bool replace);
   void ReplaceAnswers(Keys& keys);
+  void Paste(Keys& keys, const std::string& text);
   std::string FindString(const std::string& text);
   std::string Options();
 

@@ -1,6 +1,8 @@
 // Key lists as text: the headless backend's key names, "xHH" for the key that types a
 // byte without a name, and "kAA.SS" for any other BIOS pair.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -60,12 +62,20 @@ int HexByte(const std::string& text, size_t at) {
 
 }  // namespace
 
+// The terminal's events in a key list, by name.
+const std::pair<const char*, platform::BiosKey> kEventNames[] = {
+    {"PasteBegin", kPasteBegin}, {"PasteEnd", kPasteEnd}, {"Hangup", kHangup}};
+
 Keys ParseKeys(const std::string& names) {
   Keys keys;
   std::istringstream words(names);
   std::string word;
   while (words >> word) {
-    if (word.size() == 3 && word[0] == 'x' && HexByte(word, 1) >= 0) {
+    const auto* event = std::find_if(std::begin(kEventNames), std::end(kEventNames),
+                                     [&](const auto& e) { return word == e.first; });
+    if (event != std::end(kEventNames)) {
+      keys.push_back(event->second);
+    } else if (word.size() == 3 && word[0] == 'x' && HexByte(word, 1) >= 0) {
       keys.push_back(platform::KeyForByte(static_cast<uint8_t>(HexByte(word, 1))));
     } else if (word.size() == 6 && word[0] == 'k' && word[3] == '.' && HexByte(word, 1) >= 0 &&
                HexByte(word, 4) >= 0) {
@@ -83,8 +93,12 @@ std::string FormatKeys(const Keys& keys) {
   char buffer[16];
   for (const platform::BiosKey& key : keys) {
     if (!out.empty()) out += ' ';
+    const auto* event = std::find_if(std::begin(kEventNames), std::end(kEventNames),
+                                     [&](const auto& e) { return key == e.second; });
     const auto named = NamesByPair().find(PairCode(key));
-    if (named != NamesByPair().end()) {
+    if (event != std::end(kEventNames)) {
+      out += event->first;
+    } else if (named != NamesByPair().end()) {
       out += named->second;
     } else if (platform::KeyForByte(key.ascii) == key) {
       std::snprintf(buffer, sizeof buffer, "x%02X", key.ascii);

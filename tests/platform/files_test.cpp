@@ -285,10 +285,14 @@ TEST_F(FilesTest, InPlaceKeepsASyncedCopyUntilTheNewBytesAreOnTheDisk) {
   fs::create_hard_link(dir / "notes", dir / "other");
   const std::string copy = Path("notes.before-save");
   ASSERT_TRUE(Replace(Path("notes"), "new"));
-  const std::vector<std::string> expected = {"sync " + copy, "sync " + dir.string(),
-                                             "reserve " + Path("notes") + " 3",
-                                             "sync " + Path("notes")};
-  EXPECT_EQ(backend.FileLog(), expected);
+  // The copy is synced under a temporary name and named only when it is whole.
+  const auto& log = backend.FileLog();
+  ASSERT_EQ(log.size(), 4u);
+  const std::string temp_prefix = "sync " + Path(".notes.before-save.");
+  EXPECT_EQ(log[0].substr(0, temp_prefix.size()), temp_prefix);
+  const std::vector<std::string> rest = {"sync " + dir.string(), "reserve " + Path("notes") + " 3",
+                                         "sync " + Path("notes")};
+  EXPECT_EQ(std::vector<std::string>(log.begin() + 1, log.end()), rest);
   EXPECT_EQ(ReadFile(Path("other")), "new");
   EXPECT_FALSE(fs::exists(copy));
 
@@ -303,8 +307,15 @@ TEST_F(FilesTest, InPlaceKeepsASyncedCopyUntilTheNewBytesAreOnTheDisk) {
   EXPECT_EQ(pc.InterruptedSaveCopy(Path("notes")), copy);
 }
 
+// Also the stale temporary name of such a file, cut the same way, is known as one.
 TEST_F(FilesTest, ANameAsLongAsNamesGoIsSavedThroughAShorterTemporaryName) {
   const std::string name(NAME_MAX, 'n');
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  const std::string tail = "." + std::to_string(child) + ".0.tmp";
+  const std::string stale = "." + name.substr(0, NAME_MAX - 1 - tail.size()) + tail;
+  WriteFile(Path(stale), "partial");
   WriteFile(Path(name), "old");
   ASSERT_TRUE(Replace(Path(name), "new"));
   EXPECT_EQ(ReadFile(Path(name)), "new");
@@ -352,25 +363,86 @@ TEST_F(FilesTest, TemporaryFilesOfDeadProcessesGoAtTheNextSave) {
   EXPECT_TRUE(fs::exists(Path(another_file)));
 }
 
+// An access list in the system's stored form: the owner rw, the user nobody r, the group
+// r, mask r, others nothing.
+std::string AccessList() {
+  std::string acl;
+  auto add = [&acl](uint32_t value, size_t bytes) {
+    for (size_t i = 0; i < bytes; ++i) acl += static_cast<char>(value >> (8 * i) & 0xFF);
+  };
+  add(2, 4);  // the format's version
+  const uint32_t kAnyone = 0xFFFFFFFF;
+  const uint32_t entries[][3] = {{0x01, 6, kAnyone},
+                                 {0x02, 4, test_support::kNobody},
+                                 {0x04, 4, kAnyone},
+                                 {0x10, 4, kAnyone},
+                                 {0x20, 0, kAnyone}};
+  for (const auto& entry : entries) add(entry[0], 2), add(entry[1], 2), add(entry[2], 4);
+  return acl;
+}
+
+std::string Attribute(const std::string& path, const char* name) {
+  std::string value(256, '\0');
+  const ssize_t length = getxattr(path.c_str(), name, value.data(), value.size());
+  value.resize(length > 0 ? static_cast<size_t>(length) : 0);
+  return value;
+}
+
 TEST_F(FilesTest, OwnerGroupModeAndExtendedAttributesAreKept) {
   WriteFile(Path("notes"), "old");
   test_support::GiveToNobody(Path("notes"));
   fs::permissions(dir / "notes",
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  const bool attributes = setxattr(Path("notes").c_str(), "user.origin", "desk", 4, 0) == 0;
+  // Where the file system has them: an attribute of the user's and an access list.
+  const std::string acl = AccessList();
+  const bool attributes =
+      setxattr(Path("notes").c_str(), "user.origin", "desk", 4, 0) == 0 &&
+      setxattr(Path("notes").c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
   struct stat before, after;
   stat(Path("notes").c_str(), &before);
   ASSERT_TRUE(Replace(Path("notes"), "new"));
   stat(Path("notes").c_str(), &after);
+  EXPECT_NE(after.st_ino, before.st_ino);  // a new file, renamed over the old one
   EXPECT_EQ(after.st_uid, before.st_uid);
   EXPECT_EQ(after.st_gid, before.st_gid);
   EXPECT_EQ(after.st_mode, before.st_mode);
   if (attributes) {
-    char value[8] = {};
-    EXPECT_EQ(getxattr(Path("notes").c_str(), "user.origin", value, sizeof value), 4);
-    EXPECT_STREQ(value, "desk");
+    EXPECT_EQ(Attribute(Path("notes"), "user.origin"), "desk");
+    EXPECT_EQ(Attribute(Path("notes"), "system.posix_acl_access"), acl);
   }
   EXPECT_EQ(ReadFile(Path("notes")), "new");
+}
+
+// As nobody: another user's file in a sticky directory cannot be renamed over (nor
+// given nobody's new file with its owner), so a writable one is rewritten in place and
+// keeps its owner; one nobody may not write is refused.
+TEST_F(FilesTest, AnotherUsersFileIsRewrittenInPlaceOrRefused) {
+  if (const char* shared = test_support::UnprivilegedDir()) {
+    const std::string sticky = std::string(shared) + "/sticky";
+    EXPECT_TRUE(Replace(sticky + "/shared", "new"));
+    EXPECT_EQ(ReadFile(sticky + "/shared"), "new");
+    EXPECT_FALSE(Replace(std::string(shared) + "/open/root-owned", "mine"));
+    EXPECT_EQ(pc.FileErrorText(), "Permission denied");
+    return;
+  }
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  fs::create_directory(dir / "sticky");
+  fs::permissions(dir / "sticky", fs::perms::all | fs::perms::sticky_bit);
+  WriteFile(Path("sticky/shared"), "old");
+  fs::permissions(
+      dir / "sticky/shared",
+      fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+  fs::create_directory(dir / "open");
+  fs::permissions(dir / "open", fs::perms::all);
+  WriteFile(Path("open/root-owned"), "root's");
+  ASSERT_TRUE(test_support::RunUnprivilegedPart(dir.string()));
+  struct stat info;
+  stat(Path("sticky/shared").c_str(), &info);
+  EXPECT_EQ(info.st_uid, geteuid());
+  EXPECT_EQ(ReadFile(Path("sticky/shared")), "new");
+  EXPECT_EQ(ReadFile(Path("open/root-owned")), "root's");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "sticky"), {}), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "open"), {}), 1);
 }
 
 TEST_F(FilesTest, AFifoNobodyReadsFailsAtOnceInsteadOfBlocking) {

@@ -32,6 +32,64 @@ TEST_F(KeyboardTest, ThousandEmptyTestsSleepOnceAndAskTheBackendOnlyAtTheStart) 
   EXPECT_EQ(backend.Polls(), 2);
 }
 
+// A backend whose steady clock moves on by a second in each wait for input.
+class WaitingBackend : public HeadlessBackend {
+ public:
+  long long MonotonicMs() override { return now_ms; }
+  void WaitInput(int timeout_ms, std::vector<InputEvent>& out) override {
+    if (timeout_ms != 0) {
+      now_ms += 1000;
+      timeouts.push_back(timeout_ms);
+    }
+    HeadlessBackend::WaitInput(timeout_ms, out);
+  }
+  long long now_ms = 0;
+  std::vector<int> timeouts;
+};
+
+// An idle sleep lasts until the next whole second, or minute for a clock of minutes.
+TEST(KeyboardSleepTest, LastsUntilTheNextStepOfTheClock) {
+  struct {
+    int step, second, hundredths, sleep_ms;
+  } const cases[] = {
+      {1, 20, 50, 500},
+      {60, 20, 50, 39500},
+      {60, 59, 99, 10},
+      {60, 0, 0, 60000},
+  };
+  for (const auto& c : cases) {
+    WaitingBackend backend;
+    backend.AdvanceClockWhenIdle(1, 1);
+    DateTime now;
+    now.hour = 12;
+    now.second = static_cast<uint8_t>(c.second);
+    now.hundredths = static_cast<uint8_t>(c.hundredths);
+    backend.SetNow(now);
+    Pc pc{backend};
+    pc.SetClockStep(c.step);
+    for (int i = 0; i < Pc::kIdleTests; ++i) pc.KeyWaiting();
+    EXPECT_EQ(backend.timeouts, std::vector<int>{c.sleep_ms}) << c.step << " " << c.second;
+  }
+}
+
+// What a key brings is shown whole when the program next waits, unless it takes longer
+// than the flush interval: the interval starts when the wait ends.
+TEST(KeyboardSleepTest, TheFlushIntervalStartsWhenAWaitEnds) {
+  WaitingBackend backend;
+  Pc pc{backend};
+  backend.WaitIdle();
+  backend.Keys("a");
+  pc.ReadKey();  // a wait of a second
+  const int presents = backend.Presents();
+  pc.ScrollUp(0, 0x07, 0, 0, 24, 79);
+  pc.PutCell(0, 0, 'Z', 0x07);
+  pc.Bell();
+  EXPECT_EQ(backend.Presents(), presents);
+  backend.now_ms += Pc::kFlushIntervalMs;
+  pc.Bell();
+  EXPECT_EQ(backend.Presents(), presents + 1);
+}
+
 TEST_F(KeyboardTest, ClockAndShiftReadsKeepTheRunOtherCallsBreakIt) {
   backend.AdvanceClockWhenIdle(1, 5);
   for (int i = 0; i < Pc::kIdleTests; ++i) {

@@ -1,19 +1,49 @@
 // The printer device and the spooler: one job per commit, wait or end; a refused job
-// is a fault; QV_PRINTER names a file the jobs are appended to.
+// is a fault; QV_PRINTER names a file the jobs are appended to. Nothing blocks for
+// good: a printer file or a spooler that does not take the job is given up at the time
+// limit, an ending signal cancels the job, and a failed write is a failure, not the end.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include "platform/headless/headless_backend.h"
 #include "platform/pc.h"
 #include "platform/print_spooler.h"
+#include "platform/signals.h"
+#include "tests/platform/child_process.h"
 
 namespace platform {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Whether the process still runs a second later (a zombie has ended): a killed process
+// takes a moment to die.
+bool StillRunning(pid_t pid) {
+  for (int i = 0; i < 100; ++i) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string id, name, state;
+    if (!(stat >> id >> name >> state) || state == "Z") return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
 
 class PrinterTest : public ::testing::Test {
  protected:
@@ -67,6 +97,7 @@ TEST_F(PrinterTest, RefusedJobIsAnErrorAndTheNextReadyTestSaysNotReady) {
 class SpoolerTest : public ::testing::Test {
  protected:
   std::string file;
+  const std::vector<uint8_t> big_job = std::vector<uint8_t>(1 << 20, 'x');
   void SetUp() override {
     char name[] = "/tmp/qv_printer_XXXXXX";
     int fd = mkstemp(name);
@@ -78,6 +109,7 @@ class SpoolerTest : public ::testing::Test {
   }
   void TearDown() override {
     unsetenv("QV_PRINTER");
+    unsetenv("QV_PRINT_TIMEOUT");
     std::filesystem::remove(file);
   }
 };
@@ -98,6 +130,64 @@ TEST_F(SpoolerTest, UnwritablePrinterFileIsNotReady) {
   EXPECT_FALSE(SpoolJob({'a'}));
 }
 
+// A FIFO (or device) counts only when it can be written at once: without a reader the
+// printer is not ready, and a reader that stops reading is given up at the time limit.
+TEST_F(SpoolerTest, AFifoIsThePrinterOnlyWhileItTakesTheBytes) {
+  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  EXPECT_FALSE(SpoolerReady()) << "no reader";
+  EXPECT_FALSE(SpoolJob({'a'})) << "no reader";
+
+  const int reader = open(file.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_TRUE(SpoolerReady());
+  EXPECT_TRUE(SpoolJob({'a', 'b'}));
+  char got[4] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 2);
+  EXPECT_STREQ(got, "ab");
+
+  setenv("QV_PRINT_TIMEOUT", "1", 1);
+  const auto start = Clock::now();
+  EXPECT_FALSE(SpoolJob(big_job)) << "more than the pipe holds, and nobody reads";
+  EXPECT_GE(SecondsSince(start), 0.9);
+  EXPECT_LT(SecondsSince(start), 5);
+  close(reader);
+}
+
+// A reader that goes away (EPIPE) and the file size limit (EFBIG) make the job fail;
+// neither ends the program.
+TEST_F(SpoolerTest, AFailedWriteIsAFailedJob) {
+  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  EXPECT_TRUE(InChild([&] {
+    const int reader = open(file.c_str(), O_RDONLY | O_NONBLOCK);
+    std::thread([reader] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      close(reader);
+    }).detach();
+    return !SpoolJob(big_job);
+  })) << "reader gone";
+
+  std::filesystem::remove(file);
+  EXPECT_TRUE(InChild([&] {
+    const rlimit limit{16, 16};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    return !SpoolJob(std::vector<uint8_t>(100, 'x'));
+  })) << "file size limit";
+}
+
+// An ending signal while the job waits for a reader cancels it at once, and the jobs
+// after it too: the program is about to save and end.
+TEST_F(SpoolerTest, AnEndingSignalCancelsTheJob) {
+  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  const auto start = Clock::now();
+  EXPECT_TRUE(InChild([&] {
+    const int reader = open(file.c_str(), O_RDONLY | O_NONBLOCK);
+    SignalSoon(SIGHUP);
+    const bool cancelled = !SpoolJob(big_job);
+    return cancelled && !SpoolJob({'a'}) && reader >= 0;
+  }));
+  EXPECT_LT(SecondsSince(start), 5);
+}
+
 // A stand-in spooler on PATH: lpstat reports a default destination as told, lp keeps
 // its standard input in a file and exits as told.
 class SystemSpoolerTest : public ::testing::Test {
@@ -115,6 +205,7 @@ class SystemSpoolerTest : public ::testing::Test {
   }
   void TearDown() override {
     setenv("PATH", old_path.c_str(), 1);
+    unsetenv("QV_PRINT_TIMEOUT");
     std::filesystem::remove_all(dir);
   }
   void Script(const std::string& name, const std::string& body) {
@@ -146,6 +237,47 @@ TEST_F(SystemSpoolerTest, JobGoesWholeToTheSpoolersInputAndItsRefusalIsReported)
   EXPECT_EQ(Job(), std::string(job.begin(), job.end()));
   Script("lp", "exit 1");  // quits without reading: must not kill us with SIGPIPE
   EXPECT_FALSE(SpoolJob(job));
+}
+
+// A spooler that does not finish is ended at the time limit, with what it started, and
+// the job is a failed one; a spooler that hangs before it answers the ready test is not
+// ready.
+TEST_F(SystemSpoolerTest, AHungSpoolerIsEndedAtTheTimeLimit) {
+  setenv("QV_PRINT_TIMEOUT", "1", 1);
+  const std::string pid_file = (dir / "pid").string();
+  Script("lp", "/bin/sleep 1000 & echo $! > '" + pid_file + "'; wait");
+  auto start = Clock::now();
+  EXPECT_FALSE(SpoolJob({'a'}));
+  EXPECT_GE(SecondsSince(start), 0.9);
+  EXPECT_LT(SecondsSince(start), 5);
+  pid_t sleeper = 0;
+  std::ifstream(pid_file) >> sleeper;
+  ASSERT_GT(sleeper, 0);
+  EXPECT_FALSE(StillRunning(sleeper)) << "what the spooler started is ended too";
+
+  Script("lpstat", "/bin/sleep 1000");
+  start = Clock::now();
+  EXPECT_FALSE(SpoolerReady());
+  EXPECT_LT(SecondsSince(start), 5);
+}
+
+// A hang-up while the spooler has the job ends the wait at once, without the time limit.
+TEST_F(SystemSpoolerTest, AnEndingSignalEndsTheWaitForTheSpooler) {
+  Script("lp", "/bin/sleep 1000");
+  const auto start = Clock::now();
+  EXPECT_TRUE(InChild([] {
+    SignalSoon(SIGTERM);
+    return !SpoolJob({'a'});
+  }));
+  EXPECT_LT(SecondsSince(start), 5);
+}
+
+// The spooler gets the default signal actions, not the ones this program ignores.
+TEST_F(SystemSpoolerTest, TheSpoolerDoesNotIgnoreWhatThisProgramIgnores) {
+  Script("lp", "/bin/grep SigIgn /proc/$$/status > '" + (dir / "job").string() + "'");
+  EXPECT_TRUE(InChild([] { return SpoolJob({'a'}); }));
+  const unsigned long ignored = std::stoul(Job().substr(Job().find('\t') + 1), nullptr, 16);
+  EXPECT_EQ(ignored & ((1UL << (SIGPIPE - 1)) | (1UL << (SIGXFSZ - 1))), 0UL) << Job();
 }
 
 // The spooler's text filter reads UTF-8: box-drawing and accented characters reach it

@@ -28,6 +28,9 @@ struct CaptureCase {
   bool monochrome = false;
 };
 
+// Test names show the case's name, not its bytes.
+void PrintTo(const CaptureCase& c, std::ostream* out) { *out << c.name; }
+
 std::string Text(const PageCells& page, int row, int from, int count) {
   std::string text;
   for (int column = from; column < from + count; ++column) {

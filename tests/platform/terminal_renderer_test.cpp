@@ -1,11 +1,14 @@
 // The diffing renderer against a model terminal that interprets the bytes the way
-// xterm and tmux do (insert and delete act up to the right margin, blanks they make
-// take the current background, DECSC saves the pen). Whatever the renderer sends, the
+// xterm, tmux, screen and the Linux console do (insert and delete act up to the right
+// margin, a scroll region confines line feeds, reverse index and insert/delete line and
+// homes the cursor, blanks take the current background or the default one, DECSC saves
+// the pen, repeat repeats the glyph just written). Whatever the renderer sends, the
 // model must end up showing the emulated screen exactly.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,8 +20,14 @@ namespace {
 
 class ModelTerminal {
  public:
-  ModelTerminal(int rows, int columns)
-      : rows_(rows), columns_(columns), cells_(static_cast<size_t>(rows * columns)) {}
+  // background_erase: blanks made by erasing, inserting and scrolling take the current
+  // background colour (else the default colours).
+  ModelTerminal(int rows, int columns, bool background_erase = true)
+      : rows_(rows),
+        columns_(columns),
+        bottom_(rows - 1),
+        background_erase_(background_erase),
+        cells_(static_cast<size_t>(rows * columns)) {}
 
   void Apply(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size();) i = Step(bytes, i);
@@ -31,14 +40,34 @@ class ModelTerminal {
 
  private:
   size_t Index(int r, int c) const { return static_cast<size_t>(r * columns_ + c); }
-  TermCell Blank() const {  // background colour erase
+  TermCell Blank() const {
     TermCell blank;
-    blank.pen.background = pen_.background;
+    if (background_erase_) blank.pen.background = pen_.background;
     return blank;
+  }
+  // Rows top..bottom move up by n (down for n < 0); what comes in is blank.
+  void ScrollRows(int top, int bottom, int n) {
+    for (int k = 0; k < std::abs(n); ++k) {
+      for (int r = n > 0 ? top : bottom; n > 0 ? r <= bottom : r >= top; r += n > 0 ? 1 : -1) {
+        const int from = r + (n > 0 ? 1 : -1);
+        for (int c = 0; c < columns_; ++c) {
+          cells_[Index(r, c)] = from >= top && from <= bottom ? cells_[Index(from, c)] : Blank();
+        }
+      }
+    }
+  }
+  void LineFeed() {
+    if (row == bottom_) {
+      ScrollRows(top_, bottom_, 1);
+    } else if (row < rows_ - 1) {
+      ++row;
+    }
   }
   size_t Step(const std::string& s, size_t i) {
     auto b = static_cast<uint8_t>(s[i]);
-    if (b == 0x1B) return Escape(s, i);
+    const bool after_glyph = last_was_glyph_;
+    last_was_glyph_ = false;
+    if (b == 0x1B) return Escape(s, i, after_glyph);
     if (b == '\b') {
       column = std::max(0, column - 1);
       wrap_ = false;
@@ -50,10 +79,7 @@ class ModelTerminal {
       return i + 1;
     }
     if (b == '\n') {  // output is not processed: down in the same column
-      if (++row == rows_) {
-        scrolled = true;
-        row = rows_ - 1;
-      }
+      LineFeed();
       wrap_ = false;
       return i + 1;
     }
@@ -65,16 +91,16 @@ class ModelTerminal {
     char32_t cp = length == 1 ? b : b & (0x3F >> (length - 1));
     for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<uint8_t>(s[i + k]) & 0x3F);
     Put(cp);
+    last_glyph_ = cp;
+    last_was_glyph_ = true;
     return i + length;
   }
   void Put(char32_t cp) {
     if (wrap_) {
       column = 0;
       wrap_ = false;
-      if (++row == rows_) {
-        scrolled = true;
-        row = rows_ - 1;
-      }
+      scrolled = scrolled || row == bottom_;  // the screen scrolls by itself
+      LineFeed();
     }
     if (insert_) InsertBlanks(1);
     cells_[Index(row, column)] = TermCell{cp, pen_, false};
@@ -120,8 +146,17 @@ class ModelTerminal {
         ADD_FAILURE() << "SGR " << v;
     }
   }
-  size_t Escape(const std::string& s, size_t i) {
+  size_t Escape(const std::string& s, size_t i, bool after_glyph) {
     char kind = s[i + 1];
+    if (kind == 'M') {  // reverse index
+      if (row == top_) {
+        ScrollRows(top_, bottom_, -1);
+      } else if (row > 0) {
+        --row;
+      }
+      wrap_ = false;
+      return i + 2;
+    }
     if (kind == '7') {
       saved_ = {row, column};
       saved_pen_ = pen_;
@@ -193,6 +228,36 @@ class ModelTerminal {
         DeleteCells(n);
         wrap_ = false;
         break;
+      case 'X':
+        for (int c = column; c < std::min(columns_, column + n); ++c)
+          cells_[Index(row, c)] = Blank();
+        break;
+      case 'b':
+        EXPECT_TRUE(after_glyph) << "repeat after something else than a glyph";
+        for (int k = 0; k < n; ++k) Put(last_glyph_);
+        break;
+      case 'S':
+      case 'T':
+        ScrollRows(top_, bottom_, final == 'S' ? n : -n);
+        break;
+      case 'L':
+      case 'M':
+        // Only inside the scroll region; the cursor goes to the left margin (xterm).
+        if (row >= top_ && row <= bottom_) ScrollRows(row, bottom_, final == 'M' ? n : -n);
+        column = 0;
+        wrap_ = false;
+        break;
+      case 'r': {
+        const int top = (p[0] > 0 ? p[0] : 1) - 1;
+        const int bottom = (p.size() > 1 && p[1] > 0 ? p[1] : rows_) - 1;
+        if (top < bottom && bottom < rows_) {
+          top_ = top;
+          bottom_ = bottom;
+        }
+        row = column = 0;
+        wrap_ = false;
+        break;
+      }
       case 'J':
         EXPECT_EQ(p[0], 2);
         for (TermCell& cell : cells_) cell = Blank();
@@ -216,11 +281,29 @@ class ModelTerminal {
   }
 
   int rows_, columns_;
+  int top_ = 0, bottom_;  // the scroll region
+  bool background_erase_;
   std::vector<TermCell> cells_;
   Pen pen_, saved_pen_;
   std::array<int, 2> saved_{0, 0};
   bool wrap_ = false, insert_ = false;
+  char32_t last_glyph_ = U' ';
+  bool last_was_glyph_ = false;
 };
+
+std::string Escaped(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c == 0x1b) {
+      out += "\\e";
+    } else if (c < 0x20) {
+      out += "^" + std::string(1, static_cast<char>(c + 0x40));
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
 
 // An emulated screen to edit.
 struct Screen {
@@ -259,13 +342,36 @@ struct Screen {
       }
     }
   }
+  // Columns left..right of rows top..bottom move up by shift rows (down for shift < 0);
+  // the rows left behind are blank in fill_attr.
+  void MoveRows(int top, int bottom, int shift, int left, int right, uint8_t fill_attr) {
+    const int step = shift > 0 ? 1 : -1;
+    for (int r = shift > 0 ? top : bottom; r >= top && r <= bottom; r += step) {
+      const int from = r + shift;
+      for (int c = left; c <= right; ++c) {
+        const bool inside = from >= top && from <= bottom;
+        Put(r, c, inside ? Char(from, c) : ' ', inside ? Attr(from, c) : fill_attr);
+      }
+    }
+  }
   void Cursor(int row, int column) {
     image.cursor_row = static_cast<uint8_t>(row);
     image.cursor_column = static_cast<uint8_t>(column);
   }
 };
 
-// The terminal shows the emulated screen exactly, and nothing beyond it.
+std::string Describe(const TermCell& cell) {
+  std::ostringstream out;
+  out << "U+" << std::hex << static_cast<int>(cell.glyph) << std::dec << " fg "
+      << int{cell.pen.foreground} << " bg " << int{cell.pen.background}
+      << (cell.pen.bold ? " bold" : "") << (cell.pen.underline ? " underline" : "")
+      << (cell.pen.blink ? " blink" : "") << (cell.pen.reverse ? " reverse" : "")
+      << (cell.unknown ? " unknown" : "");
+  return out.str();
+}
+
+// The terminal shows the emulated screen exactly, and nothing beyond it (a blank shows
+// only its background).
 void ExpectShows(const ModelTerminal& term, const Screen& screen, int rows, int columns,
                  int colours, const std::string& context, bool skip_last_cell = false) {
   EXPECT_FALSE(term.scrolled) << context;
@@ -280,13 +386,9 @@ void ExpectShows(const ModelTerminal& term, const Screen& screen, int rows, int 
         want.glyph = style.invisible || ch == 0 ? U' ' : Cp437ToUnicode(ch);
         want.pen = style.pen;
       }
-      if (!(term.At(r, c) == want) && ++mismatches <= 3) {
-        ADD_FAILURE() << context << ": cell " << r << "," << c << " shows U+" << std::hex
-                      << static_cast<int>(term.At(r, c).glyph) << " fg "
-                      << int{term.At(r, c).pen.foreground} << " bg "
-                      << int{term.At(r, c).pen.background} << ", wants U+"
-                      << static_cast<int>(want.glyph) << " fg " << int{want.pen.foreground}
-                      << " bg " << int{want.pen.background};
+      if (!(Look(term.At(r, c)) == Look(want)) && ++mismatches <= 3) {
+        ADD_FAILURE() << context << ": cell " << r << "," << c << " shows "
+                      << Describe(term.At(r, c)) << ", wants " << Describe(want);
       }
     }
   }
@@ -425,6 +527,32 @@ TEST(TerminalRenderer, CursorShapeAndVisibility) {
   EXPECT_EQ(term.cursor_style, 3);
 }
 
+// At the end only what the renderer changed besides the cells is put back.
+TEST(TerminalRenderer, FinishPutsBackOnlyWhatChanged) {
+  struct {
+    const char* what;
+    uint8_t cursor_start, attr;
+    bool cursor_style;
+    const char* finish;
+  } const cases[] = {
+      {"cursor shown in its shape, plain pen", 6, 0x07, true, "<own>"},
+      {"coloured pen", 6, 0x1E, true, "\x1b[m<own>"},
+      {"hidden cursor", 0x20, 0x07, true, "\x1b[?25h"},
+      {"no cursor shapes", 6, 0x07, false, ""},
+  };
+  for (const auto& c : cases) {
+    TerminalCaps caps = AnsiCaps();
+    if (!c.cursor_style) caps.cursor_style = nullptr;
+    ScreenRenderer renderer(caps);
+    Screen screen;
+    screen.Put(24, 0, 'x', c.attr);
+    screen.Cursor(24, 1);
+    screen.image.cursor_start = c.cursor_start;
+    const std::string drawn = renderer.Render(screen.image);
+    EXPECT_EQ(renderer.Finish("<own>"), c.finish) << c.what << ": " << Escaped(drawn);
+  }
+}
+
 TEST(TerminalRenderer, SmallTerminalShowsWhatFitsAndANotice) {
   ScreenRenderer renderer(AnsiCaps());
   renderer.Resize(20, 60);
@@ -490,12 +618,68 @@ struct Config {
   int rows, columns;
   TerminalCaps caps;
   bool skip_last_cell = false;
+  bool background_erase = true;  // what the terminal does, whatever caps say
 };
+
+TerminalCaps WithoutRowMoves(TerminalCaps caps, bool region, bool lines) {
+  if (region) {
+    caps.scroll_region = nullptr;
+    caps.scroll_forward.clear();
+    caps.scroll_reverse.clear();
+    caps.scroll_forward_lines = caps.scroll_reverse_lines = nullptr;
+  }
+  if (lines) {
+    caps.insert_line.clear();
+    caps.delete_line.clear();
+    caps.insert_lines = caps.delete_lines = nullptr;
+  }
+  return caps;
+}
+
+// The terminals as their descriptions have them (as far as this renderer uses them).
+TerminalCaps TmuxCaps() {  // also screen
+  TerminalCaps caps = AnsiCaps();
+  caps.erase_characters = nullptr;
+  caps.repeat_last = nullptr;
+  caps.background_erase = false;
+  return caps;
+}
+
+TerminalCaps LinuxConsoleCaps() {
+  TerminalCaps caps = AnsiCaps();
+  caps.scroll_forward_lines = caps.scroll_reverse_lines = nullptr;
+  caps.repeat_last = nullptr;
+  caps.cursor_style = nullptr;
+  return caps;
+}
 
 std::vector<Config> Configs() {
   std::vector<Config> configs;
   configs.push_back({"80x25 xterm", 25, 80, AnsiCaps()});
   configs.push_back({"wider and taller", 30, 100, AnsiCaps()});
+  // tmux fills with the current background although its description does not say so;
+  // screen does not.
+  configs.push_back({"tmux", 25, 80, TmuxCaps()});
+  configs.push_back({"screen", 25, 80, TmuxCaps(), false, false});
+  configs.push_back({"screen, wider and taller", 27, 90, TmuxCaps(), false, false});
+  configs.push_back({"linux", 25, 80, LinuxConsoleCaps()});
+  configs.push_back({"no scroll region", 25, 80, WithoutRowMoves(AnsiCaps(), true, false)});
+  configs.push_back({"no insert or delete line", 25, 80, WithoutRowMoves(AnsiCaps(), false, true)});
+  configs.push_back(
+      {"no insert or delete line, taller", 28, 80, WithoutRowMoves(AnsiCaps(), false, true)});
+  configs.push_back({"no row moves", 25, 80, WithoutRowMoves(AnsiCaps(), true, true)});
+  TerminalCaps one_at_a_time = AnsiCaps();
+  one_at_a_time.scroll_forward_lines = one_at_a_time.scroll_reverse_lines = nullptr;
+  one_at_a_time.insert_lines = one_at_a_time.delete_lines = nullptr;
+  configs.push_back({"rows one at a time", 25, 80, one_at_a_time});
+  TerminalCaps no_runs = AnsiCaps();
+  no_runs.erase_characters = nullptr;
+  no_runs.repeat_last = nullptr;
+  configs.push_back({"no erase or repeat", 25, 80, no_runs});
+  TerminalCaps no_bce = AnsiCaps();
+  no_bce.background_erase = false;
+  configs.push_back({"no background erase", 25, 80, no_bce, false, false});
+  configs.push_back({"no background erase, wider", 25, 100, no_bce, false, false});
   TerminalCaps plain = AnsiCaps();
   plain.insert_character.clear();
   plain.insert_characters = nullptr;
@@ -530,6 +714,115 @@ std::vector<Config> Configs() {
   return configs;
 }
 
+// A note editor's window full of prose, as the programs draw it: a frame in its own
+// colour around yellow-on-blue text of lines of many lengths, and a status line.
+struct ProseWindow : Screen {
+  static constexpr int kTop = 6, kBottom = 15, kLeft = 9, kRight = 69;
+  int next_line = 0;
+  ProseWindow() {
+    for (int r = kTop - 2; r <= kBottom + 1; ++r) {
+      for (int c = kLeft - 1; c <= kRight + 1; ++c) {
+        bool frame = r == kTop - 2 || r == kBottom + 1 || c == kLeft - 1 || c == kRight + 1;
+        Put(r, c, frame ? 0xCD : ' ', frame ? 0x1F : 0x1E);
+      }
+    }
+    Status(1);
+    for (int r = kTop; r <= kBottom; ++r) NewLine(r);
+    Cursor(kTop, kLeft);
+  }
+  void Status(int line) { Text(kTop - 1, kLeft, "Line " + std::to_string(line) + "   ", 0x1E); }
+  // Writes the next line of prose into window row r.
+  void NewLine(int r) {
+    static const char* const kWords[] = {"the",  "morning", "story", "of",      "a",  "mountain",
+                                         "walk", "between", "white", "houses,", "and"};
+    std::string text;
+    const int length = 20 + next_line * 17 % 42;
+    for (int w = next_line; static_cast<int>(text.size()) < length; ++w) {
+      text += std::string(kWords[w % 11]) + " ";
+    }
+    ++next_line;
+    text.resize(std::min<size_t>(text.size(), kRight - kLeft + 1));
+    text.resize(kRight - kLeft + 1, ' ');
+    Text(r, kLeft, text, 0x1E);
+  }
+  // The window's text rows top..bottom move up by shift (down for shift < 0).
+  void Scroll(int top, int bottom, int shift) { MoveRows(top, bottom, shift, kLeft, kRight, 0x1E); }
+};
+
+bool MovesRows(const TerminalCaps& caps) {
+  return caps.scroll_region || !caps.insert_line.empty() || caps.insert_lines;
+}
+
+// Rows that moved within the window are moved by the terminal, and only what comes in
+// blank is drawn; on every terminal the screen ends up right.
+TEST(TerminalRenderer, RowsThatMovedAreMovedByTheTerminal) {
+  using W = ProseWindow;
+  struct Case {
+    const char* what;
+    void (*edit)(W&);
+    // Where the terminal can move rows: with erase or repeat, and without.
+    size_t most_bytes, most_bytes_plain;
+  } const cases[] = {
+      {"line down at the window's bottom",
+       [](W& w) {
+         w.Scroll(W::kTop, W::kBottom, 1);
+         w.NewLine(W::kBottom);
+         w.Status(11);
+         w.Cursor(W::kBottom, W::kLeft + 3);
+       },
+       105, 130},
+      {"line up at the window's top",
+       [](W& w) {
+         w.Scroll(W::kTop, W::kBottom, -1);
+         w.NewLine(W::kTop);
+         w.Cursor(W::kTop, W::kLeft + 3);
+       },
+       90, 120},
+      {"new line at the start of a line",
+       [](W& w) {
+         w.Scroll(9, W::kBottom, -1);
+         w.Text(9, W::kLeft, std::string(W::kRight - W::kLeft + 1, ' '), 0x1E);
+         w.Status(5);
+         w.Cursor(10, W::kLeft);
+       },
+       80, 125},
+      {"delete line",
+       [](W& w) {
+         w.Scroll(9, W::kBottom, 1);
+         w.NewLine(W::kBottom);
+         w.Cursor(9, W::kLeft);
+       },
+       95, 120},
+      {"page down, one row kept",
+       [](W& w) {
+         w.Scroll(W::kTop, W::kBottom, 9);
+         for (int r = W::kTop + 1; r <= W::kBottom; ++r) w.NewLine(r);
+         w.Cursor(W::kTop, W::kLeft);
+       },
+       530, 580},
+  };
+  for (const Config& config : Configs()) {
+    for (const Case& c : cases) {
+      ScreenRenderer renderer(config.caps);
+      renderer.Resize(config.rows, config.columns);
+      ModelTerminal term(config.rows, config.columns, config.background_erase);
+      W screen;
+      term.Apply(renderer.Render(screen.image));
+      c.edit(screen);
+      const std::string bytes = renderer.Render(screen.image);
+      term.Apply(bytes);
+      const std::string context = std::string(config.name) + ": " + c.what;
+      ExpectShows(term, screen, std::min(config.rows, 25), std::min(config.columns, 80),
+                  config.caps.colours, context, config.skip_last_cell);
+      const bool runs = config.caps.erase_characters || config.caps.repeat_last;
+      if (MovesRows(config.caps)) {
+        EXPECT_LE(bytes.size(), runs ? c.most_bytes : c.most_bytes_plain)
+            << context << ": " << Escaped(bytes);
+      }
+    }
+  }
+}
+
 // Random editing of the screen, the way the programs change it: typing and deleting in
 // rows, cells and runs in new attributes, cursor moves, mode changes.
 TEST(TerminalRenderer, TerminalAlwaysShowsTheScreen) {
@@ -539,7 +832,7 @@ TEST(TerminalRenderer, TerminalAlwaysShowsTheScreen) {
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     ScreenRenderer renderer(config.caps);
     renderer.Resize(config.rows, config.columns);
-    ModelTerminal term(config.rows, config.columns);
+    ModelTerminal term(config.rows, config.columns, config.background_erase);
     EditorScreen screen;
     for (int step = 0; step < 400; ++step) {
       // Up to three edits, the cursor often behind the last one's new text, as in typing.
@@ -552,7 +845,7 @@ TEST(TerminalRenderer, TerminalAlwaysShowsTheScreen) {
         uint8_t attr = attrs[pick(10)];
         text.clear();
         for (int i = 0, n = 1 + pick(3); i < n; ++i) text += static_cast<char>(0x20 + pick(224));
-        switch (pick(7)) {
+        switch (pick(8)) {
           case 0:
           case 1:
             if (to - from >= static_cast<int>(text.size()))
@@ -573,6 +866,16 @@ TEST(TerminalRenderer, TerminalAlwaysShowsTheScreen) {
           case 6:
             if (pick(10) == 0) screen.image.mode = screen.image.mode == 7 ? 3 : 7;
             break;
+          case 7: {  // the window scrolls, or lines go in or out: the rows below move
+            const int top = 5 + pick(9), bottom = std::min(15, top + 1 + pick(10));
+            const int shift = (1 + pick(std::min(3, bottom - top))) * (pick(2) == 0 ? 1 : -1);
+            static constexpr int kSpans[][2] = {{8, 70}, {9, 69}, {0, 79}};
+            const auto& span = kSpans[pick(3)];
+            screen.MoveRows(top, bottom, shift, span[0], span[1], 0x1E);
+            const int fresh = shift > 0 ? bottom : top;
+            if (pick(2) == 0) screen.Text(fresh, 9, text, 0x1E);
+            break;
+          }
         }
       }
       if (pick(2) == 0) {

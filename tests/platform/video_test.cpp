@@ -151,10 +151,18 @@ TEST_F(VideoTest, ContinuousWorkIsShownAtMostEvery16Ms) {
   EXPECT_EQ(backend.SleptMs(), 20);
 }
 
-TEST_F(VideoTest, EndShowsTheScreenAndTellsTheBackend) {
-  pc.End(true);
-  EXPECT_TRUE(backend.Ended());
-  EXPECT_TRUE(backend.EndedFatal());
+// The last screen goes with the end: a terminal gives its own screen back then, so it is
+// shown first only for a fatal end, whose message the user reads.
+TEST_F(VideoTest, EndHandsTheLastScreenToTheBackendShowingItOnlyWhenFatal) {
+  for (bool fatal : {false, true}) {
+    pc.Flush();
+    const int presents = backend.Presents();
+    pc.PutCell(0, 0, fatal ? 'F' : 'N', 0x07);
+    pc.End(fatal);
+    EXPECT_TRUE(backend.Ended());
+    EXPECT_EQ(backend.EndedFatal(), fatal);
+    EXPECT_EQ(backend.Presents(), presents + (fatal ? 1 : 0)) << fatal;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+// Reading and writing the resume state file.
+#include "jotter/app/state.h"
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+constexpr char kProgram[] = "jotter";
+constexpr char kStateName[] = "/state";
+constexpr char kLockName[] = "/state.lock";
+constexpr unsigned kPrivateFile = 0600;
+// Another jotter holds the lock only while it writes a few kilobytes.
+constexpr unsigned kLockWaitMs = 500;
+// More than a hundred entries of the longest paths: anything larger is not ours.
+constexpr long kMostStateBytes = 4L << 20;
+
+// The whole of a regular file of at most limit bytes; none when it cannot be read.
+std::optional<std::string> ReadWhole(platform::Pc& pc, const std::string& path, long limit) {
+  const platform::FileHandle handle = pc.Open(path);
+  if (handle < 0) return std::nullopt;
+  std::optional<std::string> bytes;
+  const long size = pc.IsRegularFile(handle) ? pc.FileSize(handle) : -1;
+  if (size >= 0 && size <= limit) {
+    std::string read(static_cast<size_t>(size), '\0');
+    if (pc.Read(handle, read.data(), size) == size) bytes = std::move(read);
+  }
+  pc.Close(handle);
+  return bytes;
+}
+
+bool WritePrivately(platform::Pc& pc, const std::string& path, const std::string& bytes) {
+  const platform::FileHandle handle = pc.ReplaceBegin(path);
+  if (handle < 0) return false;
+  const long size = static_cast<long>(bytes.size());
+  if (!pc.SetPermissions(handle, kPrivateFile) || pc.Write(handle, bytes.data(), size) != size) {
+    pc.ReplaceAbort(handle);
+    return false;
+  }
+  return pc.ReplaceCommit(handle);
+}
+
+}  // namespace
+
+bool StateKept(platform::Pc& pc) { return !pc.ProgramStateDirectory(kProgram).empty(); }
+
+std::optional<ResumeEntry> RecallEntry(platform::Pc& pc, const std::string& notes_path) {
+  const std::string folder = pc.ProgramStateDirectory(kProgram);
+  if (folder.empty()) return std::nullopt;
+  const std::optional<std::string> text = ReadWhole(pc, folder + kStateName, kMostStateBytes);
+  if (!text) return std::nullopt;
+  return FindEntry(*text, notes_path);
+}
+
+void StoreEntry(platform::Pc& pc, const ResumeEntry& entry) {
+  const std::string folder = pc.ProgramStateDirectory(kProgram);
+  if (folder.empty() || !pc.MakeDirectories(folder)) return;
+  const platform::FileHandle lock = pc.LockWaiting(folder + kLockName, kLockWaitMs);
+  if (lock < 0) return;
+  const std::string path = folder + kStateName;
+  const std::optional<std::string> text = ReadWhole(pc, path, kMostStateBytes);
+  std::vector<ResumeEntry> entries = ParseState(text.value_or(""));
+  Remember(entries, entry);
+  const std::string bytes = FormatState(entries);
+  // A state file we could not read may be one we are not let replace either: it holds
+  // nothing we can keep, so it makes way for the new one.
+  if (!WritePrivately(pc, path, bytes) && !text && pc.Delete(path)) {
+    WritePrivately(pc, path, bytes);
+  }
+  pc.Close(lock);
+}
+
+NotesIdentity IdentityOf(const platform::FileStamp& stamp) {
+  if (!stamp.exists) return {};
+  return {true, stamp.size, stamp.modified_ns, stamp.hash};
+}
+
+}  // namespace app

@@ -29,6 +29,8 @@ volatile sig_atomic_t end_signalled = 0, resize_signalled = 0, stop_signalled = 
                       continue_signalled = 0;
 bool installed = false, ending = false;
 int wake_pipe[2] = {-1, -1};
+void (*stop_handler)(void*) = nullptr;
+void* stop_context = nullptr;
 struct sigaction previous_handled[std::size(kHandled)];
 struct sigaction previous_ignored[std::size(kIgnored)];
 
@@ -139,6 +141,11 @@ void StopProcess() {
   if (installed) SetAction(SIGTSTP, OnSignal, nullptr);
 }
 
+void SetStopHandler(void (*handler)(void* context), void* context) {
+  stop_handler = handler;
+  stop_context = context;
+}
+
 int WakeFd() { return wake_pipe[0]; }
 
 void DrainWake() {
@@ -157,6 +164,7 @@ WaitResult WaitForFd(int fd, short events, int timeout_ms) {
     if (ready < 0 && errno != EINTR) return WaitResult::Failed;
     if (EndRequested()) return WaitResult::Ended;
     if (ready > 0 && (fds[1].revents & POLLIN)) DrainWake();
+    if (stop_handler != nullptr && TakeStop()) stop_handler(stop_context);
     if (ready > 0 && (fds[0].revents & POLLNVAL)) return WaitResult::Failed;
     // An error or a hang-up is for the caller's read or write to report.
     if (ready > 0 && (fds[0].revents & (events | POLLERR | POLLHUP))) return WaitResult::Ready;
@@ -188,6 +196,7 @@ WaitResult WaitForChild(pid_t pid, int timeout_ms, int& status) {
     poll(&wake, wake_pipe[0] >= 0 ? 1 : 0, step);
     if (EndRequested()) return WaitResult::Ended;
     DrainWake();
+    if (stop_handler != nullptr && TakeStop()) stop_handler(stop_context);
   }
 }
 

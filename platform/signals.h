@@ -30,6 +30,11 @@ bool TakeContinue();
 // Stops the process as SIGTSTP would have by default, and returns once it is continued.
 void StopProcess();
 
+// What a wait here does when a stop arrives (the terminal backend gives the terminal
+// back, stops and takes the terminal again); none: the stop waits for the next wait for
+// input.
+void SetStopHandler(void (*handler)(void* context), void* context);
+
 // The self-pipe's read end (-1 when not installed), for a poll beside other files, and
 // the wake-up bytes emptied out of it.
 int WakeFd();

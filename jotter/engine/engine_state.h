@@ -96,8 +96,8 @@ struct CommandRead {
   int command = 0;  // 0..62
 };
 
-// ---- The workspace's parts, by concern. Each part keeps the names its fields have in
-// the engine's description; the path (e.text.CurLine, e.window.HScroll) says who owns it.
+// ---- The workspace's parts, by concern. The fields keep their established names; the
+// path (e.text.CurLine, e.window.HScroll) says which part owns a field.
 
 // The host record's fields that are neither positions nor window corners (those live in
 // the text, the blocks and the window), as copied in for an engine operation.

@@ -214,11 +214,9 @@ std::string ScreenRenderer::Render(const ScreenImage& image) {
     Model moved_model = model_;
     std::string moved = MoveRows(*move, moved_, moved_model);
     moved += Update(moved_, moved_model, image, in_view, false);
-    std::string redrawn;
-    if (static_cast<int>(moved.size()) * 2 >= move->redraw_estimate) {
-      redrawn = Update(shadow_, model_, image, in_view, false);
-    }
-    if (redrawn.empty() || moved.size() < redrawn.size()) {
+    const bool try_redraw = static_cast<int>(moved.size()) * 2 >= move->redraw_estimate;
+    const std::string redrawn = try_redraw ? Update(shadow_, model_, image, in_view, false) : "";
+    if (!try_redraw || moved.size() < redrawn.size()) {
       shadow_.swap(moved_);
       model_ = moved_model;
       out += moved;

@@ -196,10 +196,18 @@ std::string ScreenRenderer::MoveRows(const RowsMove& move, Cells& shadow, Model&
 // what lies beside the window on the row is in the default colours.
 void ScreenRenderer::DefaultBackground(Model& model, std::string& out) const {
   if (!model.pen_known || model.pen.background != -1 || model.pen.reverse) {
+    // The pen with only its background put back, or the default pen when that is as
+    // short (it often is, and what lies beside the window needs it next).
     Pen pen = model.pen_known ? model.pen : Pen{};
     pen.background = -1;
     pen.reverse = false;
-    out += SgrChange(model.pen, pen, model.pen_known);
+    std::string change = SgrChange(model.pen, pen, model.pen_known);
+    const std::string reset = SgrChange(model.pen, Pen{}, model.pen_known);
+    if (reset.size() <= change.size()) {
+      change = reset;
+      pen = Pen{};
+    }
+    out += change;
     model.pen = pen;
     model.pen_known = true;
   }

@@ -24,9 +24,16 @@ InputEvent KindEvent(InputEvent::Kind kind) {
 
 }  // namespace
 
-void TerminalBackend::InstallSignals() { signals::Install(); }
+// A stop that comes while the printer is waited for is answered there and then.
+void TerminalBackend::InstallSignals() {
+  signals::Install();
+  signals::SetStopHandler([](void* self) { static_cast<TerminalBackend*>(self)->Suspend(); }, this);
+}
 
-void TerminalBackend::RemoveSignals() { signals::Remove(); }
+void TerminalBackend::RemoveSignals() {
+  signals::SetStopHandler(nullptr, nullptr);
+  signals::Remove();
+}
 
 bool TerminalBackend::HangupPending() { return hung_up_ || signals::EndRequested(); }
 

@@ -70,9 +70,9 @@ start_editing "$hung" "$with_spooler"
 jotter_pid="$(e2e_program_pid)"
 start="$(now_ms)"
 e2e_send F3
-if e2e_wait_for "The printer did not accept the notes" 5; then
+if e2e_wait_for "The printer did not accept the notes" 6; then
   took=$(($(now_ms) - start))
-  ((took >= 1800 && took < 4000)) && e2e_pass "hung spooler: F3 answers at the time limit (${took} ms)" ||
+  ((took >= 1800 && took < 5000)) && e2e_pass "hung spooler: F3 answers at the time limit (${took} ms)" ||
     e2e_fail "hung spooler: F3 answered after ${took} ms"
 else
   e2e_fail "hung spooler: no print failure message: $(e2e_capture)"

@@ -2,7 +2,7 @@
 # Stopped and continued under an interactive shell in tmux: kill -TSTP gives the terminal
 # back (the shell's screen, its modes: typing echoes), fg takes it again with the whole
 # screen drawn anew and raw mode back (typing edits, ^C is a key), and the notes are
-# saved as typed.
+# saved as typed; a stop while the program waits for the spooler is answered at once.
 # Usage: stop_continue_test.sh BUILD_DIR
 set -uo pipefail
 
@@ -53,5 +53,28 @@ e2e_send Enter
 e2e_check "F10 leaves with exit code 0" e2e_wait_for "status=0" 3
 printf 'new more first line\r\nsecond line\r\n\x1a' >"$E2E_SCRATCH/expected"
 e2e_same_bytes "the notes as typed" "$E2E_SCRATCH/expected" "$E2E_SCRATCH/notes.qvn"
+
+# A stop while the program waits for the spooler (one that never finishes) is answered
+# at once, and after fg the wait goes on to its time limit.
+spooler="$E2E_SCRATCH/spooler"
+mkdir -p "$spooler"
+printf '#!/bin/sh\necho "system default destination: office"\n' >"$spooler/lpstat"
+printf '#!/bin/sh\nexec sleep 1000\n' >"$spooler/lp"
+chmod 755 "$spooler/lpstat" "$spooler/lp"
+printf 'to print\r\n' >"$E2E_SCRATCH/print.qvn"
+e2e_send_text "clear; PATH='$spooler':\$PATH QV_PRINT_TIMEOUT=3 '$program' /QV print.qvn"
+e2e_send Enter
+e2e_wait_for "to print" || e2e_fail "the text to print did not appear: $(e2e_capture)"
+jotter_pid="$(e2e_program_pid)"
+e2e_send C-k p
+e2e_wait_for "Printing" 3 || e2e_fail "^K P did not start printing"
+kill -TSTP "$jotter_pid"
+e2e_check "stopped while printing: the shell's screen is back" e2e_wait_gone "Printing" 2
+e2e_send_text "fg"
+e2e_send Enter
+e2e_check "continued while printing: the screen drawn again" e2e_wait_for "Printing" 3
+e2e_check "continued while printing: the wait ends at its limit" e2e_wait_for "Printing failed" 5
+e2e_send Escape F9
+e2e_check "F9 leaves" e2e_wait_gone "to print" 5
 
 e2e_finish

@@ -21,6 +21,7 @@
 #include "platform/cp437.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/pc.h"
+#include "tests/fuzz/screen_model.h"
 
 namespace fuzz {
 
@@ -226,65 +227,6 @@ std::string Hex(unsigned value) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%02X", value);
   return buffer;
-}
-
-// A window row as cells: the characters and their attributes.
-struct Row {
-  std::string chars, attrs;
-  int line_end = -1;  // the first column behind the line's characters, if the row has it
-  explicit Row(int width, uint8_t attr)
-      : chars(static_cast<size_t>(width), ' '), attrs(static_cast<size_t>(width), char(attr)) {}
-};
-
-// The attributes a row is drawn in: the text's, the status line's (control codes stand
-// out in it, or in the text's where that is the status line's) and the block's, which
-// the bytes from BlockBegin up to BlockEnd take while the block is shown.
-struct RowColours {
-  uint8_t text, status, block;
-  bool block_shown;
-  size_t block_begin, block_end;  // positions
-  uint8_t At(size_t p) const {
-    return block_shown && p >= block_begin && p < block_end ? block : text;
-  }
-};
-
-// One window text row as the engine draws a line: from display column hscroll on,
-// width cells; a TAB to the next multiple of 8, control codes as code + 40h, FFh as
-// 01h, nothing after the line's end (its CR or LF, or `end`), which gives the rest of
-// the row its attribute.
-Row RenderLine(const uint8_t* text, size_t from, size_t end, int hscroll, int width,
-               const RowColours& colours) {
-  Row row(width, colours.text);
-  int column = 0;
-  auto put = [&](uint8_t ch, uint8_t attr) {
-    if (column >= hscroll && column < hscroll + width) {
-      row.chars[column - hscroll] = static_cast<char>(ch);
-      row.attrs[column - hscroll] = static_cast<char>(attr);
-    }
-    ++column;
-  };
-  size_t p = from;
-  for (; p < end && column < hscroll + width; ++p) {
-    const uint8_t b = text[p];
-    if (b == engine::kCR && column < hscroll) continue;  // scrolled off: its LF ends the row
-    if (b == engine::kCR || b == engine::kLF) break;
-    const uint8_t attr = colours.At(p);
-    if (b == engine::kTab) {
-      do put(' ', attr);
-      while (column % 8 != 0);
-    } else if (b < 0x20) {
-      put(static_cast<uint8_t>(b + 0x40), attr == colours.status ? colours.text : colours.status);
-    } else {
-      put(b == 0xFF ? 0x01 : b, attr);
-    }
-  }
-  if (p == end || text[p] == engine::kCR || text[p] == engine::kLF) {
-    row.line_end = std::max(column - hscroll, 0);
-    for (int c = std::max(column - hscroll, 0); c < width; ++c) {
-      row.attrs[static_cast<size_t>(c)] = static_cast<char>(colours.At(p));
-    }
-  }
-  return row;
 }
 
 // The text with the blanks that end its lines dropped: storing a line drops them
@@ -740,115 +682,66 @@ void Runner::CheckScreen() {
       }
     }
   }
-  engine::Engine& e = E();
-  const int rows = r.WinBottom - r.WinTop;
-  const int width = std::min(r.WinRight - r.WinLeft, 79) + 1;
-  const uint8_t* text = e.T();
-  const size_t end = kTextStart + r.TextLength;
-  const auto& set = e.video.AttributeSet;
-  const RowColours colours{set[engine::kAttrText],
-                           set[engine::kAttrStatus],
-                           set[engine::kAttrBlock],
-                           (r.ModeFlags & engine::kModeBlockShown) != 0,
-                           size_t(kTextStart + r.BlockBegin),
-                           size_t(kTextStart + r.BlockEnd)};
-  size_t line = e.text.TopLine;
-  bool more = true;
-  for (int row = 1; row <= rows; ++row) {
-    Row expected(width, colours.text);
-    if (more) expected = RenderLine(text, line, end, e.window.HScroll, width, colours);
+  const std::vector<Row> expected = ExpectedWindow(E(), r);
+  for (size_t row = 1; row < expected.size(); ++row) {
+    const Row& want = expected[row];
+    const int width = static_cast<int>(want.chars.size());
     Row shown(width, 0);
     for (int c = 0; c < width; ++c) {
-      shown.chars[c] = static_cast<char>(pc.CharAt(r.WinLeft + c, r.WinTop + row));
-      shown.attrs[c] = static_cast<char>(pc.AttrAt(r.WinLeft + c, r.WinTop + row));
+      const int column = r.WinLeft + c, screen_row = r.WinTop + static_cast<int>(row);
+      shown.chars[c] = static_cast<char>(pc.CharAt(column, screen_row));
+      shown.attrs[c] = static_cast<char>(pc.AttrAt(column, screen_row));
     }
-    if (Expect(shown.chars == expected.chars, "screen", [&] {
+    if (Expect(shown.chars == want.chars, "screen", [&] {
           return std::string("window row " + std::to_string(row) + " shows \"" + shown.chars +
-                             "\", the text has \"" + expected.chars + "\"");
+                             "\", the text has \"" + want.chars + "\"");
         })) {
       return;
     }
     // A placeholder byte may stand out in the block's colours (in the text's in a block).
+    const auto& set = E().video.AttributeSet;
+    const uint8_t text = set[engine::kAttrText], block = set[engine::kAttrBlock];
     for (int c = 0; episode_.formats && c < width; ++c) {
       const auto attr = static_cast<uint8_t>(shown.attrs[c]);
-      const auto want = static_cast<uint8_t>(expected.attrs[c]);
-      const bool swapped = (want == colours.text && attr == colours.block) ||
-                           (want == colours.block && attr == colours.text);
+      const auto wanted = static_cast<uint8_t>(want.attrs[c]);
+      const bool swapped = (wanted == text && attr == block) || (wanted == block && attr == text);
       if (static_cast<uint8_t>(shown.chars[c]) == engine::kPlaceholder && swapped) {
-        shown.attrs[c] = expected.attrs[c];
+        shown.attrs[c] = want.attrs[c];
       }
     }
-    const size_t wrong = static_cast<size_t>(
-        std::mismatch(shown.attrs.begin(), shown.attrs.end(), expected.attrs.begin()).first -
+    const auto wrong = static_cast<size_t>(
+        std::mismatch(shown.attrs.begin(), shown.attrs.end(), want.attrs.begin()).first -
         shown.attrs.begin());
     // Past the line's end a row drawn from the line buffer keeps the block as the buffer
     // had it when storing the line drops its blanks and pulls block marks back to its end
     // (an open fault; the detail says so, so that a run can count it apart).
-    const bool past_end = expected.line_end >= 0 && int(wrong) >= expected.line_end;
+    const bool past_end = want.line_end >= 0 && int(wrong) >= want.line_end;
     if (Expect(wrong == shown.attrs.size(), "attr", [&] {
-          return std::string(
-              "window row " + std::to_string(row) + ", column " + std::to_string(wrong) +
-              " is in attribute " + Hex(uint8_t(shown.attrs[wrong])) + ", expected " +
-              Hex(uint8_t(expected.attrs[wrong])) + (colours.block_shown ? " (block shown)" : "") +
-              (past_end ? " past the line's end" : ""));
+          return std::string("window row " + std::to_string(row) + ", column " +
+                             std::to_string(wrong) + " is in attribute " +
+                             Hex(uint8_t(shown.attrs[wrong])) + ", expected " +
+                             Hex(uint8_t(want.attrs[wrong])) +
+                             ((r.ModeFlags & engine::kModeBlockShown) ? " (block shown)" : "") +
+                             (past_end ? " past the line's end" : ""));
         })) {
       return;
-    }
-    if (more) {
-      const void* lf = std::memchr(text + line, engine::kLF, end - line);
-      if (lf == nullptr) {
-        more = false;
-      } else {
-        line = static_cast<size_t>(static_cast<const uint8_t*>(lf) - text) + 1;
-      }
     }
   }
 }
 
-// The status line, when the engine takes it to be current (drawn for this line and
-// column, no message over it): its items where the window's width has room for them.
-// The first columns may hold a key prefix being shown.
+// The status line, where the engine takes it to be current.
 void Runner::CheckStatusLine() {
-  engine::Engine& e = E();
-  const unsigned column = e.window.HScroll + e.window.CursorCol + 1;
-  if (!e.prompt.StatusValid || e.prompt.MessageShown || e.prompt.LineNoCache != e.text.CurLine ||
-      e.prompt.ColCache != column) {
-    return;
-  }
-  const int last = e.window.WinLastCol;
-  const int width = std::min(record_.WinRight - record_.WinLeft, 79) + 1;
-  std::string expected(static_cast<size_t>(width), ' ');
-  auto item = [&](int at, const std::string& text) {
-    if (at > last) return;
-    for (size_t i = 0; i < text.size() && at + int(i) < width; ++i) expected[at + i] = text[i];
-  };
-  auto number = [](unsigned n, size_t field) {
-    std::string digits = std::to_string(n);
-    return digits.size() < field ? digits + std::string(field - digits.size(), ' ') : digits;
-  };
-  const std::string text = HostText();
-  const size_t before = std::min<size_t>(e.text.CurLine - kTextStart, text.size());
-  const auto line = static_cast<unsigned>(std::count(text.begin(), text.begin() + before, '\n'));
-  const uint16_t modes = record_.ModeFlags;
-  if (last >= 55) {
-    const std::string full = engine::EditorFileName(record_);
-    item(42, full.substr(full.find_last_of('/') + 1));
-  }
-  item(6, "Line ");
-  item(11, number(line + 1, 5));
-  item(16, "Col ");
-  item(20, number(column, 3));
-  if (modes & engine::kModeInsert) item(24, "Insert");
-  if ((modes & engine::kModeIndent) && last >= 36) item(31, "Indent");
-  if ((modes & engine::kModeTabMode) && last >= 40) item(38, "Tab");
-  const std::string shown = PromptRow().substr(0, static_cast<size_t>(width));
-  const uint8_t status = e.video.AttributeSet[engine::kAttrStatus];
-  for (int c = 6; c < width; ++c) {
-    const uint8_t attr = pc_->AttrAt(record_.WinLeft + c, record_.WinTop);
-    if (Expect(shown[c] == expected[c] && attr == status, "status", [&] {
-          return std::string("the status line shows \"" + shown.substr(6) + "\" (column " +
-                             std::to_string(c) + " in attribute " + Hex(attr) + "), expected \"" +
-                             expected.substr(6) + "\"");
+  const std::optional<std::string> expected = ExpectedStatusLine(E(), record_);
+  if (!expected) return;
+  const size_t width = expected->size();
+  const std::string shown = PromptRow().substr(0, width);
+  const uint8_t status = E().video.AttributeSet[engine::kAttrStatus];
+  for (size_t c = kStatusFirstColumn; c < width; ++c) {
+    const uint8_t attr = pc_->AttrAt(record_.WinLeft + static_cast<int>(c), record_.WinTop);
+    if (Expect(shown[c] == (*expected)[c] && attr == status, "status", [&] {
+          return std::string("the status line shows \"" + shown.substr(kStatusFirstColumn) +
+                             "\" (column " + std::to_string(c) + " in attribute " + Hex(attr) +
+                             "), expected \"" + expected->substr(kStatusFirstColumn) + "\"");
         })) {
       return;
     }

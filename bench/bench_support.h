@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -38,6 +39,25 @@ inline void BeginEditCall(engine::Engine& e) {
   ++e.text.TextEnd;
   e.UseWordDelimiters();
   e.LayoutWindow();
+}
+
+// Lines of words, `bytes` long with its last CR LF; the first `matches` lines hold one
+// "cat" each. No word sounds like "tango" and none is spelt so.
+inline std::string CatsText(size_t bytes, int matches) {
+  std::string text;
+  for (int n = 0; text.size() < bytes; ++n) {
+    text += "line " + std::to_string(n) + " of the benchmark text with " +
+            (n < matches ? "a cat" : "a dog") + " in it\r\n";
+  }
+  text.resize(bytes - 2);
+  return text + "\r\n";
+}
+
+// A prompt's answer, as InputString leaves it.
+inline void SetPromptBuffer(engine::PromptBuffer& buffer, const std::string& value) {
+  buffer.len = static_cast<uint8_t>(value.size());
+  std::memcpy(buffer.chars.data(), value.data(), value.size());
+  buffer.chars[buffer.len] = 0;
 }
 
 // The wall-clock seconds the work takes.

@@ -1,6 +1,7 @@
 // The cost of searching a 60 KB text: a global find that fails over the whole text (exact,
-// case-blind and sounds-like), and a global replace without questions of 1,000 matches by
-// a longer string while a key waits (so no screen work is done per match).
+// case-blind and sounds-like), a global replace without questions of 1,000 matches by a
+// longer string while a key waits (so no screen work is done per match), and the Undo and
+// Redo of that replace as one step, each with the window drawn as a loop turn draws it.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -25,31 +26,13 @@ using engine::Pos;
 constexpr size_t kTextBytes = 60000;
 constexpr int kMatches = 1000;
 
-// Lines of words; the first kMatches lines hold one "cat" each. No word sounds like
-// "tango" and none is spelt so.
-std::string BenchText() {
-  std::string text;
-  for (int n = 0; text.size() < kTextBytes; ++n) {
-    text += "line " + std::to_string(n) + " of the benchmark text with " +
-            (n < kMatches ? "a cat" : "a dog") + " in it\r\n";
-  }
-  text.resize(kTextBytes - 2);
-  return text + "\r\n";
-}
-
-void SetBuffer(engine::PromptBuffer& buffer, const std::string& value) {
-  buffer.len = static_cast<uint8_t>(value.size());
-  std::memcpy(buffer.chars.data(), value.data(), value.size());
-  buffer.chars[buffer.len] = 0;
-}
-
 // One engine inside an edit call, as the command loop leaves it between two commands,
 // with a key waiting in the keyboard buffer.
 class Session {
  public:
   Session() {
     engine::EditorInit(pc, record, 65504, 10, 6, 70, 16, false, 3, ".QVN", bench::kExitKeys, {});
-    bench::LoadText(record, BenchText());
+    bench::LoadText(record, bench::CatsText(kTextBytes, kMatches));
     Engine& e = E();
     bench::BeginEditCall(e);
     e.GotoText(engine::kTextStart);
@@ -77,9 +60,9 @@ class Session {
   void Search(const std::string& find, const std::string& replace, const std::string& options,
               uint8_t kind) {
     Engine& e = E();
-    SetBuffer(e.prompt.FindBuf, find);
-    SetBuffer(e.prompt.ReplaceBuf, replace);
-    SetBuffer(e.prompt.OptionsBuf, options);
+    bench::SetPromptBuffer(e.prompt.FindBuf, find);
+    bench::SetPromptBuffer(e.prompt.ReplaceBuf, replace);
+    bench::SetPromptBuffer(e.prompt.OptionsBuf, options);
     e.find.FindOptions = kind;
     engine::FindNext(e);
   }
@@ -123,5 +106,36 @@ void BM_GlobalReplaceTypedAhead(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GlobalReplaceTypedAhead)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// The replace as one step of the history (the command loop brackets each command so),
+// then the step taken back or made again, with the rest of the loop turn.
+void TakeReplaceStep(benchmark::State& state, bool undo) {
+  Session session;
+  Engine& e = session.E();
+  const int before = e.text.TextEnd;
+  e.undo.BeginStep(e, engine::StepKind::Command);
+  session.Search("cat", "tiger", "GN", engine::kFindReplace);
+  e.undo.BeginStep(e, engine::StepKind::Command);
+  auto take = [&](bool back) {
+    if (back) {
+      engine::UndoChange(e);
+    } else {
+      engine::RedoChange(e);
+    }
+    e.EnsureLineLoaded();
+    e.UpdateAll();
+  };
+  for (auto _ : state) {
+    if (!undo) take(true);  // back to the text before the step, not timed
+    state.SetIterationTime(bench::Seconds([&] { take(undo); }));
+    if (undo) take(false);
+  }
+  if (e.text.TextEnd != before + 2 * kMatches) state.SkipWithError("not 1,000 replaced");
+}
+
+void BM_UndoGlobalReplace(benchmark::State& state) { TakeReplaceStep(state, true); }
+void BM_RedoGlobalReplace(benchmark::State& state) { TakeReplaceStep(state, false); }
+BENCHMARK(BM_UndoGlobalReplace)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_RedoGlobalReplace)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 }  // namespace

@@ -62,6 +62,7 @@ int CalendarMain(platform::Pc& pc, const std::vector<std::string>& args) {
                         CalendarLegend);
   RunKeyLoop(pc, shown, today);
 
+  pc.Leaving();
   toolkit::NormalCursor(pc);
   toolkit::RestoreScreen(pc, ScreenSlot);
   toolkit::ReleaseScreen(pc, ScreenSlot);

@@ -16,9 +16,6 @@ constexpr int kPasteGapMs = 100;
 void Pc::Pump(int timeout_ms) {
   std::vector<InputEvent> events;
   backend_.WaitInput(timeout_ms, events);
-  // Woken with everything shown: the work the input brings starts a flush interval, so
-  // its screen goes out whole when the program next waits, unless it takes longer.
-  if (timeout_ms != 0 && !dirty_) last_flush_ms_ = backend_.MonotonicMs();
   bool hangup = false;
   for (const InputEvent& event : events) {
     switch (event.kind) {

@@ -41,7 +41,7 @@ void Pc::PresentNow() {
 }
 
 void Pc::Flush() {
-  if (backend_.MonotonicMs() - last_flush_ms_ >= kFlushIntervalMs) {
+  if (!leaving_ && backend_.MonotonicMs() - last_flush_ms_ >= kFlushIntervalMs) {
     PresentNow();
   } else {
     dirty_ = true;
@@ -49,9 +49,9 @@ void Pc::Flush() {
 }
 
 // Continuous work shows its progress, but never more often than the flush interval;
-// a paste is shown once, when it is all in.
+// a paste is shown once, when it is all in; and nothing once the program is leaving.
 void Pc::MaybeDeferredFlush() {
-  if (in_paste_) return;
+  if (in_paste_ || leaving_) return;
   if (backend_.MonotonicMs() - last_flush_ms_ >= kFlushIntervalMs) PresentNow();
 }
 
@@ -62,6 +62,7 @@ void Pc::Touch() {
 
 void Pc::BeginWait() {
   if (!print_job_.empty()) PrinterCommit();
+  leaving_ = false;  // it waits after all: what it shows is for the user
   PresentNow();
 }
 

@@ -239,6 +239,10 @@ class Pc {
   uint32_t LargestFreeBlock();
   // Sends what changed to the backend at once (the backend diffs).
   void Flush();
+  // The program has begun to end: what it draws from here on (putting back the screen it
+  // popped up over) is not shown by the flush interval, since the terminal gives its own
+  // screen back at the end. A wait for a key still shows everything.
+  void Leaving() { leaving_ = true; }
   // The program's end: flushes, commits any printer job and tells the backend.
   void End(bool fatal, int message_row = 24);
 
@@ -313,6 +317,7 @@ class Pc {
   int clock_step_seconds_ = 1;
   long long last_flush_ms_ = -kFlushIntervalMs;
   bool dirty_ = false;  // a flush was asked for within the interval
+  bool leaving_ = false;
   bool hung_up_ = false;
   bool printer_fault_ = false;
   void (*hangup_handler_)(void*) = nullptr;

@@ -54,6 +54,7 @@ void EditLoop(Jotter& j) {
 }
 
 void ShutDown(platform::Pc& pc) {
+  pc.Leaving();
   pc.ScrollUp(0, 0x07, 0, 0, 24, pc.Columns() - 1);
   toolkit::RestoreScreen(pc, kScreenSlot);
   toolkit::ReleaseScreen(pc, kScreenSlot);

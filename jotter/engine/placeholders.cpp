@@ -48,25 +48,11 @@ const std::string* PlaceholderTable::At(Pos p) const {
   return it != entries_.end() && it->at == p ? &it->original : nullptr;
 }
 
-void PlaceholderTable::Remember(Pos at, int offset, std::string original) {
-  if (removed_.size() == kMostRemembered) removed_.erase(removed_.begin());
-  removed_.push_back(Removed{at, static_cast<uint16_t>(offset), std::move(original)});
-}
-
-void PlaceholderTable::AdjustRemembered(Pos p, int n) {
-  for (Removed& r : removed_) {
-    if (r.at <= p) continue;
-    r.at = static_cast<Pos>(n < 0 && r.at <= p - n ? p : r.at + n);
-  }
-}
-
 void PlaceholderTable::Adjust(Pos p, int n) {
-  AdjustRemembered(p, n);
   if (entries_.empty()) return;
   auto first = LowerBound(p);
   if (n < 0) {
     const auto gone_end = LowerBound(static_cast<Pos>(std::min<int>(p - n, 0xFFFF)));
-    for (auto it = first; it != gone_end; ++it) Remember(p, it->at - p, std::move(it->original));
     first = entries_.erase(first, gone_end);
   }
   for (auto it = first; it != entries_.end(); ++it) it->at = static_cast<Pos>(it->at + n);
@@ -107,13 +93,9 @@ std::vector<int> MatchPlaceholderBytes(std::string_view from, std::string_view t
 
 }  // namespace
 
-void PlaceholderTable::Replace(Pos p, std::string_view removed, std::string_view inserted,
-                               bool restoring) {
+void PlaceholderTable::Replace(Pos p, std::string_view removed, std::string_view inserted) {
   if (Empty()) return;
   const int growth = static_cast<int>(inserted.size()) - static_cast<int>(removed.size());
-  AdjustRemembered(p, -static_cast<int>(removed.size()));
-  AdjustRemembered(p, static_cast<int>(inserted.size()));
-  const size_t remembered_before = removed_.size();
   const auto first = LowerBound(p);
   const auto last = LowerBound(static_cast<Pos>(std::min<size_t>(p + removed.size(), 0xFFFF)));
   for (auto it = last; it != entries_.end(); ++it) it->at = static_cast<Pos>(it->at + growth);
@@ -144,23 +126,7 @@ void PlaceholderTable::Replace(Pos p, std::string_view removed, std::string_view
     } else if (middle[k - head] >= 0) {
       entry.at = static_cast<Pos>(p + head + middle[k - head]);
       Insert(std::move(entry));
-    } else {
-      Remember(p, static_cast<int>(k), std::move(entry.original));
     }
-  }
-  if (restoring) Restore(p, inserted, remembered_before);
-}
-
-void PlaceholderTable::Restore(Pos p, std::string_view inserted, size_t remembered_before) {
-  // Newest first: undo takes back the latest change first.
-  for (size_t i = std::min(remembered_before, removed_.size()); i-- > 0;) {
-    const Removed& r = removed_[i];
-    const Pos at = static_cast<Pos>(p + r.offset);
-    const bool fits = r.at == p && r.offset < inserted.size() &&
-                      static_cast<uint8_t>(inserted[r.offset]) == kPlaceholder && !At(at);
-    if (!fits) continue;
-    Insert(Entry{at, r.original});
-    removed_.erase(removed_.begin() + static_cast<long>(i));
   }
 }
 
@@ -187,45 +153,23 @@ PlaceholderTable::LineCarry PlaceholderTable::LiftLine(Pos line, int length, con
   LineCarry carry;
   if (entries_.empty()) return carry;
   int k = 0;
-  std::vector<std::pair<int, int>> sources;  // (source offset, k) of the old characters kept
-  std::vector<int> carried_sources;
   for (int cell = 0; cell < end && cell < kCells; ++cell) {
     if (cells[cell] == filler) continue;
-    if (source_[cell] >= 0) sources.emplace_back(source_[cell], k);
     if (CellCarries(cell, line, cells[cell])) {
       carry.carried.emplace_back(k, *At(static_cast<Pos>(line + source_[cell])));
-      carried_sources.push_back(source_[cell]);
     }
     ++k;
   }
   const auto from = LowerBound(line);
   const auto to = LowerBound(static_cast<Pos>(std::min<int>(line + length, 0xFFFF)));
-  carry.lifted.assign(from, to);
+  carry.lifted.assign(std::make_move_iterator(from), std::make_move_iterator(to));
   entries_.erase(from, to);
-  for (const Entry& entry : carry.lifted) {
-    const int offset = entry.at - line;
-    if (std::find(carried_sources.begin(), carried_sources.end(), offset) !=
-        carried_sources.end()) {
-      continue;
-    }
-    // The stretch it was among starts behind the last old character kept before it.
-    int at = 0, stretch = 0;
-    for (const auto& [source, index] : sources) {
-      if (source >= offset) break;
-      at = index + 1;
-      stretch = source + 1;
-    }
-    carry.dropped.push_back({at, offset - stretch, entry.original});
-  }
   return carry;
 }
 
 void PlaceholderTable::LayLine(const LineCarry& carry, Pos line) {
   for (const auto& [k, original] : carry.carried) {
     Insert(Entry{static_cast<Pos>(line + k), original});
-  }
-  for (const LineCarry::Dropped& d : carry.dropped) {
-    Remember(static_cast<Pos>(line + d.at), d.offset, d.original);
   }
 }
 

@@ -31,21 +31,11 @@ class PlaceholderTable {
   struct LineCarry {
     std::vector<std::pair<int, std::string>> carried;
     std::vector<Entry> lifted;
-    // The others: where the stretch of old bytes they were among would start in the
-    // stored line, and their offset in it.
-    struct Dropped {
-      int at, offset;
-      std::string original;
-    };
-    std::vector<Dropped> dropped;
   };
 
-  bool Empty() const { return entries_.empty() && removed_.empty(); }
+  bool Empty() const { return entries_.empty(); }
   size_t Count() const { return entries_.size(); }
-  void Clear() {
-    entries_.clear();
-    removed_.clear();
-  }
+  void Clear() { entries_.clear(); }
 
   // The entries of a text starting at `text_start`, from the offsets of its engine form.
   void Reset(const std::vector<Placeholder>& placeholders, Pos text_start);
@@ -63,9 +53,7 @@ class PlaceholderTable {
   // the text, and those among them go to where the same placeholder byte stands in the
   // new bytes, as far as the two agree (their common start and end, and the longest
   // common run of bytes between, for stretches of a line's size); the others are gone.
-  // restoring: the change is an undo or redo, which puts back the characters of the
-  // placeholders an earlier change took out at p (see Removed).
-  void Replace(Pos p, std::string_view removed, std::string_view inserted, bool restoring);
+  void Replace(Pos p, std::string_view removed, std::string_view inserted);
 
   // ---- The loaded line: which text byte of the line each cell came from (-1: none).
   void ClearCellSources() { source_.fill(-1); }
@@ -79,34 +67,16 @@ class PlaceholderTable {
   // Takes the entries of the line [line, line + length) out; cells lists the line
   // buffer's bytes up to its stored end, fillers (filler) skipped.
   LineCarry LiftLine(Pos line, int length, const uint8_t* cells, int end, uint8_t filler);
-  // The carried entries laid down at the stored line's characters (the dropped ones
-  // remembered there, for an undo).
+  // The carried entries laid down at the stored line's characters.
   void LayLine(const LineCarry& carry, Pos line);
   void Unlift(const LineCarry& carry);
 
  private:
-  // A placeholder a change took out: the point of that change, which follows the text as
-  // the entries do, and the placeholder's offset in the bytes taken out there.
-  struct Removed {
-    Pos at;
-    uint16_t offset;
-    std::string original;
-  };
-  static constexpr size_t kMostRemembered = 1024;
-  void Remember(Pos at, int offset, std::string original);
-  // Moves the remembered points as Adjust moves positions: those inside deleted bytes go
-  // to the deletion's point.
-  void AdjustRemembered(Pos p, int n);
-  // The remembered placeholders of a change at p (those remembered before the one now)
-  // back among the bytes an undo or redo puts there.
-  void Restore(Pos p, std::string_view inserted, size_t remembered_before);
-
   std::vector<Entry>::iterator LowerBound(Pos p);
   std::vector<Entry>::const_iterator LowerBound(Pos p) const;
   void Insert(Entry entry);
 
-  std::vector<Entry> entries_;    // ascending positions
-  std::vector<Removed> removed_;  // the newest last
+  std::vector<Entry> entries_;  // ascending positions
   std::array<int16_t, kCells> source_{};
 };
 

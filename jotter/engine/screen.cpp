@@ -366,21 +366,27 @@ void Engine::UpdateScreen() { DrawPendingRows(*this, true); }
 
 void Engine::UpdateAll() { DrawPendingRows(*this, false); }
 
-void Engine::ScrollUpAtRow() {
-  const int top = video.OutTop + video.CurRow;
-  const int bottom = std::min<int>(video.OutBottom, kScreenRows - 1);
-  const int right = std::min(video.OutRight, uint8_t(pc.Columns() - 1));
-  if (top > bottom || video.OutLeft > right) return;
-  pc.ScrollUp(1, video.CurAttr, top, video.OutLeft, bottom, right);
+namespace {
+
+// Moves the output window's rows from the current one down to its bottom by one row, up
+// or down, blanking in the current attribute; clipped to the screen.
+void ScrollFromRow(Engine& e, bool up) {
+  const int top = e.video.OutTop + e.video.CurRow;
+  const int bottom = std::min<int>(e.video.OutBottom, kScreenRows - 1);
+  const int right = std::min(e.video.OutRight, uint8_t(e.pc.Columns() - 1));
+  if (top > bottom || e.video.OutLeft > right) return;
+  if (up) {
+    e.pc.ScrollUp(1, e.video.CurAttr, top, e.video.OutLeft, bottom, right);
+  } else {
+    e.pc.ScrollDown(1, e.video.CurAttr, top, e.video.OutLeft, bottom, right);
+  }
 }
 
-void Engine::ScrollDownAtRow() {
-  const int top = video.OutTop + video.CurRow;
-  const int bottom = std::min<int>(video.OutBottom, kScreenRows - 1);
-  const int right = std::min(video.OutRight, uint8_t(pc.Columns() - 1));
-  if (top > bottom || video.OutLeft > right) return;
-  pc.ScrollDown(1, video.CurAttr, top, video.OutLeft, bottom, right);
-}
+}  // namespace
+
+void Engine::ScrollUpAtRow() { ScrollFromRow(*this, true); }
+
+void Engine::ScrollDownAtRow() { ScrollFromRow(*this, false); }
 
 void Engine::StatusLine() {
   if (KeyAvailable()) return;

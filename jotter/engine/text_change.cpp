@@ -26,22 +26,30 @@ int Removable(const Engine& e, Pos at, int removed) {
 // Undo and redo put a position inside the bytes they take out onto the change point.
 enum class Follow { AsAnyChange, OntoChange };
 
-// Every position follows the change's growth (the placeholders are told of the bytes
-// before they change).
+std::string_view Bytes(Engine& e, int at, int count) {
+  return {reinterpret_cast<const char*>(e.T() + at), static_cast<size_t>(count)};
+}
+
+// The placeholders of an edit, told before its bytes (`removed`) change, as they stand
+// on bytes rather than between them: those it takes are handed out, the table follows
+// the bytes, and those it lays down are added.
+void FollowPlaceholders(Engine& e, const TextEdit& edit, std::string_view removed) {
+  PlaceholderTable& placeholders = e.notes.placeholders;
+  if (edit.taken)
+    *edit.taken = placeholders.Within(edit.at, static_cast<Pos>(edit.at + edit.removed));
+  placeholders.Replace(edit.at, removed, edit.inserted);
+  if (edit.placeholders) placeholders.Add(*edit.placeholders, edit.at);
+}
+
+// The positions that follow an edit.
 void FollowEdit(Engine& e, const TextEdit& edit, Follow follow) {
   const int growth = static_cast<int>(edit.inserted.size()) - edit.removed;
   if (growth != 0) e.AdjustPointers(edit.at, growth, follow == Follow::OntoChange);
 }
 
-std::string_view Bytes(Engine& e, int at, int count) {
-  return {reinterpret_cast<const char*>(e.T() + at), static_cast<size_t>(count)};
-}
-
 void Splice(Engine& e, const TextEdit& edit, Follow follow) {
-  const int count = static_cast<int>(edit.inserted.size());
-  e.notes.placeholders.Replace(edit.at, Bytes(e, edit.at, edit.removed), edit.inserted,
-                               follow == Follow::OntoChange);
-  MoveTail(e, edit.at, edit.removed, count);
+  FollowPlaceholders(e, edit, Bytes(e, edit.at, edit.removed));
+  MoveTail(e, edit.at, edit.removed, static_cast<int>(edit.inserted.size()));
   // std::copy: an empty view may have no data at all, which memcpy must not be given.
   std::copy(edit.inserted.begin(), edit.inserted.end(), e.T() + edit.at);
   FollowEdit(e, edit, follow);
@@ -53,7 +61,9 @@ void Replace(Engine& e, Pos at, int removed, std::string_view inserted, bool rec
   const int growth = static_cast<int>(inserted.size()) - removed;
   if (growth > 0) e.CheckSpace(e.text.TextEnd + growth);  // may abandon: nothing changed yet
   if (record) {
-    e.undo.Record(e, at, {reinterpret_cast<const char*>(e.T() + at), size_t(removed)}, inserted);
+    const std::string_view gone(reinterpret_cast<const char*>(e.T() + at), size_t(removed));
+    e.undo.Record(e, at, gone, inserted, true,
+                  e.notes.placeholders.Within(at, static_cast<Pos>(at + removed)));
   }
   Splice(e, {at, removed, inserted}, Follow::AsAnyChange);
 }
@@ -99,8 +109,7 @@ void Rebuild(Engine& e, const std::vector<TextEdit>& edits, bool ascending) {
   }
   out.insert(out.end(), t + p, t + e.text.TextEnd + 1);
   for (size_t k = 0; k < n; ++k) {
-    e.notes.placeholders.Replace(edits[k].at, Bytes(e, source[k], edits[k].removed),
-                                 edits[k].inserted, true);
+    FollowPlaceholders(e, edits[k], Bytes(e, source[k], edits[k].removed));
   }
   std::memcpy(e.T() + first, out.data(), out.size());
   e.text.TextEnd = static_cast<Pos>(first + out.size() - 1);

@@ -23,11 +23,14 @@ void ReplaceText(Engine& e, Pos at, int removed, std::string_view inserted);
 // history took in from the line buffer.
 void ReplaceRecordedText(Engine& e, Pos at, int removed, std::string_view inserted);
 
-// One change as undo and redo make it.
+// One change as undo and redo make it. The placeholders of the removed bytes are put
+// into `taken`, and `placeholders` are laid down in the inserted ones (offsets from at).
 struct TextEdit {
   Pos at;
   int removed;
   std::string_view inserted;
+  std::vector<Placeholder>* taken = nullptr;
+  const std::vector<Placeholder>* placeholders = nullptr;
 };
 
 // Makes the changes one after the other, without a capacity check (the caller made sure

@@ -38,7 +38,16 @@ uint64_t Fingerprint(Engine& e, Pos end) {
 size_t UndoHistory::Step::Memory() const {
   constexpr size_t kInPlaceBytes = 15;  // a short string needs no memory of its own
   const size_t text = bytes.capacity() > kInPlaceBytes ? bytes.capacity() : 0;
-  return sizeof(Step) + changes.capacity() * sizeof(Change) + text;
+  size_t placeholders = kept.capacity() * sizeof(Kept);
+  for (const Kept& k : kept) placeholders += k.placeholders.capacity() * sizeof(Placeholder);
+  return sizeof(Step) + changes.capacity() * sizeof(Change) + text + placeholders;
+}
+
+std::vector<Placeholder>& UndoHistory::Step::KeptFor(uint32_t change, bool inserted) {
+  for (Kept& k : kept) {
+    if (k.change == change && k.inserted == inserted) return k.placeholders;
+  }
+  return kept.emplace_back(Kept{change, inserted, {}}).placeholders;
 }
 
 UndoHistory::Place UndoHistory::CursorNow(const Engine& e) const {
@@ -122,20 +131,27 @@ void UndoHistory::RecordLineChange(Engine& e, std::string_view from, std::string
          from[from.size() - 1 - tail] == to[to.size() - 1 - tail]) {
     ++tail;
   }
-  Record(e, static_cast<Pos>(e.text.CurLine + head), from.substr(head, from.size() - head - tail),
-         to.substr(head, to.size() - head - tail), Seen(from) != Seen(to));
+  const auto at = static_cast<Pos>(e.text.CurLine + head);
+  const size_t removed = from.size() - head - tail;
+  // While the text still holds the line as seen, its placeholders are the table's.
+  std::vector<Placeholder> gone;
+  if (from == TextBytes(e, e.text.CurLine, e.line.LineTextLen)) {
+    gone = e.notes.placeholders.Within(at, static_cast<Pos>(at + removed));
+  }
+  Record(e, at, from.substr(head, removed), to.substr(head, to.size() - head - tail),
+         Seen(from) != Seen(to), std::move(gone));
 }
 
 // ---- Recording.
 
 void UndoHistory::Record(Engine& e, Pos at, std::string_view removed, std::string_view inserted,
-                         bool visible) {
+                         bool visible, std::vector<Placeholder> gone) {
   Step* step = CurrentStep(e, visible);
   if (step == nullptr) return;
   // Redo goes on from the text as it was: what nobody sees is taken back first.
   if (!visible && !undone_.empty()) KeepInverseForRedo(at, removed, inserted);
   const size_t before = step->Memory();
-  AddChange(*step, at, removed, inserted);
+  AddChange(*step, at, removed, inserted, std::move(gone));
   step->visible = step->visible || visible;
   memory_ += step->Memory() - before;
   KeepWithinBound(step);
@@ -167,8 +183,11 @@ UndoHistory::Step& UndoHistory::NewStep(Place before) {
   return step;
 }
 
-void UndoHistory::AddChange(Step& step, Pos at, std::string_view removed,
-                            std::string_view inserted) {
+void UndoHistory::AddChange(Step& step, Pos at, std::string_view removed, std::string_view inserted,
+                            std::vector<Placeholder> gone) {
+  if (!gone.empty()) {
+    step.KeptFor(static_cast<uint32_t>(step.changes.size()), false) = std::move(gone);
+  }
   step.changes.push_back(Change{at, static_cast<uint16_t>(removed.size()),
                                 static_cast<uint16_t>(inserted.size()),
                                 static_cast<uint32_t>(step.bytes.size())});
@@ -248,19 +267,29 @@ bool UndoHistory::Fits(Engine& e, bool undo, size_t count) const {
   return peak <= e.text.TextLimit;
 }
 
-void UndoHistory::Apply(Engine& e, const Step& step, bool undo) {
+void UndoHistory::Apply(Engine& e, Step& step, bool undo) {
   const std::string_view bytes = step.bytes;
+  // Placeholders only where the text has them: then each side of every change keeps its.
+  const bool placeholders = !step.kept.empty() || !e.notes.placeholders.Empty();
+  // Both sides of every change get their list before any is pointed to.
+  if (placeholders) step.kept.reserve(step.kept.size() + 2 * step.changes.size());
   std::vector<TextEdit> edits;
   edits.reserve(step.changes.size());
   for (size_t i = 0; i < step.changes.size(); ++i) {
-    const Change& c = step.changes[undo ? step.changes.size() - 1 - i : i];
-    if (undo) {
-      edits.push_back({c.at, c.inserted, bytes.substr(c.offset, c.removed)});
-    } else {
-      edits.push_back({c.at, c.removed, bytes.substr(c.offset + c.removed, c.inserted)});
+    const auto index = static_cast<uint32_t>(undo ? step.changes.size() - 1 - i : i);
+    const Change& c = step.changes[index];
+    TextEdit edit = undo
+                        ? TextEdit{c.at, c.inserted, bytes.substr(c.offset, c.removed)}
+                        : TextEdit{c.at, c.removed, bytes.substr(c.offset + c.removed, c.inserted)};
+    if (placeholders) {
+      edit.taken = &step.KeptFor(index, undo);
+      edit.placeholders = &step.KeptFor(index, !undo);
     }
+    edits.push_back(edit);
   }
   ApplyEdits(e, edits);
+  std::erase_if(step.kept, [](const Kept& k) { return k.placeholders.empty(); });
+  step.kept.shrink_to_fit();
 }
 
 void UndoHistory::Undo(Engine& e) { Take(e, true); }
@@ -281,7 +310,9 @@ void UndoHistory::Take(Engine& e, bool undo) {
   for (size_t k = 0; k < count; ++k) {
     Step step = std::move(from.back());
     from.pop_back();
+    const size_t memory = step.Memory();
     Apply(e, step, undo);
+    memory_ = memory_ - memory + step.Memory();
     if (step.visible) place = undo ? step.before : step.after;
     to.push_back(std::move(step));
   }

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "jotter/engine/text_format.h"
+
 namespace engine {
 
 class Engine;
@@ -61,8 +63,9 @@ class UndoHistory {
   void AfterLoad(Engine& e, bool reload);
 
   // ---- The text-change primitive: one change of the text as it was made.
+  // `gone`: the placeholders of the removed bytes (offsets from at), to lay down again.
   void Record(Engine& e, Pos at, std::string_view removed, std::string_view inserted,
-              bool visible = true);
+              bool visible = true, std::vector<Placeholder> gone = {});
 
   // ---- Figures, for tests and the fuzzer.
   size_t MemoryBytes() const { return memory_; }
@@ -84,9 +87,18 @@ class UndoHistory {
     uint16_t removed, inserted;
     uint32_t offset;
   };
+  // The placeholders of one side of a change: of its removed bytes (for Undo) or of its
+  // inserted ones (for Redo), offsets from the change's position.
+  struct Kept {
+    uint32_t change;
+    bool inserted;
+    std::vector<Placeholder> placeholders;
+  };
   struct Step {
     std::vector<Change> changes;
     std::string bytes;
+    std::vector<Kept> kept;  // only sides that have placeholders
+    std::vector<Placeholder>& KeptFor(uint32_t change, bool inserted);
     Place before, after;  // the cursor before the step and after it
     bool visible = false;
     size_t Memory() const;
@@ -98,13 +110,14 @@ class UndoHistory {
   void RecordLineChange(Engine& e, std::string_view from, std::string_view to);
   Step* CurrentStep(Engine& e, bool visible);
   Step& NewStep(Place before);
-  void AddChange(Step& step, Pos at, std::string_view removed, std::string_view inserted);
+  void AddChange(Step& step, Pos at, std::string_view removed, std::string_view inserted,
+                 std::vector<Placeholder> gone);
   void KeepInverseForRedo(Pos at, std::string_view removed, std::string_view inserted);
   void DropUndone();
   void KeepWithinBound(const Step* current);
   size_t TakeCount(bool undo) const;
   bool Fits(Engine& e, bool undo, size_t count) const;
-  void Apply(Engine& e, const Step& step, bool undo);
+  void Apply(Engine& e, Step& step, bool undo);
   void Take(Engine& e, bool undo);
   void Settle(Engine& e, std::optional<Place> place, Pos old_end);
   void PlaceCursor(Engine& e, Place place);

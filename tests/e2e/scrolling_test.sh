@@ -29,12 +29,13 @@ settle() {
 }
 
 # looks: the pane's cells from a capture with colour escapes (on standard input), one
-# line each, as they look: a blank's foreground does not show.
+# line each, as they look: a blank's foreground does not show. Row 25 is left out: the
+# clock there may turn between two captures.
 looks() {
   python3 -c '
 import re, sys
 pen = {}
-for line in sys.stdin.read().split("\n"):
+for line in sys.stdin.read().split("\n")[:24]:
     cells = []
     for part in re.split(r"(\x1b\[[0-9;]*m)", line):
         if part.startswith("\x1b["):

@@ -179,6 +179,29 @@ TEST_F(UndoTest, AStepThatDoesNotFitRingsTheBellAndChangesNothing) {
   EXPECT_EQ(Bells(), 1);
 }
 
+// A character the code page lacks stands in the text as a placeholder; taken out and
+// brought back by Undo (or made again by Redo), it is still saved as itself.
+TEST_F(UndoTest, PlaceholdersComeBackWithTheirCharacters) {
+  const std::string file = "a\xE2\x82\xAC b\r\nnext \xE2\x82\xAC\r\n";
+  const struct {
+    const char* keys;
+    std::string saved;
+  } cases[] = {
+      {"^Y ^U", file},
+      {"Down ^Y ^U Up", file},
+      {"Right Del Down ^U", file},
+      {"^Y Down Up ^U ^Q U ^U", file},
+      {"F7 Down F8 Ctrl-PgDn ^K V ^U ^Q U", "next \xE2\x82\xAC\r\na\xE2\x82\xAC b\r\n"},
+  };
+  for (const auto& c : cases) {
+    EngineHost host;
+    host.Load(file);
+    host.Run(std::string("Esc ") + c.keys);  // the load notice about the placeholders
+    ASSERT_EQ(engine::EditorSaveFile(host.record, false), engine::kSaveDone);
+    EXPECT_EQ(ReadFileBytes(engine::EditorFileName(host.record)), c.saved) << c.keys;
+  }
+}
+
 // When the history outgrows its bound the oldest steps go: what remains still undoes
 // exactly, back to the text the oldest kept step started from.
 TEST_F(UndoTest, TheBoundDropsTheOldestSteps) {

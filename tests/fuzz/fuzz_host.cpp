@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "jotter/engine/editor.h"
@@ -46,6 +47,12 @@ const uint8_t kExitKeys[] = {2,    0x00, 0x3B, 2,    0x00, 0x3C, 2,    0x00, 0x3
 // the text it is Undo, which cannot store such a line either and says so.
 const platform::BiosKey kRescueKeys[] = {{0x00, 0x44}, {0x1B, 0x01}, {'N', 0x31},
                                          {0x11, 0x10}, {'L', 0x26},  {0x15, 0x16}};
+
+const platform::BiosKey kEscKey{0x1B, 0x01};
+const platform::BiosKey kF10Key{0x00, 0x44};
+const platform::BiosKey kQuickKey{0x11, 0x10};  // ^Q
+const platform::BiosKey kUndoKey{0x15, 0x16};   // ^U
+const platform::BiosKey kRedoKey{'U', 0x16};    // ^Q U
 
 // The headless backend that, when the engine waits with the script used up, types the
 // rescue keys in turn, up to a budget per call; then the script is exhausted.
@@ -291,6 +298,12 @@ class Runner {
   void CheckStatusLine();
   void CheckModified();
   void CheckSaveAndReload();
+  void CheckUndoRoundTrip();
+  std::string CallText() {
+    engine::Engine& e = E();
+    return std::string(reinterpret_cast<const char*>(e.T() + kTextStart),
+                       static_cast<size_t>(e.text.TextEnd - 1 - kTextStart));
+  }
   void Saved() {
     saved_text_ = WithoutTrailingBlanks(file_text_);
     split_since_save_ = false;
@@ -327,6 +340,17 @@ class Runner {
   bool in_call_ = false;
   bool hung_up_ = false;
   bool hook_checking_ = false;
+  // The text the undo history started from: the loaded text, or one a reload changed.
+  std::string start_text_;
+  // While watching, each bell is noted at the poll after it: the text as the call holds
+  // it and the steps the history has left to undo.
+  struct AtBell {
+    std::string text;
+    size_t undo_steps;
+  };
+  bool watch_bells_ = false;
+  int bells_seen_ = 0;
+  std::vector<AtBell> at_bells_;
   // The text as last saved or loaded (WithoutTrailingBlanks), and whether a line too
   // long for the line buffer was split since, which changes the text unmodified.
   std::string saved_text_;
@@ -393,12 +417,14 @@ bool Runner::Start() {
   error_list_.insert(error_list_.end(), {0, 0, 0, 0, 0, 0});
   record_.ErrorListPtr = error_list_.data();
   record_.ErrorTextProcPtr = &error_text_;
+  start_text_ = HostText();
   return true;
 }
 
 void Runner::ApplyHostChange(const Call& call) {
   if (call.reload) {
     const bool modified = engine::EditorModified(record_);
+    const std::string before = HostText();
     int result = engine::EditorSaveFile(record_, false);
     if (Expect(result == engine::kSaveDone, "save",
                [&] { return std::string("EditorSaveFile gave " + std::to_string(result)); })) {
@@ -410,6 +436,7 @@ void Runner::ApplyHostChange(const Call& call) {
                [&] { return std::string("reload gave " + std::to_string(result)); }))
       return;
     engine::EditorReset(record_);
+    if (HostText() != before) start_text_ = HostText();  // the history starts anew
     file_text_ = HostText();
     Saved();
     // The text is the file's again.
@@ -507,6 +534,10 @@ void Runner::Drain() {
 void Runner::HookCheck() {
   ++polls_this_call_;
   if (!in_call_ || hook_checking_) return;
+  if (watch_bells_ && backend_->Bells() > bells_seen_) {
+    bells_seen_ = backend_->Bells();
+    at_bells_.push_back({CallText(), E().undo.UndoSteps()});
+  }
   hook_checking_ = true;
   engine::Engine& e = E();
   const Pos limit = std::max(e.text.TextLimit, call_start_end_);
@@ -832,8 +863,61 @@ Fault Runner::Run(const CallMaker& more) {
     }
     if (!RunCall(episode_.calls[call_index_])) break;
   }
+  if (fault_.empty() && !hung_up_ && options_.undo_round_trip) CheckUndoRoundTrip();
   if (fault_.empty() && !hung_up_ && !options_.reload_every_call) CheckSaveAndReload();
   return fault_;
+}
+
+// One call: Redo until the bell (the history at its latest), Undo until the bell, Redo
+// until the bell, each command twice more than there are steps. Six bells, then: each
+// phase ended where it must. Fewer or more: a step had no room (or the call's start
+// changed the text where nothing could record it), and nothing is compared.
+void Runner::CheckUndoRoundTrip() {
+  const engine::UndoHistory& history = E().undo;
+  const bool whole = history.ReachesStart();
+  const size_t redos = history.RedoSteps() + 2;
+  const size_t steps = history.UndoSteps() + history.RedoSteps() + 2;
+  Call call;
+  auto repeat = [&](const Keys& command, size_t times) {
+    for (size_t i = 0; i < times; ++i) {
+      call.keys.push_back(kEscKey);  // answers a message that waits for Esc; else nothing
+      call.keys.insert(call.keys.end(), command.begin(), command.end());
+    }
+  };
+  repeat({kQuickKey, kRedoKey}, redos);
+  repeat({kUndoKey}, steps);
+  repeat({kQuickKey, kRedoKey}, steps);
+  call.keys.push_back(kF10Key);
+  ++call_index_;
+  at_bells_.clear();
+  bells_seen_ = backend_->Bells();
+  watch_bells_ = true;
+  RunCall(call);
+  watch_bells_ = false;
+  if (!fault_.empty()) return;
+  if (at_bells_.size() != 6) {
+    ++stats_.undo_partial;
+    return;
+  }
+  const AtBell& latest = at_bells_[0];
+  const AtBell& undone = at_bells_[2];
+  const AtBell& redone = at_bells_[4];
+  if (whole && history.ReachesStart() && undone.undo_steps == 0) {
+    ++stats_.undo_checked;
+    Expect(undone.text == start_text_, "undo", [&] {
+      return std::string("Undo until the bell gave " + std::to_string(undone.text.size()) +
+                         " bytes, the text the history started from has " +
+                         std::to_string(start_text_.size()));
+    });
+  } else {
+    ++stats_.undo_partial;
+  }
+  // Blanks that end a line go whenever the line is stored: the first Undo stores it.
+  Expect(WithoutTrailingBlanks(redone.text) == WithoutTrailingBlanks(latest.text), "redo", [&] {
+    return std::string("Redo until the bell gave " + std::to_string(redone.text.size()) +
+                       " bytes, the text before the Undos has " +
+                       std::to_string(latest.text.size()));
+  });
 }
 
 }  // namespace

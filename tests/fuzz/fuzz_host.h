@@ -75,6 +75,10 @@ struct RunStats {
   long rescues = 0;  // keys the host added when the engine waited with none left
   long calls = 0;
   long polls = 0;
+  // Episodes whose Undo round trip went back to the start text, and those where it could
+  // not (the history's bound was reached, or a step had no room).
+  long undo_checked = 0;
+  long undo_partial = 0;
 };
 
 // Makes the next call of a live run from the current state (the text as the host sees
@@ -87,6 +91,9 @@ struct CheckOptions {
   // Else every 8th call and the last, so that Modified is seen across calls.
   bool reload_every_call = true;
   bool trace = false;             // print each call's keys and each rescue key
+  // After the calls: Undo until the bell must give the text the history started from
+  // (check "undo"), then Redo until the bell the text before the Undos (check "redo").
+  bool undo_round_trip = false;
 };
 
 // Runs the episode's calls and then, while `more` makes calls, those too (they are

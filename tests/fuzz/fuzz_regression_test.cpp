@@ -699,6 +699,10 @@ const std::vector<FoundFault> kOpenFaults = {
           "zklIu1toynb",
       .calls = {{.keys = ParseKeys("^Q A Enter Enter 6 5 N")},
                 {.keys = ParseKeys("^Q A Enter a f Enter Enter")}}}},
+    // Two typed code page 437 characters whose bytes happen to form a UTF-8 character
+    // (DB AA) are saved as those bytes and loaded again as one character (seed 4711,
+    // episode 4212).
+    {"TypedBytesReloadedAsUtf8", {.calls = {{.keys = ParseKeys("xDB xAA")}}}},
 };
 
 class FoundFaults : public FuzzRegression, public ::testing::WithParamInterface<FoundFault> {};

@@ -5,14 +5,16 @@
 //
 //   key_fuzzer [--seed N] [--keys N] [--episode E] [--ignore check,check]
 //              [--known check[:text],...] [--reload-every-call] [--keep-going]
-//              [--no-minimise] [--progress] [--trace] [--formats]
+//              [--no-minimise] [--progress] [--trace] [--undo] [--formats]
 //
 // --formats starts every episode from a UTF-8 notes file with characters the code page
 // lacks, and checks after each save that the ones no key touched are still there.
 // --ignore leaves checks out; --known counts the faults of open issues (a check, or a
 // check whose detail holds the text) without failing the run. The host saves and
 // reloads after every 8th call and the last, so Modified is checked across calls;
-// --reload-every-call saves after each.
+// --reload-every-call saves after each. --undo ends every episode with Undo until the
+// bell (it must give the text the history started from) and Redo until the bell (the
+// text before the Undos).
 #include <unistd.h>
 
 #include <chrono>
@@ -52,7 +54,7 @@ struct Settings {
       "usage: key_fuzzer [--seed N] [--keys N] [--episode E] [--ignore check,...]\n"
       "                  [--known check[:text],...]\n"
       "                  [--reload-every-call] [--keep-going] [--no-minimise] [--progress]\n"
-      "                  [--trace] [--formats]\n");
+      "                  [--trace] [--undo] [--formats]\n");
   std::exit(2);
 }
 
@@ -87,6 +89,8 @@ Settings ParseArguments(int argc, char** argv) {
       s.minimise = false;
     } else if (arg == "--trace") {
       s.checks.trace = true;
+    } else if (arg == "--undo") {
+      s.checks.undo_round_trip = true;
     } else if (arg == "--progress") {
       s.progress = true;
     } else if (arg == "--formats") {
@@ -210,6 +214,10 @@ int main(int argc, char** argv) {
       "keys/s\n",
       stats.keys, stats.rescues, stats.calls, episodes, static_cast<unsigned long long>(s.seed),
       seconds, stats.keys / seconds);
+  if (s.checks.undo_round_trip) {
+    std::printf("  undo round trips: %ld back to the start, %ld not all the way (bound or room)\n",
+                stats.undo_checked, stats.undo_partial);
+  }
   for (const auto& [check, count] : faults)
     std::printf("  %d episodes failed %s\n", count, check.c_str());
   return new_faults == 0 ? 0 : 1;

@@ -19,12 +19,12 @@ constexpr uint8_t kCtrlP = 0x10;
 
 // Single keys of the command table, primary and secondary (^P is handled apart).
 const char* const kBoundKeys[] = {
-    "Enter",      "Left",     "^S",        "Right",     "^D",    "Ctrl-Left", "^A",
-    "Ctrl-Right", "^F",       "Up",        "^E",        "Down",  "^X",        "^W",
-    "^Z",         "PgUp",     "^R",        "PgDn",      "^C",    "Home",      "End",
-    "Ctrl-Home",  "Ctrl-End", "Ctrl-PgUp", "Ctrl-PgDn", "Alt-E", "Alt-X",     "Ins",
-    "^V",         "^N",       "^Y",        "^T",        "Del",   "^G",        "^H",
-    "Backspace",  "x7F",      "F7",        "F8",        "Tab",   "^L",        "xFF",
+    "Enter",     "Left",  "^S",    "Right",     "^D",  "Ctrl-Left", "^A",       "Ctrl-Right",
+    "^F",        "Up",    "^E",    "Down",      "^X",  "^W",        "^Z",       "PgUp",
+    "^R",        "PgDn",  "^C",    "Home",      "End", "Ctrl-Home", "Ctrl-End", "Ctrl-PgUp",
+    "Ctrl-PgDn", "Alt-E", "Alt-X", "Ins",       "^V",  "^N",        "^Y",       "^T",
+    "Del",       "^G",    "^H",    "Backspace", "x7F", "F7",        "F8",       "Tab",
+    "^L",        "xFF",   "^U",
 };
 
 // Second keys of the bound prefix pairs (^K R and ^K W have their own emitters).

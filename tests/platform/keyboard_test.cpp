@@ -72,22 +72,30 @@ TEST(KeyboardSleepTest, LastsUntilTheNextStepOfTheClock) {
   }
 }
 
-// What a key brings is shown whole when the program next waits, unless it takes longer
-// than the flush interval: the interval starts when the wait ends.
-TEST(KeyboardSleepTest, TheFlushIntervalStartsWhenAWaitEnds) {
+// Once the program is leaving, what it draws is not shown by the flush interval, nor at
+// a normal end; a wait for a key shows it after all.
+TEST(KeyboardSleepTest, WhatALeavingProgramDrawsIsNotShown) {
   WaitingBackend backend;
   Pc pc{backend};
-  backend.WaitIdle();
-  backend.Keys("a");
-  pc.ReadKey();  // a wait of a second
+  backend.AdvanceClockWhenIdle(1, 1);
+  pc.Flush();
   const int presents = backend.Presents();
+  pc.Leaving();
   pc.ScrollUp(0, 0x07, 0, 0, 24, 79);
+  backend.now_ms += 1000;
   pc.PutCell(0, 0, 'Z', 0x07);
+  pc.Flush();
   pc.Bell();
   EXPECT_EQ(backend.Presents(), presents);
-  backend.now_ms += Pc::kFlushIntervalMs;
-  pc.Bell();
+  for (int i = 0; i < Pc::kIdleTests; ++i) pc.KeyWaiting();
   EXPECT_EQ(backend.Presents(), presents + 1);
+  backend.now_ms += 1000;
+  pc.Bell();
+  EXPECT_EQ(backend.Presents(), presents + 2) << "shown again by the interval";
+  pc.Leaving();
+  pc.PutCell(0, 0, 'Y', 0x07);
+  pc.End(false);
+  EXPECT_EQ(backend.Presents(), presents + 2);
 }
 
 TEST_F(KeyboardTest, ClockAndShiftReadsKeepTheRunOtherCallsBreakIt) {

@@ -11,8 +11,9 @@ constexpr char kProgram[] = "jotter";
 constexpr char kStateName[] = "/state";
 constexpr char kLockName[] = "/state.lock";
 constexpr unsigned kPrivateFile = 0600;
-// Another jotter holds the lock only while it writes a few kilobytes.
-constexpr unsigned kLockWaitMs = 500;
+// Another jotter holds the lock only while it writes a few kilobytes, a few milliseconds;
+// the wait allows for many ending at once on a slow disk, and still ends.
+constexpr unsigned kLockWaitMs = 2000;
 // More than a hundred entries of the longest paths: anything larger is not ours.
 constexpr long kMostStateBytes = 4L << 20;
 

@@ -58,6 +58,78 @@ void PlaceholderTable::Adjust(Pos p, int n) {
   for (auto it = first; it != entries_.end(); ++it) it->at = static_cast<Pos>(it->at + n);
 }
 
+namespace {
+
+// The longest stretches matched byte by byte: a longest common subsequence is worked
+// out only for stretches up to this long.
+constexpr size_t kMostMatchedBytes = 320;
+
+// Where each placeholder byte of `from` is in `to`, by a longest common subsequence of
+// the two (-1: nowhere).
+std::vector<int> MatchPlaceholderBytes(std::string_view from, std::string_view to) {
+  std::vector<int> where(from.size(), -1);
+  if (from.size() > kMostMatchedBytes || to.size() > kMostMatchedBytes) return where;
+  const size_t width = to.size() + 1;
+  std::vector<uint16_t> longest((from.size() + 1) * width, 0);  // of from[i..], to[j..]
+  for (size_t i = from.size(); i-- > 0;) {
+    for (size_t j = to.size(); j-- > 0;) {
+      longest[i * width + j] =
+          from[i] == to[j] ? static_cast<uint16_t>(longest[(i + 1) * width + j + 1] + 1)
+                           : std::max(longest[(i + 1) * width + j], longest[i * width + j + 1]);
+    }
+  }
+  for (size_t i = 0, j = 0; i < from.size() && j < to.size();) {
+    if (from[i] == to[j]) {
+      if (static_cast<uint8_t>(from[i]) == kPlaceholder) where[i] = static_cast<int>(j);
+      ++i, ++j;
+    } else if (longest[(i + 1) * width + j] >= longest[i * width + j + 1]) {
+      ++i;
+    } else {
+      ++j;
+    }
+  }
+  return where;
+}
+
+}  // namespace
+
+void PlaceholderTable::Replace(Pos p, std::string_view removed, std::string_view inserted) {
+  if (Empty()) return;
+  const int growth = static_cast<int>(inserted.size()) - static_cast<int>(removed.size());
+  const auto first = LowerBound(p);
+  const auto last = LowerBound(static_cast<Pos>(std::min<size_t>(p + removed.size(), 0xFFFF)));
+  for (auto it = last; it != entries_.end(); ++it) it->at = static_cast<Pos>(it->at + growth);
+  // The entries among the removed bytes: kept where the new bytes agree with the old.
+  std::vector<Entry> among(std::make_move_iterator(first), std::make_move_iterator(last));
+  entries_.erase(first, last);
+  const size_t shorter = std::min(removed.size(), inserted.size());
+  size_t head = 0;
+  while (head < shorter && removed[head] == inserted[head]) ++head;
+  size_t tail = 0;
+  while (tail < shorter - head &&
+         removed[removed.size() - 1 - tail] == inserted[inserted.size() - 1 - tail]) {
+    ++tail;
+  }
+  std::vector<int> middle;
+  if (!among.empty()) {
+    middle = MatchPlaceholderBytes(removed.substr(head, removed.size() - head - tail),
+                                   inserted.substr(head, inserted.size() - head - tail));
+  }
+  for (Entry& entry : among) {
+    const size_t k = entry.at - p;
+    if (static_cast<uint8_t>(removed[k]) != kPlaceholder) continue;
+    if (k < head) {
+      Insert(std::move(entry));
+    } else if (k >= removed.size() - tail) {
+      entry.at = static_cast<Pos>(entry.at + growth);
+      Insert(std::move(entry));
+    } else if (middle[k - head] >= 0) {
+      entry.at = static_cast<Pos>(p + head + middle[k - head]);
+      Insert(std::move(entry));
+    }
+  }
+}
+
 void PlaceholderTable::OpenCell(int cell) {
   if (cell < 0 || cell >= kCells) return;
   for (int c = kCells - 3; c > cell; --c) source_[c] = source_[c - 1];

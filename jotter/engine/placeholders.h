@@ -1,13 +1,14 @@
 // The placeholders of the text: for each placeholder byte that stands for a character
 // the code page lacks, its position and the file's bytes for that character. The
-// position follows every change of the text (AdjustPointers) and, while its line is in
-// the line buffer, every shift of the cells; a placeholder deleted is gone, and a
-// placeholder byte that was copied has no entry and is written as the glyph.
+// position follows the bytes through every change of the text (the text-change
+// primitive) and, while its line is in the line buffer, every shift of the cells; a placeholder
+// deleted is gone, and a placeholder byte that was copied has no entry and is written as the glyph.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "jotter/engine/text_format.h"
@@ -48,6 +49,11 @@ class PlaceholderTable {
   // Opening n bytes at p moves every entry from p on; deleting -n bytes drops the entries
   // in them and moves those behind.
   void Adjust(Pos p, int n);
+  // Before the bytes `removed` at p become `inserted`: the entries behind them move with
+  // the text, and those among them go to where the same placeholder byte stands in the
+  // new bytes, as far as the two agree (their common start and end, and the longest
+  // common run of bytes between, for stretches of a line's size); the others are gone.
+  void Replace(Pos p, std::string_view removed, std::string_view inserted);
 
   // ---- The loaded line: which text byte of the line each cell came from (-1: none).
   void ClearCellSources() { source_.fill(-1); }

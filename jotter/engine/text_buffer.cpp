@@ -278,7 +278,6 @@ void Engine::AdjustPointers(Pos p, int n, bool onto_change) {
                     &text.PrevPos1.line, &text.PrevPos2.line, &find.FindLimit,   &find.FindFrom};
   const int floor = onto_change ? p : kTextStart;
   for (Pos* t : tracked) *t = static_cast<Pos>(Adjusted(*t, p, n, floor));
-  notes.placeholders.Adjust(p, n);
   if (host.ErrorList == nullptr) return;
   // Every entry whose tag is 1 is walked: the list ends at the first other tag.
   const int at = p - kTextStart;

@@ -26,17 +26,29 @@ int Removable(const Engine& e, Pos at, int removed) {
 // Undo and redo put a position inside the bytes they take out onto the change point.
 enum class Follow { AsAnyChange, OntoChange };
 
-// The positions that follow an edit, with the placeholders it takes and lays down.
-void FollowEdit(Engine& e, const TextEdit& edit, Follow follow) {
+std::string_view Bytes(Engine& e, int at, int count) {
+  return {reinterpret_cast<const char*>(e.T() + at), static_cast<size_t>(count)};
+}
+
+// The placeholders of an edit, told before its bytes (`removed`) change, as they stand
+// on bytes rather than between them: those it takes are handed out, the table follows
+// the bytes, and those it lays down are added.
+void FollowPlaceholders(Engine& e, const TextEdit& edit, std::string_view removed) {
   PlaceholderTable& placeholders = e.notes.placeholders;
   if (edit.taken)
     *edit.taken = placeholders.Within(edit.at, static_cast<Pos>(edit.at + edit.removed));
-  const int growth = static_cast<int>(edit.inserted.size()) - edit.removed;
-  if (growth != 0) e.AdjustPointers(edit.at, growth, follow == Follow::OntoChange);
+  placeholders.Replace(edit.at, removed, edit.inserted);
   if (edit.placeholders) placeholders.Add(*edit.placeholders, edit.at);
 }
 
+// The positions that follow an edit.
+void FollowEdit(Engine& e, const TextEdit& edit, Follow follow) {
+  const int growth = static_cast<int>(edit.inserted.size()) - edit.removed;
+  if (growth != 0) e.AdjustPointers(edit.at, growth, follow == Follow::OntoChange);
+}
+
 void Splice(Engine& e, const TextEdit& edit, Follow follow) {
+  FollowPlaceholders(e, edit, Bytes(e, edit.at, edit.removed));
   MoveTail(e, edit.at, edit.removed, static_cast<int>(edit.inserted.size()));
   // std::copy: an empty view may have no data at all, which memcpy must not be given.
   std::copy(edit.inserted.begin(), edit.inserted.end(), e.T() + edit.at);
@@ -96,6 +108,9 @@ void Rebuild(Engine& e, const std::vector<TextEdit>& edits, bool ascending) {
     p = source[nth(k)] + edit.removed;
   }
   out.insert(out.end(), t + p, t + e.text.TextEnd + 1);
+  for (size_t k = 0; k < n; ++k) {
+    FollowPlaceholders(e, edits[k], Bytes(e, source[k], edits[k].removed));
+  }
   std::memcpy(e.T() + first, out.data(), out.size());
   e.text.TextEnd = static_cast<Pos>(first + out.size() - 1);
   for (const TextEdit& edit : edits) FollowEdit(e, edit, Follow::OntoChange);
@@ -126,6 +141,7 @@ void Engine::ShiftText(Pos p, int n) {
     if (n == 0) return;
     MoveTail(*this, p, -n, 0);
   }
+  notes.placeholders.Adjust(p, n);
   AdjustPointers(p, n);
 }
 

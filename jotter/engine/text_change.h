@@ -1,6 +1,7 @@
 // The one way the bytes of the text change: a range of the text is replaced by new bytes,
 // every position the engine keeps follows (Engine::AdjustPointers, the one place that
-// knows them all), and the change goes into the undo history. Commands never open or
+// knows them all; the placeholders, which stand on bytes, are told of the bytes), and the
+// change goes into the undo history. Commands never open or
 // close a gap in the text themselves.
 #pragma once
 

@@ -16,12 +16,17 @@ constexpr char kCtrlZ = '\x1A';
 constexpr size_t kCtrlZWindow = 512;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// One UTF-8 sequence at the start of bytes: its code point and length, or nothing when
-// the bytes there are not UTF-8 (overlong forms and surrogates included).
-struct Utf8Char {
-  char32_t code_point;
-  size_t length;
-};
+// The code page byte that shows a character in the text, if there is one. The code
+// page's glyphs for the control bytes (and 7Fh) do not count: in the text those bytes
+// are the controls themselves, and a ^Z among them would cut the file.
+std::optional<uint8_t> TextByteOf(char32_t code_point) {
+  if (code_point < 0x80) return static_cast<uint8_t>(code_point);
+  const std::optional<uint8_t> byte = platform::UnicodeToCp437(code_point);
+  if (!byte || *byte < 0x80) return std::nullopt;
+  return byte;
+}
+
+}  // namespace
 
 std::optional<Utf8Char> DecodeUtf8(std::string_view bytes) {
   const auto b0 = static_cast<uint8_t>(bytes[0]);
@@ -48,69 +53,65 @@ std::optional<Utf8Char> DecodeUtf8(std::string_view bytes) {
   return Utf8Char{cp, length};
 }
 
-// Valid UTF-8 with at least one multi-byte sequence.
-bool LooksUtf8(std::string_view text) {
-  bool multi_byte = false;
-  for (size_t i = 0; i < text.size();) {
-    const std::optional<Utf8Char> c = DecodeUtf8(text.substr(i));
-    if (!c) return false;
-    multi_byte |= c->length > 1;
-    i += c->length;
-  }
-  return multi_byte;
-}
-
-// The code page byte that shows a character in the text, if there is one. The code
-// page's glyphs for the control bytes (and 7Fh) do not count: in the text those bytes
-// are the controls themselves, and a ^Z among them would cut the file.
-std::optional<uint8_t> TextByteOf(char32_t code_point) {
-  if (code_point < 0x80) return static_cast<uint8_t>(code_point);
-  const std::optional<uint8_t> byte = platform::UnicodeToCp437(code_point);
-  if (!byte || *byte < 0x80) return std::nullopt;
-  return byte;
-}
-
-// Calls on_line_end(at, length) for each line end of text: CR LF, a lone CR, a lone LF.
-template <class OnLineEnd>
-void ForEachLineEnd(std::string_view text, OnLineEnd on_line_end) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == kCR && i + 1 < text.size() && text[i + 1] == kLF) {
-      on_line_end(i, 2);
-      ++i;
-    } else if (text[i] == kCR || text[i] == kLF) {
-      on_line_end(i, 1);
-    }
-  }
-}
-
-}  // namespace
-
 size_t TextBytesBeforeCtrlZ(std::string_view file) {
   const size_t from = file.size() > kCtrlZWindow ? file.size() - kCtrlZWindow : 0;
   const size_t at = file.find(kCtrlZ, from);
   return at == std::string_view::npos ? file.size() : at;
 }
 
+namespace {
+
+// What one pass over a text finds: its kinds of line ends and its bytes beyond ASCII.
+struct TextSurvey {
+  bool crlf = false, cr = false, lf = false;
+  bool ascii = true;  // no byte of 80h or above
+  bool utf8 = true;   // every byte of 80h or above is in a UTF-8 sequence
+};
+
+TextSurvey Survey(std::string_view text) {
+  TextSurvey found;
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (static_cast<uint8_t>(c) >= 0x80) {
+      found.ascii = false;
+      const std::optional<Utf8Char> u = found.utf8 ? DecodeUtf8(text.substr(i)) : std::nullopt;
+      found.utf8 = u.has_value();
+      i += u ? u->length : 1;
+      continue;
+    }
+    if (c == kCR && i + 1 < text.size() && text[i + 1] == kLF) {
+      found.crlf = true;
+      ++i;
+    } else if (c == kCR) {
+      found.cr = true;
+    } else if (c == kLF) {
+      found.lf = true;
+    }
+    ++i;
+  }
+  return found;
+}
+
+}  // namespace
+
 TextFormat DetectFormat(std::string_view text, bool had_ctrl_z) {
   TextFormat format;
+  const TextSurvey found = Survey(text);
   format.byte_order_mark = text.starts_with(kByteOrderMark);
-  if (format.byte_order_mark || LooksUtf8(text)) format.encoding = Encoding::Utf8;
-  bool crlf = false, cr = false, lf = false;
-  ForEachLineEnd(text, [&](size_t at, size_t length) {
-    if (length == 2) {
-      crlf = true;
-    } else {
-      (text[at] == kCR ? cr : lf) = true;
-    }
-  });
-  format.mixed_line_ends = int{crlf} + int{cr} + int{lf} > 1;
-  if (format.mixed_line_ends || crlf) {
+  if (format.byte_order_mark || (found.utf8 && !found.ascii)) format.encoding = Encoding::Utf8;
+  format.mixed_line_ends = int{found.crlf} + int{found.cr} + int{found.lf} > 1;
+  if (format.mixed_line_ends || found.crlf) {
     format.line_ends = LineEnds::CrLf;
-  } else if (cr) {
+  } else if (found.cr) {
     format.line_ends = LineEnds::Cr;
-  } else if (lf || format.encoding == Encoding::Utf8) {
+  } else if (found.lf || format.encoding == Encoding::Utf8) {
     // A UTF-8 text of one line was made on this system, not for DOS.
     format.line_ends = LineEnds::Lf;
+  }
+  // A text of this system's lines in ASCII alone is UTF-8 as well: what is typed into it
+  // is written as UTF-8, so the file stays readable here.
+  if (!format.mixed_line_ends && format.line_ends != LineEnds::CrLf && found.ascii) {
+    format.encoding = Encoding::Utf8;
   }
   format.ctrl_z = format.IsDos() || had_ctrl_z;
   return format;
@@ -118,6 +119,11 @@ TextFormat DetectFormat(std::string_view text, bool had_ctrl_z) {
 
 EngineForm ToEngineForm(std::string_view text, const TextFormat& format) {
   EngineForm out;
+  // A DOS file is the engine's form already.
+  if (format.IsDos()) {
+    out.text.assign(text);
+    return out;
+  }
   out.text.reserve(text.size() + text.size() / 16);
   const bool utf8 = format.encoding == Encoding::Utf8;
   if (format.byte_order_mark && text.starts_with(kByteOrderMark)) {
@@ -128,14 +134,19 @@ EngineForm ToEngineForm(std::string_view text, const TextFormat& format) {
         Placeholder{static_cast<uint32_t>(out.text.size()), std::string(original)});
     out.text += static_cast<char>(kPlaceholder);
   };
+  auto plain = [utf8](char c) {
+    return c != kCR && c != kLF && (!utf8 || static_cast<uint8_t>(c) < 0x80);
+  };
   for (size_t i = 0; i < text.size();) {
+    const size_t run_end = static_cast<size_t>(
+        std::find_if_not(text.begin() + static_cast<long>(i), text.end(), plain) - text.begin());
+    out.text.append(text.substr(i, run_end - i));
+    i = run_end;
+    if (i == text.size()) break;
     const char c = text[i];
     if (c == kCR || c == kLF) {
       out.text += "\r\n";
       i += (c == kCR && i + 1 < text.size() && text[i + 1] == kLF) ? 2 : 1;
-    } else if (!utf8 || static_cast<uint8_t>(c) < 0x80) {
-      out.text += c;
-      ++i;
     } else if (const std::optional<Utf8Char> u = DecodeUtf8(text.substr(i))) {
       const std::optional<uint8_t> byte = TextByteOf(u->code_point);
       if (byte) {
@@ -154,15 +165,23 @@ EngineForm ToEngineForm(std::string_view text, const TextFormat& format) {
 
 std::string ToFileForm(std::string_view text, const std::vector<Placeholder>& placeholders,
                        const TextFormat& format) {
+  const bool utf8 = format.encoding == Encoding::Utf8;
+  // CR LF in code page 437 is the engine's own form.
+  if (format.line_ends == LineEnds::CrLf && !utf8) return std::string(text);
   std::string out;
   out.reserve(text.size() + text.size() / 8 + kByteOrderMark.size());
   if (format.byte_order_mark) out += kByteOrderMark;
   std::string_view line_end = "\r\n";
   if (format.line_ends == LineEnds::Lf) line_end = "\n";
   if (format.line_ends == LineEnds::Cr) line_end = "\r";
-  const bool utf8 = format.encoding == Encoding::Utf8;
+  auto plain = [utf8](char c) { return c != kCR && (!utf8 || static_cast<uint8_t>(c) < 0x80); };
   auto next = placeholders.begin();
   for (size_t i = 0; i < text.size(); ++i) {
+    const size_t run_end = static_cast<size_t>(
+        std::find_if_not(text.begin() + static_cast<long>(i), text.end(), plain) - text.begin());
+    out.append(text.substr(i, run_end - i));
+    i = run_end;
+    if (i == text.size()) break;
     const auto b = static_cast<uint8_t>(text[i]);
     if (b == kCR && i + 1 < text.size() && text[i + 1] == kLF) {
       out += line_end;
@@ -174,7 +193,7 @@ std::string ToFileForm(std::string_view text, const std::vector<Placeholder>& pl
     if (utf8 && next != placeholders.end() && next->offset == i && b == kPlaceholder) {
       out += next->original;
     } else if (!utf8 || b < 0x80) {
-      out += static_cast<char>(b);
+      out += static_cast<char>(b);  // a CR without its LF
     } else {
       platform::AppendUtf8(out, platform::Cp437ToUnicode(b));
     }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,13 +49,22 @@ struct EngineForm {
   std::vector<Placeholder> placeholders;
 };
 
+// One UTF-8 sequence at the start of bytes (not empty): its code point and length, or
+// nothing when the bytes there are not UTF-8 (overlong forms and surrogates included).
+struct Utf8Char {
+  char32_t code_point;
+  size_t length;
+};
+std::optional<Utf8Char> DecodeUtf8(std::string_view bytes);
+
 // How many bytes of a file are text: up to the first ^Z of its last 512 bytes.
 size_t TextBytesBeforeCtrlZ(std::string_view file);
 
 // The format of a file's text bytes (those before its ^Z; had_ctrl_z says whether the
 // file had one there). Line ends: CR LF, LF alone or CR alone, or mixed; a text without
 // any takes CR LF, or LF when it is UTF-8. Encoding: UTF-8 when it begins with a byte
-// order mark, or is valid UTF-8 with at least one multi-byte sequence.
+// order mark, or is valid UTF-8 with at least one multi-byte sequence, or is ASCII with
+// LF or CR line ends; else code page 437.
 TextFormat DetectFormat(std::string_view text, bool had_ctrl_z);
 
 // The engine's form of a file's text bytes: every line end (CR LF, a lone CR, a lone

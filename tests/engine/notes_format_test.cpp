@@ -92,9 +92,20 @@ TEST(NotesFormat, EachFileIsSavedInItsOwnFormat) {
   }
 }
 
-TEST_F(EngineTest, TypedCharactersAreSavedInUtf8) {
-  EXPECT_EQ(SavedAfter(host, "caf" + kEAcute + "\n", "End \x82 \x9C"),
-            "caf" + kEAcute + kEAcute + "\xC2\xA3\n");
+TEST(NotesFormat, TypedCharactersAreSavedInUtf8) {
+  // An ASCII file with LF line ends is this system's, so UTF-8 too; one with CR LF is DOS.
+  struct Case {
+    std::string file, saved;
+  };
+  const Case cases[] = {
+      {"caf" + kEAcute + "\n", "caf" + kEAcute + kEAcute + "\xC2\xA3\n"},
+      {"cafe\n", "cafe" + kEAcute + "\xC2\xA3\n"},
+      {"cafe\r\n", "cafe\x82\x9C\r\n\x1A"},
+  };
+  for (const Case& c : cases) {
+    EngineHost h;
+    EXPECT_EQ(SavedAfter(h, c.file, "End \x82 \x9C"), c.saved) << c.file;
+  }
 }
 
 TEST_F(EngineTest, UnmodifiedSaveKeepsWhatTheCursorTookOffLineEnds) {
@@ -130,6 +141,11 @@ TEST(NotesFormat, PlaceholdersFollowTheEdits) {
       {"DeleteBlock", "a" + e + "b" + g + "\n", "^K B Right Right ^K K ^K Y", "b" + g + "\n"},
       {"ReplaceAround", "a" + e + "a" + g + "\n", "^Q A a Enter z z Enter G N Enter",
        "zz" + e + "zz" + g + "\n"},
+      // Undo and redo put back whole stretches: a placeholder they did not change stays.
+      {"UndoTyping", "a" + e + "b \n", "x y ^U", "a" + e + "b\n"},
+      {"UndoRestoredLine", "a" + e + "b \nc\n", "x ^Q L ^U", "xa" + e + "b\nc\n"},
+      {"UndoDeletedLine", "a" + e + "\nb" + g + "\n", "^Y ^U", "a" + e + "\nb" + g + "\n"},
+      {"RedoAfterUndo", "a" + e + "\nb\n", "Down x ^U ^Q U", "a" + e + "\nxb\n"},
   };
   for (const Case& c : cases) {
     EngineHost h;

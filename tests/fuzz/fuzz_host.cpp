@@ -12,12 +12,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 
 #include "jotter/engine/editor.h"
 #include "jotter/engine/engine_state.h"
+#include "platform/cp437.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/pc.h"
 #include "tests/fuzz/screen_model.h"
@@ -157,6 +159,77 @@ std::string ReloadModel(const std::string& text) {
   return cut == std::string::npos ? text : text.substr(0, cut);
 }
 
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// A UTF-8 file's characters by their offsets in the engine's text (a line end takes two
+// offsets, a byte order mark none), or nothing when the file is not UTF-8.
+std::optional<std::vector<std::string>> FileCharacters(const std::string& file) {
+  std::vector<std::string> chars;
+  size_t at = file.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  while (at < file.size()) {
+    if (file[at] == '\r' || file[at] == '\n') {
+      const size_t length = file.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+      chars.push_back(file.substr(at, length));
+      chars.emplace_back();
+      at += length;
+      continue;
+    }
+    const std::optional<engine::Utf8Char> c = engine::DecodeUtf8(std::string_view(file).substr(at));
+    if (!c) return std::nullopt;
+    const size_t length = c->length;
+    chars.push_back(file.substr(at, length));
+    at += length;
+  }
+  return chars;
+}
+
+// A character the code page lacks (or shows only as a control byte's glyph).
+bool ShownAsPlaceholder(const std::string& character) {
+  if (character.size() < 2) return false;
+  const std::optional<engine::Utf8Char> c = engine::DecodeUtf8(character);
+  const std::optional<uint8_t> byte = platform::UnicodeToCp437(c->code_point);
+  return !byte || *byte < 0x80;
+}
+
+// The placeholders a model of the text expects, by offset: those no key has touched.
+using PlaceholderModel = std::map<size_t, std::string>;
+
+// Follows one change of the text from `before` to `after` (found as their common start
+// and end): a placeholder before the change keeps its offset, one behind it moves with
+// the end, and one inside it (or where the change could lie, among equal bytes) is
+// touched and no longer expected.
+void FollowChange(PlaceholderModel& model, const std::string& before, const std::string& after) {
+  if (model.empty() || before == after) return;
+  const size_t shorter = std::min(before.size(), after.size());
+  size_t head = 0;
+  while (head < shorter && before[head] == after[head]) ++head;
+  size_t tail = 0;
+  while (tail < shorter && before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
+    ++tail;
+  }
+  // Where head and tail overlap, the change could be anywhere among the equal bytes.
+  size_t sure_head = head, sure_tail = tail;
+  if (head + tail > shorter) {
+    sure_head = shorter - tail;
+    sure_tail = shorter - head;
+  }
+  PlaceholderModel next;
+  const long shift = static_cast<long>(after.size()) - static_cast<long>(before.size());
+  for (const auto& [offset, original] : model) {
+    if (offset < sure_head) {
+      next.emplace(offset, original);
+    } else if (offset >= before.size() - sure_tail) {
+      next.emplace(static_cast<size_t>(static_cast<long>(offset) + shift), original);
+    }
+  }
+  model = std::move(next);
+}
+
 std::string Hex(unsigned value) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%02X", value);
@@ -235,6 +308,11 @@ class Runner {
     saved_text_ = WithoutTrailingBlanks(file_text_);
     split_since_save_ = false;
   }
+  // The format episodes' placeholders: the text as the keys left it (the line being
+  // edited included), and the check of a file just saved.
+  std::string TextNow();
+  void FollowText(const std::string& now);
+  void CheckSavedFormat(bool modified);
   std::string HostText() const {
     return std::string(reinterpret_cast<const char*>(record_.TextPtr), record_.TextLength);
   }
@@ -282,6 +360,11 @@ class Runner {
   // The text as the notes file holds it: a save of an unmodified text writes the file
   // as it was, whatever the cursor's visits took off the ends of lines.
   std::string file_text_;
+  // Format episodes: the placeholders no key has touched, in the text now and in the
+  // file as last written; the text they were last followed to.
+  PlaceholderModel placeholders_, saved_placeholders_;
+  std::string followed_text_;
+  size_t followed_pending_ = 0;
 };
 
 bool Runner::Start() {
@@ -316,6 +399,14 @@ bool Runner::Start() {
   record_.CursorOffset = 0;
   file_text_ = HostText();
   Saved();
+  if (episode_.formats) {
+    const auto chars = FileCharacters(episode_.text);
+    for (size_t offset = 0; chars && offset < chars->size(); ++offset) {
+      if (ShownAsPlaceholder((*chars)[offset])) placeholders_.emplace(offset, (*chars)[offset]);
+    }
+    saved_placeholders_ = placeholders_;
+    followed_text_ = file_text_;
+  }
   // The host's error list: tag 1, position, number, a sixth byte of 1; then tag 0.
   for (size_t i = 0; i < episode_.errors.size(); ++i) {
     const uint16_t at = std::min<uint16_t>(episode_.errors[i], record_.TextLength);
@@ -332,12 +423,14 @@ bool Runner::Start() {
 
 void Runner::ApplyHostChange(const Call& call) {
   if (call.reload) {
+    const bool modified = engine::EditorModified(record_);
     const std::string before = HostText();
     int result = engine::EditorSaveFile(record_, false);
     if (Expect(result == engine::kSaveDone, "save",
                [&] { return std::string("EditorSaveFile gave " + std::to_string(result)); })) {
       return;
     }
+    CheckSavedFormat(modified);
     result = engine::EditorLoadFile(record_, engine::EditorFileName(record_));
     if (Expect(result == engine::kLoadDone, "load",
                [&] { return std::string("reload gave " + std::to_string(result)); }))
@@ -346,6 +439,9 @@ void Runner::ApplyHostChange(const Call& call) {
     if (HostText() != before) start_text_ = HostText();  // the history starts anew
     file_text_ = HostText();
     Saved();
+    // The text is the file's again.
+    placeholders_ = saved_placeholders_;
+    followed_text_ = file_text_;
   }
   if (call.window) {
     record_.WinLeft = static_cast<uint8_t>(call.window->x1 - 1);
@@ -459,6 +555,11 @@ void Runner::HookCheck() {
   Expect(e.line.Cursor < engine::kLineCells, "cursor",
          [&] { return std::string("cursor cell " + std::to_string(e.line.Cursor)); });
   CheckPositions(e.text.TextEnd, "during the call");
+  // The text changes only with a key read: follow it when the keys waiting changed.
+  if (episode_.formats && backend_->PendingScript() != followed_pending_) {
+    followed_pending_ = backend_->PendingScript();
+    FollowText(TextNow());
+  }
   // The message of a split starts the prompt line (clipped to the window).
   static const std::string kSplitMessage = "Line too long - CR inserted";
   const std::string prompt = PromptRow();
@@ -550,6 +651,7 @@ void Runner::CheckRecord(const char* when) {
 // The checks after an edit call that ended normally, in order; a new mode of the
 // fuzzer adds its own here.
 void Runner::CheckAfterCall(int exit_code) {
+  if (episode_.formats) FollowText(HostText());
   Expect(exit_code >= -1 && exit_code <= 6, "exit",
          [&] { return std::string("exit code " + std::to_string(exit_code)); });
   CheckRecord("after the call");
@@ -567,12 +669,14 @@ void Runner::CheckAfterHangup() {
   if (fault_.empty()) CheckModified();
   const std::string image = engine::EditorSaveImage(record_);
   const bool unstored = E().hangup.Unstored.present;
-  Expect(!image.empty() && image.back() == '\x1A', "hangup",
+  // The image is in the notes file's format: the text and its ^Z as they are for DOS.
+  const engine::TextFormat& format = E().notes.format;
+  Expect(!format.ctrl_z || (!image.empty() && image.back() == '\x1A'), "hangup",
          [&] { return std::string("the image to save after the hang-up does not end in ^Z"); });
   const auto* bytes = reinterpret_cast<const uint8_t*>(image.data());
-  Expect(image.empty() || LoneLineEnd(bytes, image.size() - 1) < 0, "hangup",
+  Expect(!format.IsDos() || image.empty() || LoneLineEnd(bytes, image.size() - 1) < 0, "hangup",
          [&] { return std::string("the image to save after the hang-up has a lone CR or LF"); });
-  Expect(unstored || image == HostText() + '\x1A', "hangup", [&] {
+  Expect(unstored || !format.IsDos() || image == HostText() + '\x1A', "hangup", [&] {
     return std::string("the image to save after the hang-up is not the text and its ^Z");
   });
   if (fault_.empty() && !unstored) CheckSaveAndReload();
@@ -625,6 +729,17 @@ void Runner::CheckScreen() {
         })) {
       return;
     }
+    // A placeholder byte may stand out in the block's colours (in the text's in a block).
+    const auto& set = E().video.AttributeSet;
+    const uint8_t text = set[engine::kAttrText], block = set[engine::kAttrBlock];
+    for (int c = 0; episode_.formats && c < width; ++c) {
+      const auto attr = static_cast<uint8_t>(shown.attrs[c]);
+      const auto wanted = static_cast<uint8_t>(want.attrs[c]);
+      const bool swapped = (wanted == text && attr == block) || (wanted == block && attr == text);
+      if (static_cast<uint8_t>(shown.chars[c]) == engine::kPlaceholder && swapped) {
+        shown.attrs[c] = want.attrs[c];
+      }
+    }
     const auto wrong = static_cast<size_t>(
         std::mismatch(shown.attrs.begin(), shown.attrs.end(), want.attrs.begin()).first -
         shown.attrs.begin());
@@ -665,7 +780,8 @@ void Runner::CheckStatusLine() {
 }
 
 void Runner::CheckSaveAndReload() {
-  if (engine::EditorModified(record_)) file_text_ = HostText();
+  const bool modified = engine::EditorModified(record_);
+  if (modified) file_text_ = HostText();
   const std::string& text = file_text_;
   const int saved = engine::EditorSaveFile(record_, false);
   if (Expect(saved == engine::kSaveDone, "save",
@@ -673,6 +789,7 @@ void Runner::CheckSaveAndReload() {
     return;
   }
   Saved();
+  CheckSavedFormat(modified);
   Expect(!engine::EditorModified(record_), "save",
          [&] { return std::string("the text is still modified after a save"); });
   const int loaded = engine::EditorLoadFile(checker_, engine::EditorFileName(record_));
@@ -693,6 +810,47 @@ void Runner::CheckSaveAndReload() {
                        std::to_string(text.size()) +
                        "-byte text cuts it when the saved file is loaded");
   });
+}
+
+std::string Runner::TextNow() {
+  engine::Engine& e = E();
+  const auto* t = reinterpret_cast<const char*>(e.T());
+  const size_t end = e.text.TextEnd - 1u;  // without the edit call's end marker
+  if (!e.line.LineLoaded || e.line.LineTextLen == 0) return std::string(t + kTextStart, t + end);
+  std::string now(t + kTextStart, t + e.text.CurLine);
+  for (int cell = 0; cell <= e.LastNonBlank(); ++cell) {
+    if (e.line.LB[cell] != engine::kFiller) now += static_cast<char>(e.line.LB[cell]);
+  }
+  // The stored line goes on with its CR.
+  return now.append(t + e.text.CurLine + e.line.LineTextLen - 1, t + end);
+}
+
+void Runner::FollowText(const std::string& now) {
+  FollowChange(placeholders_, followed_text_, now);
+  followed_text_ = now;
+}
+
+void Runner::CheckSavedFormat(bool modified) {
+  if (!episode_.formats || !modified) return;  // an unmodified text writes the file as it was
+  FollowText(HostText());
+  saved_placeholders_ = placeholders_;
+  const std::string file = ReadWholeFile(engine::EditorFileName(record_));
+  const auto chars = FileCharacters(file);
+  if (E().notes.format.encoding == engine::Encoding::Utf8 && Expect(chars.has_value(), "utf8", [&] {
+        return std::string("the saved file of a UTF-8 text is not UTF-8");
+      })) {
+    return;
+  }
+  for (const auto& [offset, original] : placeholders_) {
+    const bool kept = chars && offset < chars->size() && (*chars)[offset] == original;
+    if (Expect(kept, "placeholder", [&, offset = offset] {
+          return "the character at offset " + std::to_string(offset) + " (" +
+                 std::to_string(original.size()) +
+                 " bytes) that no key touched is not in the saved file";
+        })) {
+      return;
+    }
+  }
 }
 
 Fault Runner::Run(const CallMaker& more) {
@@ -812,6 +970,7 @@ std::string WindowText(const Window& w) {
 std::string FormatEpisode(const Episode& episode) {
   std::ostringstream out;
   out << "{.buffer_size = " << episode.buffer_size << ",\n .text = " << Quoted(episode.text)
+      << (episode.formats ? ",\n .formats = true" : "")
       << ",\n .window = " << WindowText(episode.window) << ",\n .errors = {";
   for (size_t i = 0; i < episode.errors.size(); ++i) out << (i ? ", " : "") << episode.errors[i];
   out << "},\n .calls = {\n";

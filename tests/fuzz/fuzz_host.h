@@ -50,7 +50,10 @@ struct Call {
 
 struct Episode {
   uint16_t buffer_size = 65504;
-  std::string text;              // the notes file at the start
+  std::string text;  // the notes file at the start
+  // The notes file is UTF-8 with characters the code page lacks: after each save every
+  // one that no key touched must be in the file as it was, and the file UTF-8.
+  bool formats = false;
   Window window;                 // for EditorInit
   std::vector<uint16_t> errors;  // error list positions (ascending offsets)
   std::vector<Call> calls;
@@ -61,7 +64,7 @@ std::string FormatEpisode(const Episode& episode);
 
 // The first fault of a run: which check failed, where, and how.
 struct Fault {
-  std::string check;   // e.g. "crlf", "cursor", "screen", "attr", "status", "modified", "crash"
+  std::string check;   // e.g. "crlf", "cursor", "screen", "attr", "modified", "placeholder"
   std::string detail;  // what was found
   int call = -1;       // index of the call after (or during) which it was found
   bool empty() const { return check.empty(); }

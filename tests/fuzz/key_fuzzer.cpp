@@ -5,8 +5,10 @@
 //
 //   key_fuzzer [--seed N] [--keys N] [--episode E] [--ignore check,check]
 //              [--known check[:text],...] [--reload-every-call] [--keep-going]
-//              [--no-minimise] [--progress] [--trace] [--undo]
+//              [--no-minimise] [--progress] [--trace] [--undo] [--formats]
 //
+// --formats starts every episode from a UTF-8 notes file with characters the code page
+// lacks, and checks after each save that the ones no key touched are still there.
 // --ignore leaves checks out; --known counts the faults of open issues (a check, or a
 // check whose detail holds the text) without failing the run. The host saves and
 // reloads after every 8th call and the last, so Modified is checked across calls;
@@ -43,6 +45,7 @@ struct Settings {
   bool keep_going = false;
   bool minimise = true;
   bool progress = false;
+  bool formats = false;  // UTF-8 notes files with placeholders
 };
 
 [[noreturn]] void Usage() {
@@ -51,7 +54,7 @@ struct Settings {
       "usage: key_fuzzer [--seed N] [--keys N] [--episode E] [--ignore check,...]\n"
       "                  [--known check[:text],...]\n"
       "                  [--reload-every-call] [--keep-going] [--no-minimise] [--progress]\n"
-      "                  [--trace] [--undo]\n");
+      "                  [--trace] [--undo] [--formats]\n");
   std::exit(2);
 }
 
@@ -90,6 +93,8 @@ Settings ParseArguments(int argc, char** argv) {
       s.checks.undo_round_trip = true;
     } else if (arg == "--progress") {
       s.progress = true;
+    } else if (arg == "--formats") {
+      s.formats = true;
     } else {
       Usage();
     }
@@ -137,8 +142,8 @@ void Report(const Settings& s, long episode, const fuzz::Fault& fault, fuzz::Epi
   std::printf("FAULT %s%s: %s\n  seed %llu, episode %ld (after %ld keys of the run), call %d\n",
               Known(s, fault) ? "(known) " : "", fault.check.c_str(), fault.detail.c_str(),
               static_cast<unsigned long long>(s.seed), episode, keys_before, fault.call);
-  std::printf("  replay: key_fuzzer --seed %llu --episode %ld\n",
-              static_cast<unsigned long long>(s.seed), episode);
+  std::printf("  replay: key_fuzzer --seed %llu --episode %ld%s\n",
+              static_cast<unsigned long long>(s.seed), episode, s.formats ? " --formats" : "");
   if (fault.call >= 0 && static_cast<size_t>(fault.call) < failing.calls.size()) {
     failing.calls.resize(static_cast<size_t>(fault.call) + 1);
   }
@@ -174,7 +179,7 @@ int main(int argc, char** argv) {
   const long first = s.episode >= 0 ? s.episode : 0;
   for (long episode = first; s.episode >= 0 ? episode == first : stats.keys < s.keys; ++episode) {
     fuzz::Generator generator(s.seed, static_cast<uint64_t>(episode));
-    fuzz::Episode ep = generator.Start();
+    fuzz::Episode ep = s.formats ? generator.StartFormats() : generator.Start();
     const std::string where =
         "seed " + std::to_string(s.seed) + " episode " + std::to_string(episode);
     fuzz::SetWatchdog(60, where);

@@ -43,6 +43,14 @@ const char* const kFileNames[] = {"a", "b", "blk.txt", "c.", "notes.txt", "d e",
 
 const char kDelimiters[] = "<>,[].*+-$:=(){}^#\\';";
 
+// Characters of a UTF-8 notes file: ones the code page has, and ones it lacks (quotes,
+// dashes, the euro, an emoji, a combining accent, CJK, and glyphs of control bytes).
+const char* const kCodePageChars[] = {"\u00E9", "\u00FC", "\u00F1", "\u00DF", "\u00A3",
+                                      "\u00BD", "\u03C0", "\u2591", "\u00A0", "\u25A0"};
+const char* const kForeignChars[] = {"\u201C", "\u201D", "\u2018",     "\u2019",      "\u20AC",
+                                     "\u2013", "\u2014", "\U0001F600", "\u0301",      "\u4E2D",
+                                     "\u2713", "\u2192", "\u2022",     "\u00E6\u0301"};
+
 template <class T, size_t N>
 const T& Pick(std::mt19937_64& rng, const T (&items)[N]) {
   return items[rng() % N];
@@ -104,6 +112,42 @@ std::string Generator::MakeText(size_t capacity) {
     text.resize(text.size() - 2);
   }
   return text;
+}
+
+std::string Generator::MakeUtf8Text() {
+  const bool bom = Chance(20);
+  const char* line_end = bom && Chance(50) ? "\r\n" : "\n";
+  std::string text = bom ? "\xEF\xBB\xBF" : "";
+  text += Pick(rng_, kForeignChars);  // at least one, so the file is UTF-8
+  for (int lines = Below(24); lines >= 0; --lines) {
+    for (int n = Chance(10) ? 0 : Between(1, 60); n > 0; --n) {
+      const int kind = Below(100);
+      if (kind < 12) {
+        text += Pick(rng_, kForeignChars);
+      } else if (kind < 20) {
+        text += Pick(rng_, kCodePageChars);
+      } else if (kind < 30) {
+        text += ' ';
+      } else {
+        text += static_cast<char>(kind < 95 ? 'a' + Below(26) : TextByte() & 0x7F);
+      }
+    }
+    if (lines > 0 || Chance(70)) text += line_end;
+  }
+  // A control byte from TextByte may be a lone CR or LF, NUL or ^Z: keep the format plain.
+  for (char& c : text) {
+    if (c == '\0' || c == '\x1A' || (c == '\r' && line_end[0] == '\n')) c = '.';
+  }
+  return text;
+}
+
+Episode Generator::StartFormats() {
+  Episode episode;
+  episode.formats = true;
+  episode.text = MakeUtf8Text();
+  episode.window = MakeWindow();
+  calls_left_ = Between(3, 40);
+  return episode;
 }
 
 Window Generator::MakeWindow() {

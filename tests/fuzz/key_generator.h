@@ -20,6 +20,9 @@ class Generator {
   Generator(uint64_t seed, uint64_t episode);
 
   Episode Start();
+  // An episode whose notes file is UTF-8 (LF line ends, or CR LF behind a byte order
+  // mark) with characters the code page lacks among those it has.
+  Episode StartFormats();
   // The next call, made knowing the current text (find strings are often taken from
   // it); none once the episode has its calls.
   std::optional<Call> Next(const std::string& text);
@@ -30,6 +33,7 @@ class Generator {
   bool Chance(int percent) { return Below(100) < percent; }
 
   std::string MakeText(size_t capacity);
+  std::string MakeUtf8Text();
   std::string MakeLine(int length);
   uint8_t TextByte();
   Window MakeWindow();

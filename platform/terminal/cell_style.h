@@ -11,7 +11,8 @@ namespace platform::terminal {
 // What the terminal draws a cell with. Colours are ANSI numbers; -1 is the terminal's
 // own default colour.
 // Three bytes, so that a terminal cell with its glyph takes eight: the renderer keeps
-// several screens of them.
+// several screens of them. Every bit has a set value (the spare ones 0), so that pens and
+// cells compare equal exactly when their bytes do.
 struct Pen {
   int8_t foreground = -1;  // -1, 0-15
   int8_t background = -1;  // -1, 0-7
@@ -19,6 +20,7 @@ struct Pen {
   bool underline : 1 = false;
   bool blink : 1 = false;
   bool reverse : 1 = false;
+  uint8_t spare : 4 = 0;
   bool operator==(const Pen&) const = default;
 };
 

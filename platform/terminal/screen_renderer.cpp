@@ -104,6 +104,7 @@ void ScreenRenderer::LayOut() {
     screen_rows_ = grid_rows_ = ScreenImage::kRows;
   }
   shadow_.assign(static_cast<size_t>(grid_rows_ * grid_columns_), TermCell{});
+  shadow_hash_.fill(0);
   needs_clear_ = true;
 }
 
@@ -137,6 +138,7 @@ void ScreenRenderer::TakeImage(const ScreenImage& image, bool repaint) {
   shown_.cells = shown_cells_.data();
   shown_valid_ = true;
   want_ready_.fill(false);
+  want_hash_.fill(0);
 }
 
 const TermCell* ScreenRenderer::WantRow(int row) const {
@@ -184,7 +186,8 @@ void ScreenRenderer::PutBackChangedRows(Cells& shadow) {
 bool ScreenRenderer::RowDiffers(const Cells& shadow, int row) const {
   if (!row_changed_[row]) return false;
   const TermCell* want = WantRow(row);
-  return !std::equal(want, want + grid_columns_, shadow.begin() + row * grid_columns_);
+  return std::memcmp(want, shadow.data() + row * grid_columns_,
+                     static_cast<size_t>(grid_columns_) * sizeof(TermCell)) != 0;
 }
 
 std::string ScreenRenderer::Render(const ScreenImage& image) {
@@ -224,6 +227,7 @@ std::string ScreenRenderer::Render(const ScreenImage& image) {
       out += redrawn;
     }
   }
+  KeepRowHashes();
   RenderCursor(image, in_view, out);
   return out;
 }
@@ -660,17 +664,24 @@ void ScreenRenderer::WriteCell(int row, int column, const TermCell& cell, Row& h
   have[column] = cell;
   bool last_cell = row == terminal_rows_ - 1 && column == terminal_columns_ - 1;
   if (last_cell && !caps_.last_cell_safe) return;  // it would scroll the screen
-  out += MoveTo(model, have.data(), row, column);
+  // Most cells follow the one before in its pen: those cost a byte and nothing else.
+  if (model.row != row || model.column != column) out += MoveTo(model, have.data(), row, column);
   // A blank needs only its background: the foreground may stay as it is.
   Pen pen = cell.pen;
   if (PlainBlank(cell) && model.pen_known && !model.pen.underline && !model.pen.reverse) {
     pen = model.pen;
     pen.background = cell.pen.background;
   }
-  out += SgrChange(model.pen, pen, model.pen_known);
-  model.pen = pen;
-  model.pen_known = true;
-  AppendUtf8(out, cell.glyph);
+  if (!model.pen_known || !(model.pen == pen)) {
+    out += SgrChange(model.pen, pen, model.pen_known);
+    model.pen = pen;
+    model.pen_known = true;
+  }
+  if (cell.glyph < 0x80) {
+    out += static_cast<char>(cell.glyph);
+  } else {
+    AppendUtf8(out, cell.glyph);
+  }
   model.row = row;
   model.column = column + 1;
   // At the right margin the cursor waits to wrap: where it is next is not certain.

@@ -6,9 +6,12 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -64,14 +67,16 @@ struct TerminalCaps {
 // An ANSI/xterm terminal with 16 colours, for a terminal without a description.
 TerminalCaps AnsiCaps();
 
-// One terminal cell as the renderer tracks it.
+// One terminal cell as the renderer tracks it. Its eight bytes are its value: cells are
+// compared (and rows hashed) as whole words, the commonest work of an update.
 struct TermCell {
   char32_t glyph = U' ';
   Pen pen;
   bool unknown = false;  // content not known (never equal to a wanted cell)
-  bool operator==(const TermCell&) const = default;
+  uint64_t Bits() const { return std::bit_cast<uint64_t>(*this); }
+  bool operator==(const TermCell& other) const { return Bits() == other.Bits(); }
 };
-static_assert(sizeof(TermCell) == 8);
+static_assert(sizeof(TermCell) == 8 && std::has_unique_object_representations_v<TermCell>);
 
 // How a cell looks: a blank shows only its background unless it is underlined or in
 // reverse, so blanks are kept in one form whatever foreground they were written in.
@@ -169,6 +174,9 @@ class ScreenRenderer {
   bool CanScrollRegion(bool up) const;
   bool CanInsertDeleteLines() const;
   std::optional<RowsMove> FindRowsMove() const;
+  uint64_t ShadowHash(int row) const;
+  uint64_t WantHash(int row) const;
+  void KeepRowHashes();
   int RepairEstimate(const TermCell* want, const TermCell* have) const;
   std::string MoveRows(const RowsMove& move, Cells& shadow, Model& model) const;
   std::string ScrollRegion(const RowsMove& move, Model& model) const;
@@ -193,6 +201,11 @@ class ScreenRenderer {
   static constexpr int kWantRows = ScreenImage::kRows + 1;
   mutable std::array<Row, kWantRows> want_{};
   mutable std::array<bool, kWantRows> want_ready_{};
+  // A hash of each row of the emulated screen in the shadow and of its wanted cells, 0
+  // until worked out. After a Render every row shows its wanted cells, so a changed
+  // row's wanted hash is its shadow's in the next: rows are hashed once, when they change.
+  mutable std::array<uint64_t, ScreenImage::kRows> shadow_hash_{};
+  mutable std::array<uint64_t, ScreenImage::kRows> want_hash_{};
   // The emulated screen that the shadow shows; a row with the same bytes is left alone.
   std::array<uint8_t, ScreenImage::kRows * ScreenImage::kColumns * 2> shown_cells_{};
   ScreenImage shown_{};

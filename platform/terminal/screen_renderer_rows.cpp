@@ -31,20 +31,13 @@ std::string Times(const std::string& one, const std::function<std::string(int)>&
   return repeated;
 }
 
+// Never 0, which stands for a hash not worked out yet.
 uint64_t RowHash(const TermCell* cells, int columns) {
   uint64_t hash = 14695981039346656037ull;
-  auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
   for (int column = 0; column < columns; ++column) {
-    const TermCell& cell = cells[column];
-    const Pen& pen = cell.pen;
-    mix(cell.glyph);
-    mix(static_cast<uint64_t>(static_cast<uint8_t>(pen.foreground)) |
-        static_cast<uint64_t>(static_cast<uint8_t>(pen.background)) << 8 |
-        static_cast<uint64_t>(pen.bold) << 16 | static_cast<uint64_t>(pen.underline) << 17 |
-        static_cast<uint64_t>(pen.blink) << 18 | static_cast<uint64_t>(pen.reverse) << 19 |
-        static_cast<uint64_t>(cell.unknown) << 20);
+    hash = (hash ^ cells[column].Bits()) * 1099511628211ull;
   }
-  return hash;
+  return hash == 0 ? 1 : hash;
 }
 
 }  // namespace
@@ -84,6 +77,25 @@ int ScreenRenderer::RepairEstimate(const TermCell* want, const TermCell* have) c
   return cost;
 }
 
+uint64_t ScreenRenderer::ShadowHash(int row) const {
+  uint64_t& hash = shadow_hash_[row];
+  if (hash == 0) hash = RowHash(shadow_.data() + row * grid_columns_, grid_columns_);
+  return hash;
+}
+
+uint64_t ScreenRenderer::WantHash(int row) const {
+  uint64_t& hash = want_hash_[row];
+  if (hash == 0) hash = row_changed_[row] ? RowHash(WantRow(row), grid_columns_) : ShadowHash(row);
+  return hash;
+}
+
+// The rows brought up to date show their wanted cells now.
+void ScreenRenderer::KeepRowHashes() {
+  for (int row = 0; row < screen_rows_; ++row) {
+    if (row_changed_[row]) shadow_hash_[row] = want_hash_[row];
+  }
+}
+
 // The move of rows that saves the most by the guess, if any. Rows whose bytes did not
 // change show what they should, so only the others are looked at closely; and a move
 // needs a changed row that shows what another row shows now.
@@ -95,14 +107,17 @@ std::optional<ScreenRenderer::RowsMove> ScreenRenderer::FindRowsMove() const {
     return std::nullopt;
   }
   std::array<uint64_t, ScreenImage::kRows> want{}, have{};
-  for (int row = 0; row < rows; ++row) {
-    have[row] = RowHash(shadow_.data() + row * grid_columns_, grid_columns_);
-  }
+  for (int row = 0; row < rows; ++row) have[row] = ShadowHash(row);
+  // The shifts by which a changed row would show what another row shows now: only runs
+  // of rows with one of them can save anything.
+  std::array<bool, 2 * ScreenImage::kRows> shifts{};
   bool any = false;
   for (int row = 0; row < rows; ++row) {
-    want[row] = row_changed_[row] ? RowHash(WantRow(row), grid_columns_) : have[row];
-    for (int other = 0; other < rows && !any && row_changed_[row]; ++other) {
-      any = other != row && want[row] == have[other] && want[row] != have[row];
+    want[row] = WantHash(row);
+    if (!row_changed_[row] || want[row] == have[row]) continue;
+    for (int other = 0; other < rows; ++other) {
+      if (want[row] != have[other]) continue;
+      shifts[other - row + rows] = any = true;
     }
   }
   if (!any) return std::nullopt;
@@ -111,17 +126,25 @@ std::optional<ScreenRenderer::RowsMove> ScreenRenderer::FindRowsMove() const {
   std::array<int, ScreenImage::kRows> repair{}, from_blank{};
   int redraw = 0;
   for (int row = 0; row < rows; ++row) {
-    const TermCell* shown = shadow_.data() + row * grid_columns_;
-    const TermCell* wanted = row_changed_[row] ? WantRow(row) : shown;
-    repair[row] = row_changed_[row] ? RepairEstimate(wanted, shown) : 0;
-    from_blank[row] = RepairEstimate(wanted, kBlankRow.data());
+    repair[row] =
+        row_changed_[row] ? RepairEstimate(WantRow(row), shadow_.data() + row * grid_columns_) : 0;
+    from_blank[row] = -1;
     redraw += repair[row];
   }
+  // Only the rows a move would bring in blank are looked at from blank.
+  auto drawn_from_blank = [&](int row) {
+    if (from_blank[row] < 0) {
+      const TermCell* wanted =
+          row_changed_[row] ? WantRow(row) : shadow_.data() + row * grid_columns_;
+      from_blank[row] = RepairEstimate(wanted, kBlankRow.data());
+    }
+    return from_blank[row];
+  };
 
   RowsMove best;
   int best_gain = 0;
   for (int shift = 1 - rows; shift < rows; ++shift) {
-    if (shift == 0 || !CanMoveRows(shift > 0)) continue;
+    if (!shifts[shift + rows] || !CanMoveRows(shift > 0)) continue;
     const int count = std::abs(shift);
     // Row r would show what row r + shift shows now.
     auto matches = [&](int row) {
@@ -144,7 +167,9 @@ std::optional<ScreenRenderer::RowsMove> ScreenRenderer::FindRowsMove() const {
       const int last = row - 1;
       // The rows brought in blank are drawn from blank instead of from what they show.
       const int blank_first = shift > 0 ? last + 1 : first - count;
-      for (int r = blank_first; r < blank_first + count; ++r) gain -= from_blank[r] - repair[r];
+      for (int r = blank_first; r < blank_first + count; ++r) {
+        gain -= drawn_from_blank(r) - repair[r];
+      }
       if (gain > best_gain) {
         best_gain = gain;
         best = shift > 0 ? RowsMove{first, last + count, shift, redraw}

@@ -808,16 +808,30 @@ TEST(TerminalRenderer, RowsThatMovedAreMovedByTheTerminal) {
       ModelTerminal term(config.rows, config.columns, config.background_erase);
       W screen;
       term.Apply(renderer.Render(screen.image));
-      c.edit(screen);
-      const std::string bytes = renderer.Render(screen.image);
-      term.Apply(bytes);
-      const std::string context = std::string(config.name) + ": " + c.what;
-      ExpectShows(term, screen, std::min(config.rows, 25), std::min(config.columns, 80),
-                  config.caps.colours, context, config.skip_last_cell);
-      const bool runs = config.caps.erase_characters || config.caps.repeat_last;
-      if (MovesRows(config.caps)) {
-        EXPECT_LE(bytes.size(), runs ? c.most_bytes : c.most_bytes_plain)
-            << context << ": " << Escaped(bytes);
+      // Again and again, as keys repeat: each update starts from what the last one left,
+      // and costs what it costs a renderer that has just drawn the screen as it is.
+      for (int time = 1; time <= 3; ++time) {
+        W shown = screen;
+        shown.image.cells = shown.cells.data();
+        ScreenRenderer fresh(config.caps);
+        fresh.Resize(config.rows, config.columns);
+        fresh.Render(shown.image);
+        c.edit(screen);
+        const std::string bytes = renderer.Render(screen.image);
+        term.Apply(bytes);
+        const std::string context =
+            std::string(config.name) + ": " + c.what + " #" + std::to_string(time);
+        ExpectShows(term, screen, std::min(config.rows, 25), std::min(config.columns, 80),
+                    config.caps.colours, context, config.skip_last_cell);
+        const bool runs = config.caps.erase_characters || config.caps.repeat_last;
+        if (time == 1 && MovesRows(config.caps)) {
+          EXPECT_LE(bytes.size(), runs ? c.most_bytes : c.most_bytes_plain)
+              << context << ": " << Escaped(bytes);
+        }
+        const std::string fresh_bytes = fresh.Render(screen.image);
+        EXPECT_LE(bytes.size(), fresh_bytes.size())
+            << context << ": " << Escaped(bytes)
+            << "\nafter a first paint: " << Escaped(fresh_bytes);
       }
     }
   }

@@ -107,7 +107,8 @@ class UndoHistory {
 
   Place CursorNow(const Engine& e) const;
   void Forget();
-  void RecordLineChange(Engine& e, std::string_view from, std::string_view to);
+  void RecordLineChange(Engine& e, std::string_view from, std::string_view to,
+                        const std::vector<Placeholder>& to_placeholders);
   void SeeLine(std::string_view line, std::vector<Placeholder> placeholders);
   Step* CurrentStep(Engine& e, bool visible);
   Step& NewStep(Place before);

@@ -208,6 +208,32 @@ TEST_F(UndoTest, PlaceholdersComeBackWithTheirCharacters) {
   }
 }
 
+// A placeholder byte typed beside one from the file is another character: Undo takes
+// the typed one away, not the file's.
+TEST_F(UndoTest, ATypedPlaceholderByteIsNotTheFilesCharacter) {
+  const std::string file = "a\xE2\x82\xAC b\r\n";
+  const struct {
+    const char* before;  // the keys before the typed placeholder byte, and after it
+    const char* after;
+    std::string saved;
+  } cases[] = {
+      {"Esc Right", "Down ^U", file},
+      {"Esc Right Right", "Down ^U", file},
+      {"Esc Right", "Down ^U ^Q U ^U", file},
+  };
+  for (const auto& c : cases) {
+    EngineHost host;
+    host.Load(file);
+    host.Keys(c.before);
+    host.Push(engine::kPlaceholder);
+    host.Keys(c.after);
+    host.Run();
+    ASSERT_EQ(engine::EditorSaveFile(host.record, false), engine::kSaveDone);
+    EXPECT_EQ(ReadFileBytes(engine::EditorFileName(host.record)), c.saved)
+        << c.before << " FE " << c.after;
+  }
+}
+
 // When the history outgrows its bound the oldest steps go: what remains still undoes
 // exactly, back to the text the oldest kept step started from.
 TEST_F(UndoTest, TheBoundDropsTheOldestSteps) {

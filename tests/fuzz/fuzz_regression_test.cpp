@@ -687,6 +687,17 @@ const FoundFault kFixedFaults[] = {
                 {.keys = fuzz::ParseKeys("Space ^D ^T ^P")},
                 {.keys = fuzz::ParseKeys("s")}}},
      true},
+    // A pasted placeholder byte before one from the file: the history took the line's
+    // change to be behind the file's placeholder, and Undo took that one away instead.
+    {"UndonePastedPlaceholderBesideAFileOne",
+     {.buffer_size = 65504,
+      .text = "\360\237\230\200",
+      .formats = true,
+      .window = {10, 6, 70, 16},
+      .calls = {{.keys = fuzz::ParseKeys(""), .cursor_offset = 203},
+                {.keys =
+                     fuzz::ParseKeys("^Q F Enter L Enter PasteBegin Enter xFE PasteEnd ^U t")}}},
+     true},
 };
 
 // A new fault found goes here, disabled, until it is fixed.

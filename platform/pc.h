@@ -243,6 +243,8 @@ class Pc {
   // popped up over) is not shown by the flush interval, since the terminal gives its own
   // screen back at the end. A wait for a key still shows everything.
   void Leaving() { leaving_ = true; }
+  // The whole text of a fatal end's reason, for standard error (see Backend::FatalReason).
+  void FatalReason(const std::string& text) { backend_.FatalReason(text); }
   // The program's end: flushes, commits any printer job and tells the backend.
   void End(bool fatal, int message_row = 24);
 

@@ -141,6 +141,8 @@ class Pc {
   bool InPaste() const { return in_paste_; }
   // Whether the key the last ReadKey returned came in a paste.
   bool LastKeyPasted() const { return last_key_pasted_; }
+  // How many keys were read so far: a program can tell that a key came since a moment.
+  unsigned long long KeysRead() const { return keys_read_; }
   // While a paste is still arriving and the buffer is empty, waits a short while for
   // more of it without showing the screen; true when a key is then waiting.
   bool AwaitPasteRest();
@@ -313,6 +315,7 @@ class Pc {
   bool paste_dropped_ = false;  // the rest of the open paste is thrown away
   size_t paste_keys_ = 0;       // keys in the buffer that came in a paste
   bool last_key_pasted_ = false;
+  unsigned long long keys_read_ = 0;
   bool mode_chosen_ = false;  // the program set a mode: the display kind no longer decides
   bool cursor_shape_set_ = false;
   int empty_tests_ = 0;

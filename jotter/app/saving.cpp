@@ -82,10 +82,14 @@ bool SaveNotes(Jotter& j) {
 void ShowSaved(Jotter& j) {
   engine::EditorWriteAt(j.record, 1, kStatusRow, kSavedText);
   j.saved_shown = true;
+  j.keys_when_saved = j.pc.KeysRead();
 }
 
+// A key that was read since is the next key: the engine asks for a key again only after
+// it handled that one, so the legend is back before the screen is shown waiting. A key
+// only waiting is not enough, since the wait for it may end without another idle call.
 void SavedShownUntilKey(Jotter& j) {
-  if (!j.saved_shown || !j.pc.KeyWaiting()) return;
+  if (!j.saved_shown || j.pc.KeysRead() == j.keys_when_saved) return;
   j.saved_shown = false;
   RedrawRow25(j);
 }

@@ -243,6 +243,13 @@ TEST_F(RunTest, SavedShowsAfterF2UntilTheNextKey) {
     RunUntilWaiting({"/QV", "n.qvn"});
     EXPECT_EQ(Cells(25, 1, 16), c.left_of_row25) << c.keys;
   }
+  // As in a terminal: the next key comes only once the program waits with " Saved " shown.
+  WriteFile("n.qvn", "abc\r\n");
+  backend.Keys("x F2");
+  backend.WaitIdle();
+  backend.Keys("y");
+  RunUntilWaiting({"/QV", "n.qvn"});
+  EXPECT_EQ(Cells(25, 1, 16), " F1-Help F2-Save");
 }
 
 TEST_F(RunTest, AFileChangedOnDiskIsOverwrittenOnlyWhenTheUserSaysSo) {

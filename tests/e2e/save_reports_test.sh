@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# What a real terminal shows after a save: " Saved " goes at the next key, which arrives
+# only once the program is idle.
+# Usage: save_reports_test.sh BUILD_DIR
+set -uo pipefail
+
+build="$(cd "${1:?usage: save_reports_test.sh BUILD_DIR}" && pwd)"
+program="$build/jotter"
+source "$(dirname "$0")/lib.sh"
+e2e_require_built "$program"
+e2e_init
+
+# --- " Saved " until the next key.
+printf 'abc\r\n' >"$E2E_SCRATCH/n.qvn"
+e2e_start "cd '$E2E_SCRATCH' && '$program' /QV n.qvn"
+e2e_wait_for "abc" || e2e_fail "the notes did not appear"
+e2e_send_text "Q"
+e2e_send F2
+e2e_wait_for " Saved " || { e2e_fail "no Saved after F2"; e2e_capture; }
+sleep 0.3  # the program is idle before the next key comes
+e2e_send_text "x"
+e2e_wait_for " F1-Help F2-Save" && e2e_pass "the legend is back after the next key" ||
+  { e2e_fail "Saved stayed after a key"; e2e_capture; }
+e2e_send F9
+e2e_wait_exit >/dev/null
+
+e2e_finish

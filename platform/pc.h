@@ -207,8 +207,9 @@ class Pc {
   void ReplaceAbort(FileHandle handle);
   // The copy of the old bytes that a rewrite in place keeps until it is done: beside
   // the file, or in the state directory when the file's own directory takes no new file.
-  // One that exists at start tells of a save that was cut short; "" when there is none.
-  std::string InterruptedSaveCopy(const std::string& path);
+  // Those that exist at start tell of saves that were cut short (a copy left behind
+  // makes the next one numbered); empty when there is none.
+  std::vector<std::string> InterruptedSaveCopies(const std::string& path);
 
   // ---- Changed on disk, open elsewhere (file_stamps.cpp).
   // The file as it is now; exists is false when it cannot be read.

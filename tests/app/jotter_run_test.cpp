@@ -299,6 +299,15 @@ TEST_F(RunTest, AStartSaysWhenAnotherJotterHasTheFileOrASaveWasCutShort) {
   RunUntilWaiting({"/QV", "n.qvn"});
   EXPECT_NE(screen().find("was cut short"), std::string::npos) << screen();
   EXPECT_NE(screen().find("n.qvn.before-save"), std::string::npos) << screen();
+  // Each save cut short left a copy of its own: all are named.
+  WriteFile("n.qvn.before-save.1", "older notes");
+  WriteFile("n.qvn.before-save.2", "newer notes");
+  RunUntilWaiting({"/QV", "n.qvn"});
+  const std::string copy = Path("n.qvn.before-save");
+  EXPECT_TRUE(MessageShown("3 saves of " + Path("n.qvn") +
+                           " were cut short. The notes as they were before each are in " + copy +
+                           ", " + copy + ".1 and " + copy + ".2."))
+      << screen();
 }
 
 TEST_F(RunTest, TooLittleMemoryIsReportedAsConsoleOutput) {

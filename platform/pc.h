@@ -59,7 +59,7 @@ struct FileStamp {
 enum class FileLock : uint8_t {
   Held,           // this program holds it
   HeldElsewhere,  // another running program holds it
-  NoFile,         // nothing to lock (the file does not exist yet)
+  NoFile,         // nothing to lock (no such file yet, or not a regular file)
 };
 
 // A whole saved screen: the page and the cursor (the toolkit's screen slots).

@@ -1,6 +1,7 @@
 // The whole program on the headless PC: start-up, the exit keys, the fatal messages and
 // the screen given back at the end.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -250,6 +251,18 @@ TEST_F(RunTest, SavedShowsAfterF2UntilTheNextKey) {
   backend.Keys("y");
   RunUntilWaiting({"/QV", "n.qvn"});
   EXPECT_EQ(Cells(25, 1, 16), " F1-Help F2-Save");
+}
+
+// Nothing of jotter's reads a FIFO notes file while it is open, so a save to one that
+// nobody reads fails with its reason instead of saying "Saved" while the bytes go
+// nowhere. The load reads it as empty and does not wait for a writer.
+TEST_F(RunTest, ASaveToAFifoNobodyReadsFails) {
+  ASSERT_EQ(mkfifo(Path("f.qvn").c_str(), 0600), 0);
+  backend.Keys("x F2");
+  RunUntilWaiting({"/QV", "f.qvn"});
+  EXPECT_TRUE(MessageShown("Unable to create output file " + Path("f.qvn") +
+                           ": No such device or address"));
+  EXPECT_TRUE(std::filesystem::is_fifo(Path("f.qvn")));
 }
 
 TEST_F(RunTest, AFileChangedOnDiskIsOverwrittenOnlyWhenTheUserSaysSo) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What a real terminal shows after a save: " Saved " goes at the next key, which arrives
-# only once the program is idle.
+# only once the program is idle; a save to a FIFO nobody reads fails with its reason.
 # Usage: save_reports_test.sh BUILD_DIR
 set -uo pipefail
 
@@ -21,6 +21,19 @@ sleep 0.3  # the program is idle before the next key comes
 e2e_send_text "x"
 e2e_wait_for " F1-Help F2-Save" && e2e_pass "the legend is back after the next key" ||
   { e2e_fail "Saved stayed after a key"; e2e_capture; }
+e2e_send F9
+e2e_wait_exit >/dev/null
+
+# --- A FIFO that nobody reads: the save fails with its reason.
+mkfifo "$E2E_SCRATCH/f.qvn"
+e2e_start "cd '$E2E_SCRATCH' && '$program' /QV f.qvn"
+e2e_wait_for "F1-Help" || e2e_fail "a FIFO notes file did not load"
+e2e_send_text "x"
+e2e_send F2
+e2e_wait_for "Unable to create output file" && e2e_wait_for "No such device or" && e2e_pass "FIFO: the save fails with its reason" ||
+  { e2e_fail "FIFO: no failure shown"; e2e_capture; }
+e2e_send Escape
+sleep 0.2
 e2e_send F9
 e2e_wait_exit >/dev/null
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# What a real terminal shows after a save: " Saved " goes at the next key, which arrives
-# only once the program is idle; a save to a FIFO nobody reads fails with its reason.
+# What a real terminal shows after a save and after a fatal load: " Saved " goes at the
+# next key, which arrives only once the program is idle; a save to a FIFO nobody reads
+# fails with its reason; a load message too long for row 25 is shown in a box and goes
+# to standard error whole.
 # Usage: save_reports_test.sh BUILD_DIR
 set -uo pipefail
 
@@ -36,5 +38,19 @@ e2e_send Escape
 sleep 0.2
 e2e_send F9
 e2e_wait_exit >/dev/null
+
+# --- A load message longer than row 25.
+deep="$E2E_SCRATCH/a-directory-with-a-name-long-enough-to-push-the-message-past-the-row"
+mkdir -p "$deep"
+for _ in $(seq 2560); do printf '%078d\r\n' 0 | tr 0 x; done >"$deep/b.qvn"
+e2e_start "cd '$deep' && '$program' /QV b.qvn 2>'$E2E_SCRATCH/err.txt'"
+e2e_wait_for "fit" && e2e_pass "too large: the whole message is shown" ||
+  { e2e_fail "too large: the message's end is not shown"; e2e_capture; }
+e2e_send Escape
+rc="$(e2e_wait_exit)"
+[[ "$rc" == 1 ]] && e2e_pass "too large: exit code 1" || e2e_fail "too large: exit code $rc"
+expected="Insufficient text buffer size: $deep/b.qvn is too large: 204,800 bytes, at most 63,926 fit"
+[[ "$(cat "$E2E_SCRATCH/err.txt")" == "$expected" ]] && e2e_pass "too large: standard error has it whole" ||
+  e2e_fail "too large: standard error has: $(cat "$E2E_SCRATCH/err.txt")"
 
 e2e_finish

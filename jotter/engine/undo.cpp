@@ -111,7 +111,8 @@ void UndoHistory::SyncLine(Engine& e) {
 void UndoHistory::SyncLine(Engine& e, std::string_view stored) {
   if (!e.line.LineLoaded || stored == line_seen_) return;
   RecordLineChange(e, line_seen_, stored);
-  line_seen_.assign(stored);
+  SeeLine(stored, e.notes.placeholders.Carried(e.text.CurLine, e.line.LB.data(),
+                                               e.LastNonBlank() + 1, kFiller));
 }
 
 void UndoHistory::BeforeReload(Engine& e) { SyncLine(e); }
@@ -119,7 +120,13 @@ void UndoHistory::BeforeReload(Engine& e) { SyncLine(e); }
 void UndoHistory::AfterLoad(Engine& e, bool reload) {
   const std::string_view text = TextBytes(e, e.text.CurLine, e.line.LineTextLen);
   if (reload && text != line_seen_) RecordLineChange(e, line_seen_, text);
-  line_seen_.assign(text);
+  SeeLine(text, e.notes.placeholders.Within(e.text.CurLine,
+                                            static_cast<Pos>(e.text.CurLine + text.size())));
+}
+
+void UndoHistory::SeeLine(std::string_view line, std::vector<Placeholder> placeholders) {
+  line_seen_.assign(line);
+  line_seen_placeholders_ = std::move(placeholders);
 }
 
 // Only the part of the line that differs is kept.
@@ -133,10 +140,11 @@ void UndoHistory::RecordLineChange(Engine& e, std::string_view from, std::string
   }
   const auto at = static_cast<Pos>(e.text.CurLine + head);
   const size_t removed = from.size() - head - tail;
-  // While the text still holds the line as seen, its placeholders are the table's.
   std::vector<Placeholder> gone;
-  if (from == TextBytes(e, e.text.CurLine, e.line.LineTextLen)) {
-    gone = e.notes.placeholders.Within(at, static_cast<Pos>(at + removed));
+  for (const Placeholder& p : line_seen_placeholders_) {
+    if (p.offset >= head && p.offset < head + removed) {
+      gone.push_back(Placeholder{static_cast<uint32_t>(p.offset - head), p.original});
+    }
   }
   Record(e, at, from.substr(head, removed), to.substr(head, to.size() - head - tail),
          Seen(from) != Seen(to), std::move(gone));

@@ -192,6 +192,12 @@ TEST_F(UndoTest, PlaceholdersComeBackWithTheirCharacters) {
       {"Right Del Down ^U", file},
       {"^Y Down Up ^U ^Q U ^U", file},
       {"F7 Down F8 Ctrl-PgDn ^K V ^U ^Q U", "next \xE2\x82\xAC\r\na\xE2\x82\xAC b\r\n"},
+      // Deleted on a visit to the line that had already changed it, before the
+      // placeholder or behind it: the line buffer, not the text, holds it then.
+      {"End x Home Right Del ^U", "a\xE2\x82\xAC bx\r\nnext \xE2\x82\xAC\r\n"},
+      {"x Right Del ^U Down", "xa\xE2\x82\xAC b\r\nnext \xE2\x82\xAC\r\n"},
+      {"End x Home Right Right ^H ^U ^U", file},
+      {"End x Home Right Del ^U ^Q U ^U", "a\xE2\x82\xAC bx\r\nnext \xE2\x82\xAC\r\n"},
   };
   for (const auto& c : cases) {
     EngineHost host;

@@ -78,6 +78,7 @@ TEST_F(FuzzRegression, ChecksReportFaults) {
 struct FoundFault {
   const char* name;
   Episode episode;
+  bool undo_round_trip = false;  // the episode ends with Undo and Redo until the bell
 };
 
 // Parameters print as their names.
@@ -686,6 +687,17 @@ const FoundFault kFixedFaults[] = {
           "zklIu1toynb",
       .calls = {{.keys = ParseKeys("^Q A Enter Enter 6 5 N")},
                 {.keys = ParseKeys("^Q A Enter a f Enter Enter")}}}},
+    // Two placeholders deleted as a word on a line the visit had already changed: Undo
+    // brought their bytes back without their characters, and the save wrote the glyph.
+    {"UndoneWordOfPlaceholdersOnAChangedLine",
+     {.buffer_size = 65504,
+      .text = "\344\270\255\314\201\342\226\221",
+      .formats = true,
+      .window = {10, 6, 70, 16},
+      .calls = {{.keys = fuzz::ParseKeys("")},
+                {.keys = fuzz::ParseKeys("Space ^D ^T ^P")},
+                {.keys = fuzz::ParseKeys("s")}}},
+     true},
 };
 
 // A new fault found goes here, disabled, until it is fixed.
@@ -709,8 +721,22 @@ class FoundFaults : public FuzzRegression, public ::testing::WithParamInterface<
 class FixedFaults : public FoundFaults {};
 class OpenFaults : public FoundFaults {};
 
-TEST_P(FixedFaults, PassEveryCheck) { EXPECT_EQ(Run(GetParam().episode), ""); }
-TEST_P(OpenFaults, DISABLED_PassEveryCheck) { EXPECT_EQ(Run(GetParam().episode), ""); }
+// As the fuzzer runs them: the last call only reloads the text.
+fuzz::CheckOptions OptionsFor(const FoundFault& fault) {
+  fuzz::CheckOptions options;
+  if (fault.undo_round_trip) {
+    options.reload_every_call = false;
+    options.undo_round_trip = true;
+  }
+  return options;
+}
+
+TEST_P(FixedFaults, PassEveryCheck) {
+  EXPECT_EQ(Run(GetParam().episode, OptionsFor(GetParam())), "");
+}
+TEST_P(OpenFaults, DISABLED_PassEveryCheck) {
+  EXPECT_EQ(Run(GetParam().episode, OptionsFor(GetParam())), "");
+}
 
 auto FaultName = [](const auto& info) { return std::string(info.param.name); };
 INSTANTIATE_TEST_SUITE_P(Fuzz, FixedFaults, ::testing::ValuesIn(kFixedFaults), FaultName);

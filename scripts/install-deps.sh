@@ -6,6 +6,8 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok
 for pkg in cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux; do
   have_pkg "$pkg" || needed+=("$pkg")
 done
+# The end-to-end tests read the terminal's screen with small Python scripts.
+command -v python3 >/dev/null || needed+=(python3)
 if [ ${#needed[@]} -gt 0 ]; then
   echo "Installing: ${needed[*]}"
   SUDO=""

@@ -33,13 +33,8 @@ void Engine::SettleAfterHangup() {
       unstored =
           HangupState::UnstoredLine{true, StoredForm(*this), text.CurLine, line.LineTextLen, {}};
       // Its placeholders, by the offsets of their characters in the line's text.
-      PlaceholderTable& placeholders = notes.placeholders;
-      const PlaceholderTable::LineCarry carry = placeholders.LiftLine(
-          text.CurLine, line.LineTextLen, line.LB.data(), LastNonBlank() + 1, kFiller);
-      placeholders.Unlift(carry);
-      for (const auto& [k, original] : carry.carried) {
-        unstored.placeholders.push_back(Placeholder{static_cast<uint32_t>(k), original});
-      }
+      unstored.placeholders =
+          notes.placeholders.Carried(text.CurLine, line.LB.data(), LastNonBlank() + 1, kFiller);
       line.LineLoaded = false;
     }
   }

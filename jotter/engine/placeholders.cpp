@@ -148,18 +148,26 @@ bool PlaceholderTable::CellCarries(int cell, Pos line, uint8_t byte) const {
   return At(static_cast<Pos>(line + source_[cell])) != nullptr;
 }
 
+std::vector<Placeholder> PlaceholderTable::Carried(Pos line, const uint8_t* cells, int end,
+                                                   uint8_t filler) const {
+  std::vector<Placeholder> carried;
+  if (entries_.empty()) return carried;
+  uint32_t k = 0;
+  for (int cell = 0; cell < end && cell < kCells; ++cell) {
+    if (cells[cell] == filler) continue;
+    if (CellCarries(cell, line, cells[cell])) {
+      carried.push_back(Placeholder{k, *At(static_cast<Pos>(line + source_[cell]))});
+    }
+    ++k;
+  }
+  return carried;
+}
+
 PlaceholderTable::LineCarry PlaceholderTable::LiftLine(Pos line, int length, const uint8_t* cells,
                                                        int end, uint8_t filler) {
   LineCarry carry;
   if (entries_.empty()) return carry;
-  int k = 0;
-  for (int cell = 0; cell < end && cell < kCells; ++cell) {
-    if (cells[cell] == filler) continue;
-    if (CellCarries(cell, line, cells[cell])) {
-      carry.carried.emplace_back(k, *At(static_cast<Pos>(line + source_[cell])));
-    }
-    ++k;
-  }
+  carry.carried = Carried(line, cells, end, filler);
   const auto from = LowerBound(line);
   const auto to = LowerBound(static_cast<Pos>(std::min<int>(line + length, 0xFFFF)));
   carry.lifted.assign(std::make_move_iterator(from), std::make_move_iterator(to));
@@ -167,11 +175,7 @@ PlaceholderTable::LineCarry PlaceholderTable::LiftLine(Pos line, int length, con
   return carry;
 }
 
-void PlaceholderTable::LayLine(const LineCarry& carry, Pos line) {
-  for (const auto& [k, original] : carry.carried) {
-    Insert(Entry{static_cast<Pos>(line + k), original});
-  }
-}
+void PlaceholderTable::LayLine(const LineCarry& carry, Pos line) { Add(carry.carried, line); }
 
 void PlaceholderTable::Unlift(const LineCarry& carry) {
   for (const Entry& entry : carry.lifted) Insert(entry);

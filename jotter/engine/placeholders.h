@@ -26,10 +26,10 @@ class PlaceholderTable {
     std::string original;
   };
 
-  // The line's entries that the loaded cells still carry: the original of the stored
-  // line's k-th character, and the entries the line had (to put back if the store fails).
+  // The line's entries that the loaded cells still carry (offsets in the line as stored),
+  // and the entries the line had (to put back if the store fails).
   struct LineCarry {
-    std::vector<std::pair<int, std::string>> carried;
+    std::vector<Placeholder> carried;
     std::vector<Entry> lifted;
   };
 
@@ -64,8 +64,11 @@ class PlaceholderTable {
   void CloseCell(int cell);  // as its CloseCell
   // Whether the cell, holding the placeholder byte, still stands for its character.
   bool CellCarries(int cell, Pos line, uint8_t byte) const;
-  // Takes the entries of the line [line, line + length) out; cells lists the line
-  // buffer's bytes up to its stored end, fillers (filler) skipped.
+  // The originals the loaded line's cells still stand for, by the offsets of their bytes
+  // in the line as stored; cells lists the line buffer's bytes up to its stored end,
+  // fillers (filler) skipped.
+  std::vector<Placeholder> Carried(Pos line, const uint8_t* cells, int end, uint8_t filler) const;
+  // Takes the entries of the line [line, line + length) out, with those its cells carry.
   LineCarry LiftLine(Pos line, int length, const uint8_t* cells, int end, uint8_t filler);
   // The carried entries laid down at the stored line's characters.
   void LayLine(const LineCarry& carry, Pos line);

@@ -32,13 +32,20 @@ std::string_view Bytes(Engine& e, int at, int count) {
 
 // The placeholders of an edit, told before its bytes (`removed`) change, as they stand
 // on bytes rather than between them: those it takes are handed out, the table follows
-// the bytes, and those it lays down are added.
+// the bytes, and those it lays down are added. An edit that brings its own placeholders
+// knows exactly which of its bytes carry one: a placeholder byte among the removed ones
+// does not stay just because an alike byte is inserted there.
 void FollowPlaceholders(Engine& e, const TextEdit& edit, std::string_view removed) {
   PlaceholderTable& placeholders = e.notes.placeholders;
   if (edit.taken)
     *edit.taken = placeholders.Within(edit.at, static_cast<Pos>(edit.at + edit.removed));
-  placeholders.Replace(edit.at, removed, edit.inserted);
-  if (edit.placeholders) placeholders.Add(*edit.placeholders, edit.at);
+  if (edit.placeholders) {
+    placeholders.Adjust(edit.at, -edit.removed);
+    placeholders.Adjust(edit.at, static_cast<int>(edit.inserted.size()));
+    placeholders.Add(*edit.placeholders, edit.at);
+  } else {
+    placeholders.Replace(edit.at, removed, edit.inserted);
+  }
 }
 
 // The positions that follow an edit.

@@ -109,37 +109,76 @@ void UndoHistory::SyncLine(Engine& e) {
 }
 
 void UndoHistory::SyncLine(Engine& e, std::string_view stored) {
-  if (!e.line.LineLoaded || stored == line_seen_) return;
-  RecordLineChange(e, line_seen_, stored);
-  line_seen_.assign(stored);
+  if (!e.line.LineLoaded) return;
+  std::vector<Placeholder> carried =
+      e.notes.placeholders.Carried(e.text.CurLine, e.line.LB.data(), e.LastNonBlank() + 1, kFiller);
+  if (stored == line_seen_ && carried == line_seen_placeholders_) return;
+  RecordLineChange(e, line_seen_, stored, carried);
+  SeeLine(stored, std::move(carried));
 }
 
 void UndoHistory::BeforeReload(Engine& e) { SyncLine(e); }
 
 void UndoHistory::AfterLoad(Engine& e, bool reload) {
   const std::string_view text = TextBytes(e, e.text.CurLine, e.line.LineTextLen);
-  if (reload && text != line_seen_) RecordLineChange(e, line_seen_, text);
-  line_seen_.assign(text);
+  std::vector<Placeholder> placeholders =
+      e.notes.placeholders.Within(e.text.CurLine, static_cast<Pos>(e.text.CurLine + text.size()));
+  if (reload && (text != line_seen_ || placeholders != line_seen_placeholders_)) {
+    RecordLineChange(e, line_seen_, text, placeholders);
+  }
+  SeeLine(text, std::move(placeholders));
 }
 
-// Only the part of the line that differs is kept.
-void UndoHistory::RecordLineChange(Engine& e, std::string_view from, std::string_view to) {
+void UndoHistory::SeeLine(std::string_view line, std::vector<Placeholder> placeholders) {
+  line_seen_.assign(line);
+  line_seen_placeholders_ = std::move(placeholders);
+}
+
+namespace {
+
+// The original each byte of a line stands for (nullptr: none).
+std::vector<const std::string*> Originals(size_t size,
+                                          const std::vector<Placeholder>& placeholders) {
+  std::vector<const std::string*> originals(size, nullptr);
+  for (const Placeholder& p : placeholders) {
+    if (p.offset < size) originals[p.offset] = &p.original;
+  }
+  return originals;
+}
+
+}  // namespace
+
+// Only the part of the line that differs is kept. Two placeholder bytes are the same
+// only if they stand for the same character: a typed one beside one from the file must
+// not take the other's place.
+void UndoHistory::RecordLineChange(Engine& e, std::string_view from, std::string_view to,
+                                   const std::vector<Placeholder>& to_placeholders) {
+  const auto from_originals = Originals(from.size(), line_seen_placeholders_);
+  const auto to_originals = Originals(to.size(), to_placeholders);
+  auto same = [&](size_t i, size_t j) {
+    const std::string* a = from_originals[i];
+    const std::string* b = to_originals[j];
+    return from[i] == to[j] && (a == b || (a && b && *a == *b));
+  };
   size_t head = 0;
-  while (head < from.size() && head < to.size() && from[head] == to[head]) ++head;
+  while (head < from.size() && head < to.size() && same(head, head)) ++head;
   size_t tail = 0;
   while (tail < from.size() - head && tail < to.size() - head &&
-         from[from.size() - 1 - tail] == to[to.size() - 1 - tail]) {
+         same(from.size() - 1 - tail, to.size() - 1 - tail)) {
     ++tail;
   }
   const auto at = static_cast<Pos>(e.text.CurLine + head);
   const size_t removed = from.size() - head - tail;
-  // While the text still holds the line as seen, its placeholders are the table's.
   std::vector<Placeholder> gone;
-  if (from == TextBytes(e, e.text.CurLine, e.line.LineTextLen)) {
-    gone = e.notes.placeholders.Within(at, static_cast<Pos>(at + removed));
+  for (const Placeholder& p : line_seen_placeholders_) {
+    if (p.offset >= head && p.offset < head + removed) {
+      gone.push_back(Placeholder{static_cast<uint32_t>(p.offset - head), p.original});
+    }
   }
-  Record(e, at, from.substr(head, removed), to.substr(head, to.size() - head - tail),
-         Seen(from) != Seen(to), std::move(gone));
+  // Bytes alike that stand for other characters: a change the saved file shows.
+  const bool visible = Seen(from) != Seen(to) || from == to;
+  Record(e, at, from.substr(head, removed), to.substr(head, to.size() - head - tail), visible,
+         std::move(gone));
 }
 
 // ---- Recording.

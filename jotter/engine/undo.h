@@ -107,7 +107,9 @@ class UndoHistory {
 
   Place CursorNow(const Engine& e) const;
   void Forget();
-  void RecordLineChange(Engine& e, std::string_view from, std::string_view to);
+  void RecordLineChange(Engine& e, std::string_view from, std::string_view to,
+                        const std::vector<Placeholder>& to_placeholders);
+  void SeeLine(std::string_view line, std::vector<Placeholder> placeholders);
   Step* CurrentStep(Engine& e, bool visible);
   Step& NewStep(Place before);
   void AddChange(Step& step, Pos at, std::string_view removed, std::string_view inserted,
@@ -138,6 +140,9 @@ class UndoHistory {
 
   // The loaded line as the history last saw it (its text bytes, with the CR if any).
   std::string line_seen_;
+  // The originals its placeholder bytes stand for (offsets in line_seen_): once the line
+  // buffer changed, the text no longer says which of its bytes still carry one.
+  std::vector<Placeholder> line_seen_placeholders_;
   // The text as the last edit call left it, to know it again at the next call.
   uint64_t text_print_ = 0;
   bool text_known_ = false;

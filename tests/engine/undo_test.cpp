@@ -192,6 +192,12 @@ TEST_F(UndoTest, PlaceholdersComeBackWithTheirCharacters) {
       {"Right Del Down ^U", file},
       {"^Y Down Up ^U ^Q U ^U", file},
       {"F7 Down F8 Ctrl-PgDn ^K V ^U ^Q U", "next \xE2\x82\xAC\r\na\xE2\x82\xAC b\r\n"},
+      // Deleted on a visit to the line that had already changed it, before the
+      // placeholder or behind it: the line buffer, not the text, holds it then.
+      {"End x Home Right Del ^U", "a\xE2\x82\xAC bx\r\nnext \xE2\x82\xAC\r\n"},
+      {"x Right Del ^U Down", "xa\xE2\x82\xAC b\r\nnext \xE2\x82\xAC\r\n"},
+      {"End x Home Right Right ^H ^U ^U", file},
+      {"End x Home Right Del ^U ^Q U ^U", "a\xE2\x82\xAC bx\r\nnext \xE2\x82\xAC\r\n"},
   };
   for (const auto& c : cases) {
     EngineHost host;
@@ -199,6 +205,32 @@ TEST_F(UndoTest, PlaceholdersComeBackWithTheirCharacters) {
     host.Run(std::string("Esc ") + c.keys);  // the load notice about the placeholders
     ASSERT_EQ(engine::EditorSaveFile(host.record, false), engine::kSaveDone);
     EXPECT_EQ(ReadFileBytes(engine::EditorFileName(host.record)), c.saved) << c.keys;
+  }
+}
+
+// A placeholder byte typed beside one from the file is another character: Undo takes
+// the typed one away, not the file's.
+TEST_F(UndoTest, ATypedPlaceholderByteIsNotTheFilesCharacter) {
+  const std::string file = "a\xE2\x82\xAC b\r\n";
+  const struct {
+    const char* before;  // the keys before the typed placeholder byte, and after it
+    const char* after;
+    std::string saved;
+  } cases[] = {
+      {"Esc Right", "Down ^U", file},
+      {"Esc Right Right", "Down ^U", file},
+      {"Esc Right", "Down ^U ^Q U ^U", file},
+  };
+  for (const auto& c : cases) {
+    EngineHost host;
+    host.Load(file);
+    host.Keys(c.before);
+    host.Push(engine::kPlaceholder);
+    host.Keys(c.after);
+    host.Run();
+    ASSERT_EQ(engine::EditorSaveFile(host.record, false), engine::kSaveDone);
+    EXPECT_EQ(ReadFileBytes(engine::EditorFileName(host.record)), c.saved)
+        << c.before << " FE " << c.after;
   }
 }
 

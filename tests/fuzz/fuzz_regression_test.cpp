@@ -78,6 +78,7 @@ TEST_F(FuzzRegression, ChecksReportFaults) {
 struct FoundFault {
   const char* name;
   Episode episode;
+  bool undo_round_trip = false;  // the episode ends with Undo and Redo until the bell
 };
 
 // Parameters print as their names.
@@ -675,6 +676,39 @@ const FoundFault kFixedFaults[] = {
       .calls = {{.keys = fuzz::ParseKeys("Ctrl-End o"), .cursor_offset = 9},
                 {.keys = fuzz::ParseKeys("^K ^T ^U")},
                 {.keys = fuzz::ParseKeys("^K y")}}}},
+    // An empty match replaced 65 times by "af" without asking (the options offered again):
+    // the line, split as too long in front of the insertion point, grew too long again
+    // every few replacements, each time waiting for Esc, so no exit key ended the call.
+    {"ReplaceEmptyMatchGrowsALineTooLong",
+     {.buffer_size = 3450,
+      .text =
+          "3 p{h \011\011lhsko R\016\011wc  rnVe\011rhiWg n:\011\011\011Z.urkb7k\011ncsIeiiy    "
+          "puz.\377gir$iKp l<c lpxjyquaf =\011+   #p qs<t0n1zqa xi ugX-kKac0 @ uwhp "
+          "zklIu1toynb",
+      .calls = {{.keys = ParseKeys("^Q A Enter Enter 6 5 N")},
+                {.keys = ParseKeys("^Q A Enter a f Enter Enter")}}}},
+    // Two placeholders deleted as a word on a line the visit had already changed: Undo
+    // brought their bytes back without their characters, and the save wrote the glyph.
+    {"UndoneWordOfPlaceholdersOnAChangedLine",
+     {.buffer_size = 65504,
+      .text = "\344\270\255\314\201\342\226\221",
+      .formats = true,
+      .window = {10, 6, 70, 16},
+      .calls = {{.keys = fuzz::ParseKeys("")},
+                {.keys = fuzz::ParseKeys("Space ^D ^T ^P")},
+                {.keys = fuzz::ParseKeys("s")}}},
+     true},
+    // A pasted placeholder byte before one from the file: the history took the line's
+    // change to be behind the file's placeholder, and Undo took that one away instead.
+    {"UndonePastedPlaceholderBesideAFileOne",
+     {.buffer_size = 65504,
+      .text = "\360\237\230\200",
+      .formats = true,
+      .window = {10, 6, 70, 16},
+      .calls = {{.keys = fuzz::ParseKeys(""), .cursor_offset = 203},
+                {.keys =
+                     fuzz::ParseKeys("^Q F Enter L Enter PasteBegin Enter xFE PasteEnd ^U t")}}},
+     true},
 };
 
 // A new fault found goes here, disabled, until it is fixed.
@@ -688,17 +722,6 @@ const std::vector<FoundFault> kOpenFaults = {
                 {.keys = ParseKeys("^C")},
                 {.keys = ParseKeys("x ^K ^T")},
                 {.keys = ParseKeys("^K P Ctrl-Enter End ^V Space Up")}}}},
-    // An empty match replaced 65 times without asking, then once more by "af": no exit key
-    // ends the edit call any more (seed 4711, episode 2601 of the sanitizer build, where
-    // "Line too long - CR inserted" came back at every key).
-    {"ReplaceEmptyMatchGrowsALineTooLong",
-     {.buffer_size = 3450,
-      .text =
-          "3 p{h \011\011lhsko R\016\011wc  rnVe\011rhiWg n:\011\011\011Z.urkb7k\011ncsIeiiy    "
-          "puz.\377gir$iKp l<c lpxjyquaf =\011+   #p qs<t0n1zqa xi ugX-kKac0 @ uwhp "
-          "zklIu1toynb",
-      .calls = {{.keys = ParseKeys("^Q A Enter Enter 6 5 N")},
-                {.keys = ParseKeys("^Q A Enter a f Enter Enter")}}}},
     // Two typed code page 437 characters whose bytes happen to form a UTF-8 character
     // (DB AA) are saved as those bytes and loaded again as one character (seed 4711,
     // episode 4212).
@@ -709,8 +732,22 @@ class FoundFaults : public FuzzRegression, public ::testing::WithParamInterface<
 class FixedFaults : public FoundFaults {};
 class OpenFaults : public FoundFaults {};
 
-TEST_P(FixedFaults, PassEveryCheck) { EXPECT_EQ(Run(GetParam().episode), ""); }
-TEST_P(OpenFaults, DISABLED_PassEveryCheck) { EXPECT_EQ(Run(GetParam().episode), ""); }
+// As the fuzzer runs them: the last call only reloads the text.
+fuzz::CheckOptions OptionsFor(const FoundFault& fault) {
+  fuzz::CheckOptions options;
+  if (fault.undo_round_trip) {
+    options.reload_every_call = false;
+    options.undo_round_trip = true;
+  }
+  return options;
+}
+
+TEST_P(FixedFaults, PassEveryCheck) {
+  EXPECT_EQ(Run(GetParam().episode, OptionsFor(GetParam())), "");
+}
+TEST_P(OpenFaults, DISABLED_PassEveryCheck) {
+  EXPECT_EQ(Run(GetParam().episode, OptionsFor(GetParam())), "");
+}
 
 auto FaultName = [](const auto& info) { return std::string(info.param.name); };
 INSTANTIATE_TEST_SUITE_P(Fuzz, FixedFaults, ::testing::ValuesIn(kFixedFaults), FaultName);

@@ -142,8 +142,9 @@ void Report(const Settings& s, long episode, const fuzz::Fault& fault, fuzz::Epi
   std::printf("FAULT %s%s: %s\n  seed %llu, episode %ld (after %ld keys of the run), call %d\n",
               Known(s, fault) ? "(known) " : "", fault.check.c_str(), fault.detail.c_str(),
               static_cast<unsigned long long>(s.seed), episode, keys_before, fault.call);
-  std::printf("  replay: key_fuzzer --seed %llu --episode %ld%s\n",
-              static_cast<unsigned long long>(s.seed), episode, s.formats ? " --formats" : "");
+  std::printf("  replay: key_fuzzer --seed %llu --episode %ld%s%s\n",
+              static_cast<unsigned long long>(s.seed), episode, s.formats ? " --formats" : "",
+              s.checks.undo_round_trip ? " --undo" : "");
   if (fault.call >= 0 && static_cast<size_t>(fault.call) < failing.calls.size()) {
     failing.calls.resize(static_cast<size_t>(fault.call) + 1);
   }

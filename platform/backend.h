@@ -119,10 +119,15 @@ class Backend {
   // Whether mouse presses should be reported; off unless the toolkit asks.
   virtual void WantMouse(bool /*on*/) {}
 
+  // The whole reason of a fatal end, given before End: what goes to standard error in
+  // place of the screen's row, which may hold only its first 80 columns, or none of it
+  // when the reason is shown in a box.
+  virtual void FatalReason(const std::string& /*text*/) {}
+
   // The program ends: leave the terminal as it was. When fatal, the lowest non-blank
-  // row of the screen is the reason: it stays shown until a key is pressed (or for ten
-  // seconds) and then goes to standard error. Only then is the last screen presented
-  // first; otherwise it comes with the end alone, since the terminal's own screen comes
+  // row of the screen is the reason (unless FatalReason gave it): it stays shown until a key is
+  // pressed (or for ten seconds) and then goes to standard error. Only then is the last screen
+  // presented first; otherwise it comes with the end alone, since the terminal's own screen comes
   // back.
   virtual void End(const ScreenImage& screen, bool fatal, int message_row) = 0;
 };

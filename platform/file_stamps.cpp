@@ -17,12 +17,20 @@ namespace {
 constexpr unsigned long long kHashStart = 14695981039346656037ull;  // FNV-1a, 64 bits
 constexpr unsigned long long kHashPrime = 1099511628211ull;
 
+// Only a regular file is opened: opening a FIFO, even for a moment, would make this
+// program its reader (or wake a writer waiting for one).
+int OpenRegular(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
 }  // namespace
 
 FileStamp Pc::StampFile(const std::string& path) {
   Touch();
   FileStamp stamp;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = OpenRegular(path);
   if (fd < 0) return stamp;
   struct stat info;
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -44,7 +52,8 @@ FileStamp Pc::StampFile(const std::string& path) {
 
 // flock belongs to the open file, so it ends with the program however it ends; taken on
 // the file itself, it needs no file of its own. A replacement makes a new file, whose
-// lock is taken anew.
+// lock is taken anew. Only a regular file is locked: a descriptor held open on a FIFO
+// would be its reader, and writes to it would vanish into this program.
 FileLock Pc::LockFile(const std::string& path) {
   Touch();
   auto held = locks_.find(path);
@@ -54,7 +63,7 @@ FileLock Pc::LockFile(const std::string& path) {
       now.st_ino == locked.st_ino) {
     return FileLock::Held;  // this run, or an earlier one on this PC, has it already
   }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = OpenRegular(path);
   if (fd < 0) return FileLock::NoFile;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);

@@ -123,6 +123,7 @@ void Pc::TakeKeyFromBuffer() {
   last_key_pasted_ = keys_.front().pasted;
   if (last_key_pasted_) --paste_keys_;
   keys_.pop_front();
+  ++keys_read_;
   UpdatePasteState();
 }
 

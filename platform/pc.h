@@ -59,7 +59,7 @@ struct FileStamp {
 enum class FileLock : uint8_t {
   Held,           // this program holds it
   HeldElsewhere,  // another running program holds it
-  NoFile,         // nothing to lock (the file does not exist yet)
+  NoFile,         // nothing to lock (no such file yet, or not a regular file)
 };
 
 // A whole saved screen: the page and the cursor (the toolkit's screen slots).
@@ -141,6 +141,8 @@ class Pc {
   bool InPaste() const { return in_paste_; }
   // Whether the key the last ReadKey returned came in a paste.
   bool LastKeyPasted() const { return last_key_pasted_; }
+  // How many keys were read so far: a program can tell that a key came since a moment.
+  unsigned long long KeysRead() const { return keys_read_; }
   // While a paste is still arriving and the buffer is empty, waits a short while for
   // more of it without showing the screen; true when a key is then waiting.
   bool AwaitPasteRest();
@@ -205,8 +207,9 @@ class Pc {
   void ReplaceAbort(FileHandle handle);
   // The copy of the old bytes that a rewrite in place keeps until it is done: beside
   // the file, or in the state directory when the file's own directory takes no new file.
-  // One that exists at start tells of a save that was cut short; "" when there is none.
-  std::string InterruptedSaveCopy(const std::string& path);
+  // Those that exist at start tell of saves that were cut short (a copy left behind
+  // makes the next one numbered); empty when there is none.
+  std::vector<std::string> InterruptedSaveCopies(const std::string& path);
 
   // ---- Changed on disk, open elsewhere (file_stamps.cpp).
   // The file as it is now; exists is false when it cannot be read.
@@ -243,6 +246,8 @@ class Pc {
   // popped up over) is not shown by the flush interval, since the terminal gives its own
   // screen back at the end. A wait for a key still shows everything.
   void Leaving() { leaving_ = true; }
+  // The whole text of a fatal end's reason, for standard error (see Backend::FatalReason).
+  void FatalReason(const std::string& text) { backend_.FatalReason(text); }
   // The program's end: flushes, commits any printer job and tells the backend.
   void End(bool fatal, int message_row = 24);
 
@@ -311,6 +316,7 @@ class Pc {
   bool paste_dropped_ = false;  // the rest of the open paste is thrown away
   size_t paste_keys_ = 0;       // keys in the buffer that came in a paste
   bool last_key_pasted_ = false;
+  unsigned long long keys_read_ = 0;
   bool mode_chosen_ = false;  // the program set a mode: the display kind no longer decides
   bool cursor_shape_set_ = false;
   int empty_tests_ = 0;

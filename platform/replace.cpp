@@ -389,16 +389,19 @@ bool Pc::CommitInPlace(Replacement& r) {
   return ok;
 }
 
-std::string Pc::InterruptedSaveCopy(const std::string& path) {
+std::vector<std::string> Pc::InterruptedSaveCopies(const std::string& path) {
   Touch();
   const std::string target = FollowLinks(path);
-  const std::string places[] = {target + kCopySuffix, CopyPlace(target, backend_.StateDirectory())};
+  std::vector<std::string> places = {target + kCopySuffix};
+  const std::string elsewhere = CopyPlace(target, backend_.StateDirectory());
+  if (elsewhere != places[0]) places.push_back(elsewhere);
+  std::vector<std::string> copies;
   for (const std::string& place : places) {
     for (int number = 0; number < kCopyNumbers; ++number) {
-      if (IsRegularPath(Numbered(place, number))) return Numbered(place, number);
+      if (IsRegularPath(Numbered(place, number))) copies.push_back(Numbered(place, number));
     }
   }
-  return "";
+  return copies;
 }
 
 Pc::~Pc() {

@@ -23,8 +23,9 @@ struct Jotter {
   engine::EditorControl record;
   std::string NotesFileName;
   ClockState clock;
-  platform::FileStamp on_disk;  // the notes file as loaded or last saved
-  bool saved_shown = false;     // " Saved " is on row 25 until the next key
+  platform::FileStamp on_disk;             // the notes file as loaded or last saved
+  bool saved_shown = false;                // " Saved " is on row 25 until the next key
+  unsigned long long keys_when_saved = 0;  // the PC's count of keys read when it was shown
 };
 
 // Acts on the exit code of an edit call; true when the program is to end. After a failed

@@ -20,17 +20,6 @@ constexpr int kBoxLeft = 2, kBoxRight = 79;             // 1-based, the border's
 constexpr size_t kBoxWidth = kBoxRight - kBoxLeft - 3;  // a blank on either side
 constexpr int kScreenMiddleRow = 12;
 
-[[noreturn]] void EndFatally(platform::Pc& pc) {
-  pc.SetCursorPosition(kStatusRow, 0);
-  throw FatalEnd{};
-}
-
-[[noreturn]] void FailWith(platform::Pc& pc, engine::EditorControl& record,
-                           const std::string& text) {
-  ShowStatusMessage(record, text);
-  EndFatally(pc);
-}
-
 std::string WithReason(const std::string& text, const std::string& reason) {
   return reason.empty() ? text : text + ": " + reason;
 }
@@ -66,6 +55,54 @@ std::vector<std::string> BoxLines(const std::string& text) {
   return lines;
 }
 
+// Where a box for the text lies: its top row (1-based) and its lines.
+struct BoxPlace {
+  std::vector<std::string> lines;
+  int top;
+  int Bottom() const { return top + static_cast<int>(lines.size()) + 1; }
+};
+
+BoxPlace PlaceBox(const std::string& text) {
+  BoxPlace place{BoxLines(text), 0};
+  place.top = kScreenMiddleRow - static_cast<int>(place.lines.size() + 1) / 2;
+  return place;
+}
+
+void WriteBoxLines(platform::Pc& pc, const BoxPlace& place) {
+  for (size_t i = 0; i < place.lines.size(); ++i) {
+    toolkit::WriteString(pc, kBoxLeft + 2, place.top + 1 + static_cast<int>(i), kBoxForeground,
+                         kBoxBackground, place.lines[i]);
+  }
+}
+
+// A box that stays: nothing under it is kept, since the program ends with it shown.
+void DrawMessageBox(platform::Pc& pc, const std::string& text) {
+  const BoxPlace place = PlaceBox(text);
+  const uint8_t attr = toolkit::Colour(kBoxForeground, kBoxBackground);
+  pc.ScrollUp(0, attr, place.top - 1, kBoxLeft - 1, place.Bottom() - 1, kBoxRight - 1);
+  toolkit::DrawBox(pc, kBoxLeft, place.top, kBoxRight, place.Bottom(), toolkit::Border::Single,
+                   attr);
+  WriteBoxLines(pc, place);
+}
+
+[[noreturn]] void EndFatally(platform::Pc& pc) {
+  pc.SetCursorPosition(kStatusRow, 0);
+  throw FatalEnd{};
+}
+
+// The message stays on screen for the end to hold: on row 25 where it fits, else in a
+// box. Standard error gets the whole text either way.
+[[noreturn]] void FailWith(platform::Pc& pc, engine::EditorControl& record,
+                           const std::string& text) {
+  if (text.size() > kStatusColumns) {
+    DrawMessageBox(pc, text);
+  } else {
+    ShowStatusMessage(record, text);
+  }
+  pc.FatalReason(text);
+  EndFatally(pc);
+}
+
 }  // namespace
 
 void ShowStatusMessage(engine::EditorControl& record, const std::string& text) {
@@ -79,15 +116,11 @@ void ShowStatusMessage(engine::EditorControl& record, const std::string& text) {
 }
 
 void ShowMessageBox(platform::Pc& pc, const std::string& text) {
-  const std::vector<std::string> lines = BoxLines(text);
-  const int top = kScreenMiddleRow - static_cast<int>(lines.size() + 1) / 2;
+  const BoxPlace place = PlaceBox(text);
   toolkit::HideCursor(pc);
-  toolkit::Window box(pc, kBoxLeft, top, kBoxRight, top + static_cast<int>(lines.size()) + 1,
-                      toolkit::Border::Single, kBoxForeground, kBoxBackground);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    toolkit::WriteString(pc, kBoxLeft + 2, top + 1 + static_cast<int>(i), kBoxForeground,
-                         kBoxBackground, lines[i]);
-  }
+  toolkit::Window box(pc, kBoxLeft, place.top, kBoxRight, place.Bottom(), toolkit::Border::Single,
+                      kBoxForeground, kBoxBackground);
+  WriteBoxLines(pc, place);
   toolkit::ReadKey(pc);
   box.Close();
   toolkit::NormalCursor(pc);

@@ -4,6 +4,7 @@
 
 #include "jotter/app/reporting.h"
 #include "jotter/app/status_line.h"
+#include "platform/toolkit/keys.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace app {
@@ -37,8 +38,17 @@ bool AskOverwriteChanged(Jotter& j, const std::string& name) {
   for (;;) {
     const int key = toolkit::ReadKey(j.pc);
     if (key == 'Y' || key == 'y') return true;
-    if (key == 'N' || key == 'n' || key == 0x1B) return false;
+    if (key == 'N' || key == 'n' || key == keys::kEsc) return false;
   }
+}
+
+// "a, b and c".
+std::string Listed(const std::vector<std::string>& names) {
+  std::string text = names.front();
+  for (size_t i = 1; i < names.size(); ++i) {
+    text += (i + 1 == names.size() ? " and " : ", ") + names[i];
+  }
+  return text;
 }
 
 void RedrawRow25(Jotter& j) {
@@ -56,12 +66,16 @@ void WatchNotesFile(Jotter& j) {
                              " is already open in another jotter. A save here asks before it "
                              "overwrites what was saved there.");
   }
-  const std::string copy = j.pc.InterruptedSaveCopy(name);
-  if (!copy.empty()) {
+  const std::vector<std::string> copies = j.pc.InterruptedSaveCopies(name);
+  if (copies.size() == 1) {
     ShowMessageBox(j.pc, "A save of " + name +
                              " was cut short. Its notes as they were before "
                              "that save are in " +
-                             copy + ".");
+                             copies[0] + ".");
+  } else if (copies.size() > 1) {
+    ShowMessageBox(j.pc, std::to_string(copies.size()) + " saves of " + name +
+                             " were cut short. The notes as they were before each are in " +
+                             Listed(copies) + ".");
   }
 }
 
@@ -82,10 +96,14 @@ bool SaveNotes(Jotter& j) {
 void ShowSaved(Jotter& j) {
   engine::EditorWriteAt(j.record, 1, kStatusRow, kSavedText);
   j.saved_shown = true;
+  j.keys_when_saved = j.pc.KeysRead();
 }
 
+// A key that was read since is the next key: the engine asks for a key again only after
+// it handled that one, so the legend is back before the screen is shown waiting. A key
+// only waiting is not enough, since the wait for it may end without another idle call.
 void SavedShownUntilKey(Jotter& j) {
-  if (!j.saved_shown || !j.pc.KeyWaiting()) return;
+  if (!j.saved_shown || j.pc.KeysRead() == j.keys_when_saved) return;
   j.saved_shown = false;
   RedrawRow25(j);
 }

@@ -17,7 +17,7 @@ bool SaveNotes(Jotter& jotter);
 
 // " Saved " on row 25 until the next key (see SavedShownUntilKey).
 void ShowSaved(Jotter& jotter);
-// Called while the engine waits for a key: the legend comes back once a key is there.
+// Called while the engine waits for a key: the legend comes back once a key was read.
 void SavedShownUntilKey(Jotter& jotter);
 
 }  // namespace app

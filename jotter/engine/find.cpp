@@ -316,8 +316,16 @@ bool AskReplace(Engine& e) {
   return k == 'Y' || k == 'y' || k == kCtrlY;
 }
 
-// Replaces the match with ReplaceBuf; returns the position to go on from.
-Pos Replace(Engine& e, const Searcher& s, const Match& m, bool shown) {
+// After a replacement: the position to go on from, and whether showing the changed line
+// split it as too long behind that position, so that more text put there makes the
+// same line too long again.
+struct Replaced {
+  Pos next;
+  bool split_ahead = false;
+};
+
+// Replaces the match with ReplaceBuf.
+Replaced Replace(Engine& e, const Searcher& s, const Match& m, bool shown) {
   e.SetModified();
   const int r = e.prompt.ReplaceBuf.len;
   const int grow = r - (m.end - m.first);
@@ -328,16 +336,20 @@ Pos Replace(Engine& e, const Searcher& s, const Match& m, bool shown) {
   ReplaceText(e, m.first, m.end - m.first, replacement);  // may abandon: out of space
   ResyncLineStarts(e);
   e.RedrawAll();
-  Pos next = s.Backwards() ? m.first : static_cast<Pos>(m.first + r);
+  Replaced done{s.Backwards() ? m.first : static_cast<Pos>(m.first + r)};
   if (!e.KeyAvailable()) {
     // Show the changed line; it is stored again at once, so no line stays loaded while
     // the text changes under it.
     const Pos old_end = e.text.TextEnd;
     e.EnsureLineLoaded();
-    if (e.text.TextEnd != old_end) CarryThroughSplit(e, next);
-    StoreLineCarrying(e, next);
+    if (e.text.TextEnd != old_end) {
+      const Pos before = done.next;
+      CarryThroughSplit(e, done.next);
+      done.split_ahead = done.next == before;
+    }
+    StoreLineCarrying(e, done.next);
   }
-  return next;
+  return done;
 }
 
 void EndAfterFailure(Engine& e, bool global) {
@@ -368,13 +380,20 @@ void RunSearch(Engine& e) {
       EndAfterFailure(e, global);
       return;
     }
+    bool split_ahead = false;
     if (replace && (no_ask || AskReplace(e))) {
-      pos = Replace(e, s, *m, shown);
+      const Replaced done = Replace(e, s, *m, shown);
+      pos = done.next;
+      split_ahead = done.split_ahead;
     } else {
       pos = s.Result(*m);
     }
-    // An empty match does not advance: repeating it would never end.
-    const bool last = global ? m->first == m->end : --f.FindCount == 0;
+    // An empty match does not advance: repeating it would never end. Repeated by the
+    // count without the question, it grows its line in place; once that line was split
+    // as too long behind the insertion point, going on would stop at the split's message
+    // every few replacements, which only Esc takes away, up to thousands of times.
+    const bool empty = m->first == m->end;
+    const bool last = global ? empty : --f.FindCount == 0 || (empty && no_ask && split_ahead);
     if (last) {
       f.FindPos = pos;
       e.GotoText(pos);

@@ -84,6 +84,7 @@ class HeadlessBackend : public Backend {
   int Presents() const { return presents_; }
   bool Ended() const { return ended_; }
   bool EndedFatal() const { return ended_fatal_; }
+  const std::string& FatalReasonGiven() const { return fatal_reason_; }
   int IdleWaits() const { return idle_waits_; }
   // Backend calls that asked for input without waiting (the first test of a run).
   int Polls() const { return polls_; }
@@ -101,6 +102,7 @@ class HeadlessBackend : public Backend {
   uint32_t LargestFreeBlock() override { return free_block_; }
   bool PrinterReady() override { return printer_ready_; }
   bool SubmitPrintJob(const std::vector<uint8_t>& bytes) override;
+  void FatalReason(const std::string& text) override { fatal_reason_ = text; }
   void End(const ScreenImage& screen, bool fatal, int message_row) override;
   // A fake steady clock: it moves only with Sleep, so runs are repeatable.
   long long MonotonicMs() override { return monotonic_ms_; }
@@ -144,6 +146,7 @@ class HeadlessBackend : public Backend {
   std::string state_;
   FaultyFiles files_;
   bool ended_ = false, ended_fatal_ = false;
+  std::string fatal_reason_;
   ScreenImage last_screen_{};
 };
 

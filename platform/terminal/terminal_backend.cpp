@@ -343,7 +343,8 @@ void TerminalBackend::End(const ScreenImage& screen, bool fatal, int message_row
   if (fatal && started_ && !restored_) HoldFatalMessage();
   Restore();
   if (!fatal) return;
-  std::string line = MessageLine(screen, message_row);
+  std::string line =
+      fatal_reason_.empty() ? MessageLine(screen, message_row) : Cp437ToUtf8(fatal_reason_);
   if (line.empty()) return;
   line += '\n';
   [[maybe_unused]] ssize_t n = write(STDERR_FILENO, line.data(), line.size());

@@ -36,6 +36,7 @@ class TerminalBackend : public Backend {
   bool PrinterReady() override;
   bool SubmitPrintJob(const std::vector<uint8_t>& bytes) override;
   void WantMouse(bool on) override;
+  void FatalReason(const std::string& text) override { fatal_reason_ = text; }
   void End(const ScreenImage& screen, bool fatal, int message_row) override;
   bool HangupPending() override;
 
@@ -79,6 +80,7 @@ class TerminalBackend : public Backend {
   std::string MouseModes(bool on) const;
 
   bool started_ = false, restored_ = false, hung_up_ = false;
+  std::string fatal_reason_;  // in the PC's code page; "": the screen's row is the reason
   int in_fd_ = 0, out_fd_ = 1, own_fd_ = -1;
   termios saved_termios_{};
   bool termios_saved_ = false;

@@ -1,6 +1,7 @@
 // The whole program on the headless PC: start-up, the exit keys, the fatal messages and
 // the screen given back at the end.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -24,12 +25,14 @@ class RunTest : public AppTest {
   // File faults set once the file is loaded, to hit the save.
   void AtFirstKey(std::function<void()> action) { backend.OnFirstInput(std::move(action)); }
   // The message on row 25 in the message colours, or, when it is longer, in the box's
-  // lines on the screen last shown.
-  bool MessageShown(const std::string& message) const {
-    if (message.size() <= 80) return Shown(25) == Padded(message) && ShownAttr(1, 25) == 0x4E;
+  // lines on the screen last shown (or, after a fatal end, on the PC's screen).
+  bool MessageShown(const std::string& message, bool after_fatal_end = false) const {
+    auto row = [&](int number) { return after_fatal_end ? Row(number) : Shown(number); };
+    const uint8_t attr = after_fatal_end ? Attr(1, 25) : ShownAttr(1, 25);
+    if (message.size() <= 80) return row(25) == Padded(message) && attr == 0x4E;
     std::string boxed;
-    for (int row = 1; row <= 24; ++row) {
-      if (ShownCells(row, 2, 2) == "\xB3") boxed += ShownCells(row, 4, 77);
+    for (int number = 1; number <= 24; ++number) {
+      if (row(number).substr(1, 1) == "\xB3") boxed += row(number).substr(3, 74);
     }
     boxed.erase(std::remove(boxed.begin(), boxed.end(), ' '), boxed.end());
     std::string words = message;
@@ -100,7 +103,10 @@ TEST_F(RunTest, TheScreenAndCursorFromBeforeComeBackAtTheEnd) {
   EXPECT_EQ(pc.CursorShape(), (std::pair<uint8_t, uint8_t>{0, 7}));
 }
 
+// A message too long for row 25 is shown in a box instead; standard error gets the
+// whole text either way.
 TEST_F(RunTest, LoadFailuresEndWithTheirReasonOnRow25) {
+  const std::string deep = "a-directory-with-a-name-long-enough-to-push-the-message-past-the-row";
   struct Case {
     const char* what;
     std::function<void()> setup;
@@ -119,6 +125,13 @@ TEST_F(RunTest, LoadFailuresEndWithTheirReasonOnRow25) {
        "Insufficient text buffer size: * is too large: 204,800 bytes, at most 63,926 fit"},
       {"NUL bytes", [this] { WriteFile("bin.qvn", std::string("ab\0c\x1A\0", 6)); }, "bin.qvn",
        "Not a text file: * holds NUL bytes"},
+      {"too large, a long name",
+       [&] {
+         std::filesystem::create_directory(Path(deep));
+         WriteFile(deep + "/big.qvn", std::string(204800, 'a'));
+       },
+       deep + "/big.qvn",
+       "Insufficient text buffer size: * is too large: 204,800 bytes, at most 63,926 fit"},
   };
   for (const Case& c : cases) {
     WriteFile("n.qvn", "abc\r\n");
@@ -126,9 +139,13 @@ TEST_F(RunTest, LoadFailuresEndWithTheirReasonOnRow25) {
     std::string message = c.message;
     message.replace(message.find('*'), 1, Path(c.name));
     EXPECT_EQ(Run({"/QV", c.name}), 1) << c.what;
-    EXPECT_EQ(Row(25), Padded(message)) << c.what;
-    EXPECT_EQ(Attr(1, 25), 0x4E) << c.what;
-    EXPECT_EQ(Attr(80, 25), 0x4E) << c.what;
+    EXPECT_TRUE(MessageShown(message, true)) << c.what;
+    if (message.size() <= 80) {
+      EXPECT_EQ(Row(25), Padded(message)) << c.what;
+      EXPECT_EQ(Attr(1, 25), 0x4E) << c.what;
+      EXPECT_EQ(Attr(80, 25), 0x4E) << c.what;
+    }
+    EXPECT_EQ(backend.FatalReasonGiven(), message) << c.what;
     EXPECT_EQ(pc.CursorPosition(), (std::pair<uint8_t, uint8_t>{24, 0})) << c.what;
     backend.faults() = platform::FileFaults{};
   }
@@ -227,6 +244,25 @@ TEST_F(RunTest, SavedShowsAfterF2UntilTheNextKey) {
     RunUntilWaiting({"/QV", "n.qvn"});
     EXPECT_EQ(Cells(25, 1, 16), c.left_of_row25) << c.keys;
   }
+  // As in a terminal: the next key comes only once the program waits with " Saved " shown.
+  WriteFile("n.qvn", "abc\r\n");
+  backend.Keys("x F2");
+  backend.WaitIdle();
+  backend.Keys("y");
+  RunUntilWaiting({"/QV", "n.qvn"});
+  EXPECT_EQ(Cells(25, 1, 16), " F1-Help F2-Save");
+}
+
+// Nothing of jotter's reads a FIFO notes file while it is open, so a save to one that
+// nobody reads fails with its reason instead of saying "Saved" while the bytes go
+// nowhere. The load reads it as empty and does not wait for a writer.
+TEST_F(RunTest, ASaveToAFifoNobodyReadsFails) {
+  ASSERT_EQ(mkfifo(Path("f.qvn").c_str(), 0600), 0);
+  backend.Keys("x F2");
+  RunUntilWaiting({"/QV", "f.qvn"});
+  EXPECT_TRUE(MessageShown("Unable to create output file " + Path("f.qvn") +
+                           ": No such device or address"));
+  EXPECT_TRUE(std::filesystem::is_fifo(Path("f.qvn")));
 }
 
 TEST_F(RunTest, AFileChangedOnDiskIsOverwrittenOnlyWhenTheUserSaysSo) {
@@ -276,6 +312,15 @@ TEST_F(RunTest, AStartSaysWhenAnotherJotterHasTheFileOrASaveWasCutShort) {
   RunUntilWaiting({"/QV", "n.qvn"});
   EXPECT_NE(screen().find("was cut short"), std::string::npos) << screen();
   EXPECT_NE(screen().find("n.qvn.before-save"), std::string::npos) << screen();
+  // Each save cut short left a copy of its own: all are named.
+  WriteFile("n.qvn.before-save.1", "older notes");
+  WriteFile("n.qvn.before-save.2", "newer notes");
+  RunUntilWaiting({"/QV", "n.qvn"});
+  const std::string copy = Path("n.qvn.before-save");
+  EXPECT_TRUE(MessageShown("3 saves of " + Path("n.qvn") +
+                           " were cut short. The notes as they were before each are in " + copy +
+                           ", " + copy + ".1 and " + copy + ".2."))
+      << screen();
 }
 
 TEST_F(RunTest, TooLittleMemoryIsReportedAsConsoleOutput) {
@@ -305,9 +350,16 @@ TEST_F(ReportTest, OtherStatusesAndLongNames) {
   EXPECT_FALSE(app::ReportSaveResult(pc, record, 7, "x"));
   EXPECT_EQ(Row(25), Padded("Unknown write error"));
   const std::string name = "/" + std::string(100, 'n');
+  // Too long for row 25: a box, broken where no blank or "/" is near the end; row 25 and
+  // the rows around the box stay as they were.
+  const std::string text = "Not a text file: " + name + " holds NUL bytes";
   EXPECT_THROW(app::ReportLoadResult(pc, record, engine::kLoadNotText, name), app::FatalEnd);
-  EXPECT_EQ(Row(25), ("Not a text file: " + name).substr(0, 80));
-  EXPECT_EQ(Row(24), std::string(80, ' '));  // nothing wrapped onto another row
+  EXPECT_EQ(Cells(12, 4, 77), text.substr(0, 74));
+  EXPECT_EQ(Cells(13, 4, 77), Padded(text.substr(74)).substr(0, 74));
+  EXPECT_EQ(Cells(14, 2, 2), "\xC0");
+  EXPECT_EQ(Row(25), Padded("Unknown write error"));
+  EXPECT_EQ(Row(24), std::string(80, ' '));
+  EXPECT_EQ(backend.FatalReasonGiven(), text);  // standard error gets it whole
   EXPECT_THROW(app::ReportInitResult(pc, 5), app::FatalEnd);
   EXPECT_EQ(Row(24).substr(0, 18), "Unknown load error");
   EXPECT_TRUE(app::ReportSaveResult(pc, record, 0, "x"));

@@ -264,6 +264,44 @@ TEST(ReplaceNoAsk, GoesOnBehindAReplacementSplitOff) {
   EXPECT_EQ(host.Text(), bs + "yyy\r\nyyyyyyx\r\nend");
 }
 
+// An empty match repeated by the count without the question inserts in one place: once
+// its line is split as too long in front of the insertion point, the command ends after
+// that one message instead of stopping at it again every few replacements. Split off
+// behind the break, the insertions go on in the short new line.
+TEST(ReplaceNoAsk, EmptyMatchEndsAtTheSplitOfItsLine) {
+  const std::string bs(240, 'b');
+  std::string xy;
+  for (int i = 0; i < 8; ++i) xy += "xy";
+  struct Case {
+    std::string before, count, after;
+    size_t cursor;
+  };
+  const Case cases[] = {
+      {"|" + bs, "9 9 9", xy.substr(0, 10) + bs.substr(0, 232) + "\r\n" + bs.substr(0, 8), 10},
+      {bs + "|", "9", bs + "xy\r\n" + xy, 240 + 4 + 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before.substr(0, 1));
+    EngineHost host;
+    int escapes = 0;
+    bool exit_pushed = false;
+    host.idle_hook = [&](uint16_t, uint16_t) {
+      if (!host.record.BufferBlock || host.pc.KeyWaiting()) return;
+      const std::string prompt = host.WindowRow(0);
+      if (prompt.find("Line too long - CR inserted") != std::string::npos) {
+        if (++escapes <= 200) host.Keys("Esc");  // then the script runs out: stuck
+      } else if (!exit_pushed && prompt.find(" Col ") != std::string::npos) {
+        exit_pushed = true;  // the status line: the command has ended
+        host.Keys("F10");
+      }
+    };
+    host.LoadMarked(c.before);
+    EXPECT_EQ(host.RunRaw("^Q A Enter x y Enter " + c.count + " N Enter"), kExitF10);
+    EXPECT_EQ(host.Text(), c.after);
+    EXPECT_EQ(host.CursorOffset(), c.cursor) << "behind the last replacement";
+  }
+}
+
 // A replacement that keeps growing the text stops at the capacity: the ones made stay,
 // the block behind them moved with them, and the cursor is at the match that did not fit.
 TEST(ReplaceCapacity, StopsCleanlyWhenTheTextIsFull) {

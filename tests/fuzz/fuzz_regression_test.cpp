@@ -676,6 +676,17 @@ const FoundFault kFixedFaults[] = {
       .calls = {{.keys = fuzz::ParseKeys("Ctrl-End o"), .cursor_offset = 9},
                 {.keys = fuzz::ParseKeys("^K ^T ^U")},
                 {.keys = fuzz::ParseKeys("^K y")}}}},
+    // An empty match replaced 65 times by "af" without asking (the options offered again):
+    // the line, split as too long in front of the insertion point, grew too long again
+    // every few replacements, each time waiting for Esc, so no exit key ended the call.
+    {"ReplaceEmptyMatchGrowsALineTooLong",
+     {.buffer_size = 3450,
+      .text =
+          "3 p{h \011\011lhsko R\016\011wc  rnVe\011rhiWg n:\011\011\011Z.urkb7k\011ncsIeiiy    "
+          "puz.\377gir$iKp l<c lpxjyquaf =\011+   #p qs<t0n1zqa xi ugX-kKac0 @ uwhp "
+          "zklIu1toynb",
+      .calls = {{.keys = ParseKeys("^Q A Enter Enter 6 5 N")},
+                {.keys = ParseKeys("^Q A Enter a f Enter Enter")}}}},
     // Two placeholders deleted as a word on a line the visit had already changed: Undo
     // brought their bytes back without their characters, and the save wrote the glyph.
     {"UndoneWordOfPlaceholdersOnAChangedLine",
@@ -711,17 +722,6 @@ const std::vector<FoundFault> kOpenFaults = {
                 {.keys = ParseKeys("^C")},
                 {.keys = ParseKeys("x ^K ^T")},
                 {.keys = ParseKeys("^K P Ctrl-Enter End ^V Space Up")}}}},
-    // An empty match replaced 65 times without asking, then once more by "af": no exit key
-    // ends the edit call any more (seed 4711, episode 2601 of the sanitizer build, where
-    // "Line too long - CR inserted" came back at every key).
-    {"ReplaceEmptyMatchGrowsALineTooLong",
-     {.buffer_size = 3450,
-      .text =
-          "3 p{h \011\011lhsko R\016\011wc  rnVe\011rhiWg n:\011\011\011Z.urkb7k\011ncsIeiiy    "
-          "puz.\377gir$iKp l<c lpxjyquaf =\011+   #p qs<t0n1zqa xi ugX-kKac0 @ uwhp "
-          "zklIu1toynb",
-      .calls = {{.keys = ParseKeys("^Q A Enter Enter 6 5 N")},
-                {.keys = ParseKeys("^Q A Enter a f Enter Enter")}}}},
     // Two typed code page 437 characters whose bytes happen to form a UTF-8 character
     // (DB AA) are saved as those bytes and loaded again as one character (seed 4711,
     // episode 4212).

@@ -214,7 +214,7 @@ TEST_F(FilesTest, ReadOnlyDirectoryFallsBackToWritingInPlace) {
     EXPECT_EQ(ReadFile(notes), "old");
     ASSERT_TRUE(Replace(notes, "new"));
     EXPECT_EQ(ReadFile(notes), "new");
-    EXPECT_EQ(pc.InterruptedSaveCopy(notes), "");  // the copy went once the bytes were safe
+    EXPECT_TRUE(pc.InterruptedSaveCopies(notes).empty());  // the copy went once the bytes were safe
     return;
   }
   fs::permissions(dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
@@ -304,7 +304,7 @@ TEST_F(FilesTest, InPlaceKeepsASyncedCopyUntilTheNewBytesAreOnTheDisk) {
   backend.faults().short_write_after = 2;
   EXPECT_FALSE(pc.ReplaceCommit(handle));
   EXPECT_EQ(ReadFile(copy), "new");
-  EXPECT_EQ(pc.InterruptedSaveCopy(Path("notes")), copy);
+  EXPECT_EQ(pc.InterruptedSaveCopies(Path("notes")), std::vector<std::string>{copy});
 }
 
 // Also the stale temporary name of such a file, cut the same way, is known as one.

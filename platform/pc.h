@@ -195,7 +195,7 @@ class Pc {
   // keep what the file is (several hard links, not a regular file, attributes or
   // owner that cannot be copied, a directory that refuses new files or the rename), a
   // regular file is rewritten in place behind a copy of its old bytes
-  // (InPlaceCopyName), with the room reserved first. A file the user may not write is
+  // (InterruptedSaveCopies), with the room reserved first. A file the user may not write is
   // never replaced (EACCES). Everything written is kept until the commit, so the
   // target is untouched until then; Abort, or a failure, leaves it as it was and
   // removes the new file.

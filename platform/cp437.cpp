@@ -87,6 +87,31 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+std::optional<Utf8Char> DecodeUtf8(std::string_view bytes) {
+  const auto b0 = static_cast<uint8_t>(bytes[0]);
+  if (b0 < 0x80) return Utf8Char{b0, 1};
+  size_t length = 0;
+  char32_t cp = 0;
+  char32_t least = 0;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2, cp = b0 & 0x1F, least = 0x80;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3, cp = b0 & 0x0F, least = 0x800;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4, cp = b0 & 0x07, least = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (bytes.size() < length) return std::nullopt;
+  for (size_t i = 1; i < length; ++i) {
+    const auto b = static_cast<uint8_t>(bytes[i]);
+    if ((b & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  return Utf8Char{cp, length};
+}
+
 void AppendGlyph(std::string& out, uint8_t byte) {
   AppendUtf8(out, byte == 0 ? U' ' : kCp437[byte]);
 }

@@ -16,7 +16,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 
 #include "platform/print_encoding.h"
@@ -37,12 +36,6 @@ const char* PrinterFile() {
   return file != nullptr && *file != '\0' ? file : nullptr;
 }
 
-long long NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-}
-
 // One print (the ready test, or a job) may take this long: QV_PRINT_TIMEOUT seconds,
 // 30 by default.
 class Deadline {
@@ -54,10 +47,10 @@ class Deadline {
       const long value = std::strtol(text, &end, 10);
       if (end != text && *end == '\0' && value > 0) seconds = value;
     }
-    end_ms_ = NowMs() + seconds * 1000LL;
+    end_ms_ = signals::NowMs() + seconds * 1000LL;
   }
   int LeftMs() const {
-    const long long left = end_ms_ - NowMs();
+    const long long left = end_ms_ - signals::NowMs();
     return left > 0 ? static_cast<int>(left) : 0;
   }
 

@@ -118,32 +118,6 @@ uint8_t AttributeFor(const CapturePen& pen, bool monochrome) {
   return static_cast<uint8_t>(blink | background << 4 | foreground);
 }
 
-// One UTF-8 character at text[pos]; false for a byte that does not start a well-formed
-// one (overlong forms and surrogates included).
-bool DecodeUtf8(std::string_view text, size_t& pos, char32_t& code_point) {
-  const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-  const uint8_t lead = byte(pos);
-  int length = lead < 0x80         ? 1
-               : (lead >> 5) == 6  ? 2
-               : (lead >> 4) == 14 ? 3
-               : (lead >> 3) == 30 ? 4
-                                   : 0;
-  if (length == 0 || pos + static_cast<size_t>(length) > text.size()) return false;
-  char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    const uint8_t next = byte(pos + static_cast<size_t>(i));
-    if ((next & 0xC0) != 0x80) return false;
-    value = value << 6 | (next & 0x3F);
-  }
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return false;
-  }
-  pos += static_cast<size_t>(length);
-  code_point = value;
-  return true;
-}
-
 bool InRanges(char32_t code_point, std::initializer_list<std::pair<char32_t, char32_t>> ranges) {
   for (const auto& [first, last] : ranges) {
     if (code_point >= first && code_point <= last) return true;
@@ -197,9 +171,10 @@ class CaptureReader {
         ++pos_;
         Control(byte);
       } else {
-        char32_t code_point = 0;
-        if (!DecodeUtf8(text_, pos_, code_point)) return std::nullopt;
-        Character(code_point);
+        const std::optional<Utf8Char> character = DecodeUtf8(text_.substr(pos_));
+        if (!character) return std::nullopt;
+        pos_ += character->length;
+        Character(character->code_point);
       }
     }
     return page_;

@@ -71,12 +71,6 @@ bool Take(volatile sig_atomic_t& flag) {
   return true;
 }
 
-long long NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-}
-
 // What is left of a wait that started at start_ms; -1 stays "no limit".
 int Remaining(int timeout_ms, long long start_ms) {
   if (timeout_ms < 0) return -1;
@@ -84,6 +78,12 @@ int Remaining(int timeout_ms, long long start_ms) {
 }
 
 }  // namespace
+
+long long NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
 
 void Install() {
   if (installed) return;

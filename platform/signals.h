@@ -40,6 +40,9 @@ void SetStopHandler(void (*handler)(void* context), void* context);
 int WakeFd();
 void DrainWake();
 
+// The monotonic clock the waits measure their time limits by, in milliseconds.
+long long NowMs();
+
 enum class WaitResult { Ready, Ended, TimedOut, Failed };
 
 // Waits until fd is ready for events (POLLIN or POLLOUT), timeout_ms passes (negative:

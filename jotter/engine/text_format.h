@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp437.h"
+
 namespace engine {
 
 // The byte that stands for a character the code page lacks (a filled square).
@@ -49,13 +51,9 @@ struct EngineForm {
   std::vector<Placeholder> placeholders;
 };
 
-// One UTF-8 sequence at the start of bytes (not empty): its code point and length, or
-// nothing when the bytes there are not UTF-8 (overlong forms and surrogates included).
-struct Utf8Char {
-  char32_t code_point;
-  size_t length;
-};
-std::optional<Utf8Char> DecodeUtf8(std::string_view bytes);
+// One UTF-8 sequence at the start of bytes: the platform's decoder (platform/cp437.h).
+using platform::DecodeUtf8;
+using platform::Utf8Char;
 
 // How many bytes of a file are text: up to the first ^Z of its last 512 bytes.
 size_t TextBytesBeforeCtrlZ(std::string_view file);

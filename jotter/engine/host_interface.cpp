@@ -27,51 +27,47 @@ constexpr std::array<uint8_t, 12> kDefaultAttributes = {
 
 // ---- The common entry.
 
+// Calls copy(record field, engine field) for each field the record and the engine hold
+// alike; one list for both directions, so that neither can miss a field.
+template <class Record, class Eng, class Copy>
+void ForEachSharedField(Record& r, Eng& e, Copy copy) {
+  copy(r.WinLeft, e.window.WinLeft);
+  copy(r.WinTop, e.window.WinTop);
+  copy(r.WinRight, e.window.WinRight);
+  copy(r.WinBottom, e.window.WinBottom);
+  copy(r.BufferSize, e.host.BufferSize);
+  copy(r.ModeFlags, e.host.ModeFlags);
+  copy(r.FileNamePtr, e.host.FileName);
+  copy(r.StartCmdPtr, e.host.StartCommands);
+  copy(r.ErrorListPtr, e.host.ErrorList);
+  copy(r.ErrorTextProcPtr, e.host.ErrorText);
+  copy(r.IdleHookPtr, e.host.Idle);
+  copy(r.ConfigPtr, e.host.Config);
+  copy(r.ExitKeysPtr, e.host.ExitKeys);
+  copy(r.CursorOffset, e.host.CursorOffset);
+  copy(r.EditFlags, e.host.EditFlags);
+}
+
+// The record holds text positions as offsets from the text start.
+Pos ToPos(uint16_t offset) { return static_cast<Pos>(kTextStart + offset); }
+
 void CopyIn(const EditorControl& r, Engine& e) {
-  e.window.WinLeft = r.WinLeft;
-  e.window.WinTop = r.WinTop;
-  e.window.WinRight = r.WinRight;
-  e.window.WinBottom = r.WinBottom;
-  e.host.BufferSize = r.BufferSize;
-  e.host.ModeFlags = r.ModeFlags;
-  e.host.FileName = r.FileNamePtr;
-  e.host.StartCommands = r.StartCmdPtr;
-  e.host.ErrorList = r.ErrorListPtr;
-  e.host.ErrorText = r.ErrorTextProcPtr;
-  e.host.Idle = r.IdleHookPtr;
-  e.host.Config = r.ConfigPtr;
-  e.host.ExitKeys = r.ExitKeysPtr;
-  e.text.TextEnd = static_cast<Pos>(kTextStart + r.TextLength);
-  e.text.TextLimit = static_cast<Pos>(kTextStart + r.TextCapacity);
-  e.blocks.BlockBegin = static_cast<Pos>(kTextStart + r.BlockBegin);
-  e.blocks.BlockEnd = static_cast<Pos>(kTextStart + r.BlockEnd);
-  e.host.CursorOffset = r.CursorOffset;
-  e.host.EditFlags = r.EditFlags;
+  ForEachSharedField(r, e, [](const auto& from, auto& to) { to = from; });
+  e.text.TextEnd = ToPos(r.TextLength);
+  e.text.TextLimit = ToPos(r.TextCapacity);
+  e.blocks.BlockBegin = ToPos(r.BlockBegin);
+  e.blocks.BlockEnd = ToPos(r.BlockEnd);
 }
 
 // Positions below the text start cannot arise from the engine; clamp rather than wrap.
 uint16_t ToOffset(Pos p) { return static_cast<uint16_t>(p > kTextStart ? p - kTextStart : 0); }
 
 void CopyOut(const Engine& e, EditorControl& r) {
-  r.WinLeft = e.window.WinLeft;
-  r.WinTop = e.window.WinTop;
-  r.WinRight = e.window.WinRight;
-  r.WinBottom = e.window.WinBottom;
-  r.BufferSize = e.host.BufferSize;
-  r.ModeFlags = e.host.ModeFlags;
-  r.FileNamePtr = e.host.FileName;
-  r.StartCmdPtr = e.host.StartCommands;
-  r.ErrorListPtr = e.host.ErrorList;
-  r.ErrorTextProcPtr = e.host.ErrorText;
-  r.IdleHookPtr = e.host.Idle;
-  r.ConfigPtr = e.host.Config;
-  r.ExitKeysPtr = e.host.ExitKeys;
+  ForEachSharedField(r, e, [](auto& to, const auto& from) { to = from; });
   r.TextLength = ToOffset(e.text.TextEnd);
   r.TextCapacity = ToOffset(e.text.TextLimit);
   r.BlockBegin = ToOffset(e.blocks.BlockBegin);
   r.BlockEnd = ToOffset(e.blocks.BlockEnd);
-  r.CursorOffset = e.host.CursorOffset;
-  r.EditFlags = e.host.EditFlags;
 }
 
 // Runs op on the engine between the copy in and the copy back. A hang-up is copied back

@@ -61,30 +61,24 @@ std::function<std::string(int)> Count(const std::string& cap) {
   };
 }
 
-std::function<std::string(int, int)> MoveTo(const std::string& cup) {
-  if (cup == "\x1b[%i%p1%d;%p2%dH") {
-    return [](int row, int column) {
-      std::string out = Csi(row + 1, ';');
-      AppendNumber(out, column + 1);
-      out += 'H';
+// Two 0-based numbers in, written 1-based as ESC [ a ; b X by nearly every terminal:
+// formatted here, as the one-number forms are; other forms go through terminfo.
+std::function<std::string(int, int)> Param2(const std::string& cap, char final) {
+  if (cap == std::string("\x1b[%i%p1%d;%p2%d") + final) {
+    return [final](int a, int b) {
+      std::string out = Csi(a + 1, ';');
+      AppendNumber(out, b + 1);
+      out += final;
       return out;
     };
   }
-  return [cup](int row, int column) { return TerminfoParam(cup, row, column); };
+  return [cap](int a, int b) { return TerminfoParam(cap, a, b); };
 }
 
 // The scroll region, 0-based rows in, as the terminal writes it.
 std::function<std::string(int, int)> ScrollRegion(const std::string& csr) {
   if (csr.empty()) return nullptr;
-  if (csr == "\x1b[%i%p1%d;%p2%dr") {
-    return [](int top, int bottom) {
-      std::string out = Csi(top + 1, ';');
-      AppendNumber(out, bottom + 1);
-      out += 'r';
-      return out;
-    };
-  }
-  return [csr](int top, int bottom) { return TerminfoParam(csr, top, bottom); };
+  return Param2(csr, 'r');
 }
 
 // Terminfo's repeat writes the glyph (a byte) and then repeats it; the renderer writes
@@ -126,7 +120,7 @@ TerminalCaps CapsFromTerminfo(int colours) {
   caps.colours = colours;
   std::string cup = TerminfoString("cup");
   if (cup.empty()) return caps;
-  caps.move_to = MoveTo(cup);
+  caps.move_to = Param2(cup, 'H');
   caps.move_to_column = Param1(TerminfoString("hpa"));
   caps.move_right = Count(TerminfoString("cuf"));
   caps.move_left = Count(TerminfoString("cub"));

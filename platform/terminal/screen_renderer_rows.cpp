@@ -15,10 +15,9 @@ namespace platform::terminal {
 
 namespace {
 
-constexpr int kRowsMoveCost = 16;  // about what a move costs, at its cheapest
-constexpr int kFewestMovedRows = 3;
-constexpr int kWorthwhileShare = 4;  // a move must save a quarter of a redraw, by the guess  //
-                                     // changed rows: one more than a typed character changes
+constexpr int kRowsMoveCost = 16;    // about what a move costs, at its cheapest
+constexpr int kFewestMovedRows = 3;  // changed rows: one more than a typed character changes
+constexpr int kWorthwhileShare = 4;  // a move must save a quarter of a redraw, by the guess
 constexpr int kRunCost = 6;          // a cursor move and a pen, for each run of changed cells
 constexpr int kRunGap = 4;           // unchanged cells that end a run
 constexpr int kShortestRepeat = 3;
@@ -27,8 +26,9 @@ constexpr int kShortestRepeat = 3;
 std::string Times(const std::string& one, const std::function<std::string(int)>& many, int count) {
   std::string repeated;
   for (int i = 0; i < count && !one.empty(); ++i) repeated += one;
-  if (many && (repeated.empty() || many(count).size() < repeated.size())) return many(count);
-  return repeated;
+  if (!many) return repeated;
+  std::string counted = many(count);
+  return repeated.empty() || counted.size() < repeated.size() ? counted : repeated;
 }
 
 // Never 0, which stands for a hash not worked out yet.

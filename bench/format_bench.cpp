@@ -13,7 +13,7 @@
 #include "jotter/engine/editor.h"
 #include "jotter/engine/text_format.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 #include "platform/toolkit/toolkit.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "jotter/engine/editor.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace {
 

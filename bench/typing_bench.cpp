@@ -8,7 +8,7 @@
 #include "bench/bench_support.h"
 #include "jotter/engine/editor.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "jotter/engine/editor.h"
 #include "jotter/engine/engine_state.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The F1 help: a small menu of three topics, each showing a page of editor commands.
 #pragma once
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace app {
 

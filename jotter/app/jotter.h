@@ -8,7 +8,7 @@
 
 #include "jotter/app/status_line.h"
 #include "jotter/engine/editor.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace app {
 

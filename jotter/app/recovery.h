@@ -6,7 +6,7 @@
 #include <string>
 
 #include "jotter/engine/editor.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace app {
 

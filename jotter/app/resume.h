@@ -4,7 +4,7 @@
 
 #include "jotter/app/state_format.h"
 #include "jotter/engine/editor.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace app {
 

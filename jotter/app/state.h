@@ -9,7 +9,7 @@
 #include <string>
 
 #include "jotter/app/state_format.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace app {
 

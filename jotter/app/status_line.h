@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace app {
 

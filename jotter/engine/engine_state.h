@@ -34,7 +34,7 @@
 #include "jotter/engine/placeholders.h"
 #include "jotter/engine/text_format.h"
 #include "jotter/engine/undo.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 #include "platform/toolkit/keys.h"
 
 namespace engine {
@@ -42,9 +42,9 @@ namespace engine {
 using Pos = uint16_t;
 
 constexpr Pos kTextStart = 1577;
-constexpr int kLineCells = 250;        // cells 0..249
-constexpr int kLastTypingCell = 247;   // typing is accepted in cells 0..247
-constexpr int kLastCursorCell = 248;   // the cursor reaches at most cell 248
+constexpr int kLineCells = 250;          // cells 0..249
+constexpr int kLastTypingCell = 247;     // typing is accepted in cells 0..247
+constexpr int kLastCursorCell = 248;     // the cursor reaches at most cell 248
 constexpr uint16_t kAfterLine = 0xFFFF;  // a block mark that lies after the loaded line
 constexpr int kSpaceWarningBytes = 500;
 
@@ -202,7 +202,7 @@ struct LoopState {
   std::array<uint8_t, 4> KeySeq{};  // length, then up to three codes
   bool ScanPending = false;
   uint8_t PendingScan = 0;
-  bool KeyPasted = false;  // the key GetKey returned last came in a paste
+  bool KeyPasted = false;    // the key GetKey returned last came in a paste
   uint8_t LockState = 0xFF;  // the lock flags the idle hook saw last
   const uint8_t* DelimPtr = nullptr;
   const uint8_t* InstallationArea = nullptr;
@@ -268,9 +268,9 @@ class Engine {
 
   // ==== Text buffer primitives (text_buffer.cpp).
   Pos LineStart(Pos p);
-  std::optional<Pos> NextLine(Pos p);   // nullopt: no LF before TextEnd
-  std::optional<Pos> PrevLine(Pos s);   // nullopt: s is the first line
-  LineLoad LoadLine();                  // fills the LineBuffer from CurLine
+  std::optional<Pos> NextLine(Pos p);  // nullopt: no LF before TextEnd
+  std::optional<Pos> PrevLine(Pos s);  // nullopt: s is the first line
+  LineLoad LoadLine();                 // fills the LineBuffer from CurLine
   // The line at p in cells as LoadLine lays it out, cut after cell 247.
   LineCells CellsOfLine(Pos p) const;
   // Breaks the too-long line at CurLine before cell 242 and loads its first part; may
@@ -371,7 +371,7 @@ class Engine {
   // window then follows the cursor's cell.
   void LoadCurrentLine();
   void EnsureLineLoaded();  // LoadCurrentLine and the line redrawn, unless loaded
-  int RunEditCall();  // the start of an edit call, the loop; returns the exit code
+  int RunEditCall();        // the start of an edit call, the loop; returns the exit code
   // paste_as_text: a pasted key comes back as Pasted, without a table look-up.
   CommandRead ReadCommand(bool paste_as_text = false);
   // The key sequence being matched (KeySeq) at the start of the prompt line, control

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_layer.h"
+#include "platform/system/file_layer.h"
 
 namespace platform {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/headless/faulty_files.h"
-#include "platform/pc.h"
+#include "platform/pc/backend.h"
+#include "platform/pc/pc.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 #include "platform/terminal/key_codes.h"
 
 namespace platform::terminal {

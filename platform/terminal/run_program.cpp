@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/screen_capture.h"
+#include "platform/terminal/screen_capture.h"
 #include "platform/terminal/terminal_backend.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace platform {
 

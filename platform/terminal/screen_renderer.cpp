@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 
 namespace platform::terminal {
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/pc/backend.h"
 #include "platform/terminal/cell_style.h"
 
 namespace platform::terminal {

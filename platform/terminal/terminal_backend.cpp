@@ -18,9 +18,9 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "platform/cp437.h"
-#include "platform/print_spooler.h"
-#include "platform/signals.h"
+#include "platform/pc/cp437.h"
+#include "platform/system/print_spooler.h"
+#include "platform/system/signals.h"
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminfo.h"
 

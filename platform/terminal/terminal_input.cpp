@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/signals.h"
+#include "platform/system/signals.h"
 #include "platform/terminal/terminal_backend.h"
 
 namespace platform {

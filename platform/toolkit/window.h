@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 #include "platform/toolkit/glyphs.h"
 
 namespace toolkit {

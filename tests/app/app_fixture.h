@@ -16,7 +16,7 @@
 #include "jotter/app/jotter.h"
 #include "jotter/engine/editor.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 #include "tests/app/showing_backend.h"
 
 namespace app_test {

@@ -6,7 +6,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 #include "platform/terminal/run_program.h"
 
 namespace {

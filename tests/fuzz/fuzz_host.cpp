@@ -19,9 +19,9 @@
 
 #include "jotter/engine/editor.h"
 #include "jotter/engine/engine_state.h"
-#include "platform/cp437.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/pc.h"
 #include "tests/fuzz/screen_model.h"
 
 namespace fuzz {

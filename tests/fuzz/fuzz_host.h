@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/pc/backend.h"
 
 namespace fuzz {
 
@@ -90,7 +90,7 @@ struct CheckOptions {
   std::vector<std::string> ignore;
   // Else every 8th call and the last, so that Modified is seen across calls.
   bool reload_every_call = true;
-  bool trace = false;             // print each call's keys and each rescue key
+  bool trace = false;  // print each call's keys and each rescue key
   // After the calls: Undo until the bell must give the text the history started from
   // (check "undo"), then Redo until the bell the text before the Undos (check "redo").
   bool undo_round_trip = false;

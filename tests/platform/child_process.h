@@ -10,7 +10,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/signals.h"
+#include "platform/system/signals.h"
 
 namespace platform {
 

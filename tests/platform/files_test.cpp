@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 #include "tests/unprivileged.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace platform {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace platform {
 namespace {

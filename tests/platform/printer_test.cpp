@@ -19,9 +19,9 @@
 #include <thread>
 
 #include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
-#include "platform/print_spooler.h"
-#include "platform/signals.h"
+#include "platform/pc/pc.h"
+#include "platform/system/print_spooler.h"
+#include "platform/system/signals.h"
 #include "tests/platform/child_process.h"
 
 namespace platform {

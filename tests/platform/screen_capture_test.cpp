@@ -1,6 +1,6 @@
 // The screen a pop-up opens over: a pane capture (text with colour sequences) read into
 // the first video page, and the files that leave the page blank.
-#include "platform/screen_capture.h"
+#include "platform/terminal/screen_capture.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // The signal handling of a terminal program: an ending signal ends any wait at once and
 // cannot end the process itself, not even once the handlers are removed at the end; the
 // other signals end no wait.
-#include "platform/signals.h"
+#include "platform/system/signals.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

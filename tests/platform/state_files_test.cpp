@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 #include "platform/terminal/cell_style.h"
 #include "platform/terminal/terminal_backend.h"
 

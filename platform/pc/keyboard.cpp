@@ -3,7 +3,7 @@
 // empty tests ends in a sleep until input or the next step of the clock the program shows.
 #include <algorithm>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace platform {
 

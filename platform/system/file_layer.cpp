@@ -1,5 +1,5 @@
 // The real file layer: each call is the system's.
-#include "platform/file_layer.h"
+#include "platform/system/file_layer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

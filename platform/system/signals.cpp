@@ -1,7 +1,7 @@
 // The handlers set flags and wake the self-pipe, nothing more. Calls are not restarted
 // after a signal (no SA_RESTART), so a blocked call returns with EINTR and its caller
 // can look at the flags.
-#include "platform/signals.h"
+#include "platform/system/signals.h"
 
 #include <fcntl.h>
 #include <poll.h>

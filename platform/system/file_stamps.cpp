@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // Defaults of a backend: the real monotonic clock, a real sleep, the user's home and
 // state directories.
-#include "platform/backend.h"
+#include "platform/pc/backend.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,6 +1,6 @@
 // The I/O ports: the CRT status port alternates between "in retrace" and "not", so
 // every retrace wait ends within two reads; writes are only recorded.
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace platform {
 

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/pc/backend.h"
 
 namespace platform {
 

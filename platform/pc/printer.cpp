@@ -1,7 +1,7 @@
 // The printer device: bytes are collected into one job, handed to the backend when the
 // program commits the printer, next waits for a key, or ends. A refused job is a
 // printer fault that the next ready test reports. A hang-up cancels the job being built.
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace platform {
 

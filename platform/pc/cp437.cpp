@@ -1,6 +1,6 @@
 // The CP437 table itself. The reverse direction is derived from the same table, so a
 // byte typed and a byte shown can never disagree.
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 
 #include <algorithm>
 #include <array>

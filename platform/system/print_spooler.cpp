@@ -3,7 +3,7 @@
 // blocks for good: a printer file that cannot take the bytes at once is waited for, and
 // so is the spooler, beside the signal self-pipe and for at most the print time limit; an
 // ending signal cancels the job, and a spooler that has not finished is ended.
-#include "platform/print_spooler.h"
+#include "platform/system/print_spooler.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,8 +18,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/print_encoding.h"
-#include "platform/signals.h"
+#include "platform/system/print_encoding.h"
+#include "platform/system/signals.h"
 
 extern char** environ;
 

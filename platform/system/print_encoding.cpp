@@ -1,9 +1,9 @@
 // Code page 437 print jobs as UTF-8 text, character by character.
-#include "platform/print_encoding.h"
+#include "platform/system/print_encoding.h"
 
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 
 namespace platform {
 

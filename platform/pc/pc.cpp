@@ -1,7 +1,7 @@
 // The PC as a whole: its start-up state, showing the screen to the backend (at most
 // every 16 ms during work, always before a wait), the delay, the memory figure and the
 // program's end.
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 #include <cstring>
 

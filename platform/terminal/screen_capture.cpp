@@ -1,6 +1,6 @@
 // Reading a terminal capture into the first video page. The capture's colour state runs
 // on from one line to the next, as the capture writes only the changes.
-#include "platform/screen_capture.h"
+#include "platform/terminal/screen_capture.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 #include "platform/terminal/cell_style.h"
 
 namespace platform {

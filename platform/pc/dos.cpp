@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace platform {
 

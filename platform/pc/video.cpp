@@ -2,7 +2,7 @@
 // teletype output and rectangle scrolls. Cells outside the page are never touched.
 #include <algorithm>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace platform {
 

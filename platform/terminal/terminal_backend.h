@@ -89,9 +89,8 @@ class TerminalBackend : public Backend {
   bool locks_unsupported_ = false;
   uint8_t locks_ = 0;
   long long locks_read_ms_ = -1;
-  std::string enter_sequence_;      // written at the start and when the program continues
-  std::string leave_screen_;        // rmcup, or a clear where there is no alternate screen
-  std::string cursor_style_reset_;  // the terminal's own cursor shape again
+  std::string enter_sequence_;  // written at the start and when the program continues
+  std::string leave_screen_;    // rmcup, or a clear where there is no alternate screen
   std::unique_ptr<terminal::ScreenRenderer> renderer_;
   terminal::KeyDecoder decoder_;
   std::array<uint8_t, 4000> last_cells_{};

@@ -67,6 +67,9 @@ class TerminalBackend : public Backend {
   bool TakeSignals(std::vector<InputEvent>& out);
   void TakeResize();
   void ReadInput(std::vector<InputEvent>& out);
+  // Whether a look at the input without waiting can be answered without asking the
+  // terminal: it was found empty in this tick of the coarse clock.
+  bool SeenEmptyThisTick(long long now) const;
   // Whether the lock state comes from the keyboard driver (the Linux console), and
   // whether it changed since the program last looked.
   bool WatchingLocks() const { return !locks_unsupported_ && locks_read_ms_ >= 0; }
@@ -97,7 +100,8 @@ class TerminalBackend : public Backend {
   ScreenImage last_image_{};
   bool have_image_ = false;
   long long clock_tick_ = -1, clock_ms_ = 0;  // MonotonicMs: coarse tick, precise time
-  time_t local_second_ = -1;                  // the second that local_ holds
+  long long empty_tick_ = -1;  // the coarse tick in which the input was last found empty
+  time_t local_second_ = -1;   // the second that local_ holds
   tm local_{};
 };
 

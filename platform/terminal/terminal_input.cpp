@@ -24,6 +24,17 @@ InputEvent KindEvent(InputEvent::Kind kind) {
 
 }  // namespace
 
+// After each key the program looks twice whether another one is waiting (before it
+// draws, and before it sleeps) within microseconds of reading the key: a key that comes
+// in between is no different from one that comes just after, and the sleep's poll takes
+// it at once. A look that finds it later than the tick it came in is a tick late at most
+// (a few milliseconds: Esc in a long operation still stops it). A paste or a started
+// sequence is always looked at, since its rest is on the way.
+bool TerminalBackend::SeenEmptyThisTick(long long now) const {
+  return empty_tick_ >= 0 && !decoder_.InPaste() && decoder_.MsUntilDeadline(now) < 0 &&
+         empty_tick_ == CoarseMs();
+}
+
 // A stop that comes while the printer is waited for is answered there and then.
 void TerminalBackend::InstallSignals() {
   signals::Install();
@@ -67,6 +78,8 @@ void TerminalBackend::TakeResize() {
 void TerminalBackend::ReadInput(std::vector<InputEvent>& out) {
   char buffer[kReadSize];
   ssize_t n = read(in_fd_, buffer, sizeof buffer);
+  // A read that did not fill the buffer took everything there was.
+  empty_tick_ = n > 0 && static_cast<size_t>(n) < sizeof buffer ? CoarseMs() : -1;
   if (n > 0) {
     decoder_.Feed(std::string_view(buffer, static_cast<size_t>(n)), PreciseMs(), out);
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -95,9 +108,11 @@ void TerminalBackend::WaitInput(int timeout_ms, std::vector<InputEvent>& out) {
     // The console's lock keys send nothing: their state is looked at once a second.
     const bool watch_locks = WatchingLocks();
     if (watch_locks) wait = wait < 0 ? kLockWatchMs : std::min(wait, kLockWatchMs);
+    if (wait == 0 && SeenEmptyThisTick(now)) return;
     const int wake_fd = signals::WakeFd();
     pollfd fds[2] = {{in_fd_, POLLIN, 0}, {wake_fd, POLLIN, 0}};
     int ready = poll(fds, wake_fd >= 0 ? 2 : 1, wait);
+    if (ready == 0) empty_tick_ = CoarseMs();
     if (ready < 0 && errno != EINTR) hung_up_ = true;
     if (ready == 0 && watch_locks && LocksChanged()) return;
     if (ready > 0 && (fds[1].revents & POLLIN)) signals::DrainWake();

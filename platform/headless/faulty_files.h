@@ -19,6 +19,7 @@ struct FileFaults {
   int fail_rename = 0;          // not 0: the next rename fails with this errno
   bool fail_reserve = false;    // the next reservation of room fails (ENOSPC)
   long read_ends_after = -1;    // >= 0: reads end, as at the end of the file, after that many
+  long killed_after = -1;       // >= 0: the disk takes that many more bytes, then SIGKILL
 };
 
 class FaultyFiles : public FileLayer {

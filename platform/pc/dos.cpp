@@ -146,6 +146,20 @@ bool Pc::Commit(FileHandle handle) {
   return true;
 }
 
+bool Pc::CommitDirectoryOf(const std::string& path) {
+  Touch();
+  const size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "."
+                                : slash == 0               ? "/"
+                                                           : path.substr(0, slash);
+  const int fd = SystemOpen(directory, O_RDONLY | O_DIRECTORY, 0);
+  if (fd < 0) return false;
+  const bool synced = files_.Sync(fd) == 0;
+  if (!synced) Fail(errno);
+  files_.Close(fd);
+  return synced;
+}
+
 bool Pc::SetPermissions(FileHandle handle, unsigned mode) {
   Touch();
   if (!OwnsHandle(handle)) return Fail(EBADF);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/pc/pc.h"
+#include "platform/system/file_paths.h"
 
 namespace platform {
 
@@ -101,12 +102,8 @@ long Pc::Write(FileHandle handle, const void* data, long count) {
   Touch();
   if (!OwnsHandle(handle) || count < 0) return Fail(EBADF), -1;
   const auto* bytes = static_cast<const uint8_t*>(data);
-  Replacement* replacement = FindReplacement(handle);
-  if (replacement != nullptr && !replacement->direct) {
-    replacement->bytes.insert(replacement->bytes.end(), bytes, bytes + count);
-    // A rewrite in place waits for the commit; until then the file is untouched.
-    if (replacement->temp.empty()) return file_error_ = 0, count;
-  }
+  const auto route = replacements_.Written(handle, bytes, count);
+  if (route == FileReplacements::Route::Held) return file_error_ = 0, count;
   file_error_ = 0;
   long done = 0;
   while (done < count) {
@@ -117,7 +114,9 @@ long Pc::Write(FileHandle handle, const void* data, long count) {
     done += put;
   }
   if (done < count && file_error_ == 0) Fail(ENOSPC);  // a write that took nothing more
-  if (replacement != nullptr && done != count) replacement->error = file_error_;
+  if (route != FileReplacements::Route::NotOurs && done != count) {
+    replacements_.WriteFailed(handle, file_error_);
+  }
   return done == 0 && count > 0 ? -1 : done;
 }
 
@@ -131,7 +130,7 @@ long Pc::FileSize(FileHandle handle) {
 
 bool Pc::Close(FileHandle handle) {
   Touch();
-  if (FindReplacement(handle) != nullptr) return ReplaceCommit(handle);
+  if (replacements_.Owns(handle)) return ReplaceCommit(handle);
   if (!OwnsHandle(handle)) return Fail(EBADF);
   open_files_.erase(handle);
   if (files_.Close(handle) != 0) return Fail(errno);
@@ -148,11 +147,7 @@ bool Pc::Commit(FileHandle handle) {
 
 bool Pc::CommitDirectoryOf(const std::string& path) {
   Touch();
-  const size_t slash = path.rfind('/');
-  const std::string directory = slash == std::string::npos ? "."
-                                : slash == 0               ? "/"
-                                                           : path.substr(0, slash);
-  const int fd = SystemOpen(directory, O_RDONLY | O_DIRECTORY, 0);
+  const int fd = SystemOpen(DirectoryOf(path), O_RDONLY | O_DIRECTORY, 0);
   if (fd < 0) return false;
   const bool synced = files_.Sync(fd) == 0;
   if (!synced) Fail(errno);

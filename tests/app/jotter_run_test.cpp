@@ -339,6 +339,33 @@ TEST_F(RunTest, AFileChangedOnDiskIsOverwrittenOnlyWhenTheUserSaysSo) {
   EXPECT_EQ(Cells(6, 10, 70), "...vn changed on disk since it was loaded. Overwrite (Y/N)?  ");
 }
 
+// The bytes decide, not the length or the time: other bytes of the same length with the
+// load's time put back ask; the same bytes written anew do not.
+TEST_F(RunTest, AChangeOnDiskIsTheBytesWhateverTheLengthAndTime) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    const char* on_disk;
+    bool asked;
+  } cases[] = {
+      {"same length, other bytes", "abd\r\n", true},
+      {"same bytes rewritten", "abc\r\n", false},
+  };
+  for (const auto& c : cases) {
+    WriteFile("n.qvn", "abc\r\n");
+    ForgetState();
+    AtFirstKey([this, &c] {
+      const auto loaded = fs::last_write_time(Path("n.qvn"));
+      WriteFile("n.qvn", c.on_disk);
+      if (c.asked) fs::last_write_time(Path("n.qvn"), loaded);
+    });
+    backend.Keys("x F2");
+    RunUntilWaiting({"/QV", "n.qvn"});
+    EXPECT_EQ(Cells(6, 10, 70).find("changed on disk") != std::string::npos, c.asked) << c.what;
+    EXPECT_EQ(ReadFile("n.qvn"), c.asked ? c.on_disk : "xabc\r\n\x1A") << c.what;
+  }
+}
+
 TEST_F(RunTest, AStartSaysWhenAnotherJotterHasTheFileOrASaveWasCutShort) {
   auto screen = [this] {
     std::string text;

@@ -47,11 +47,12 @@ int Pc::SystemOpen(const std::string& path, int flags, unsigned mode) {
   return fd;
 }
 
-FileHandle Pc::Open(const std::string& path) {
+FileHandle Pc::Open(const std::string& path, Links links) {
   Touch();
   // Non-blocking so that a FIFO cannot hang the open. A regular file then reads as
   // usual; a FIFO or a device keeps it, so a read takes what is there and never waits.
-  int fd = SystemOpen(path, O_RDONLY | O_NONBLOCK, 0);
+  const int no_follow = links == Links::Refuse ? O_NOFOLLOW : 0;
+  int fd = SystemOpen(path, O_RDONLY | O_NONBLOCK | no_follow, 0);
   if (fd < 0) return -1;
   struct stat info;
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {

@@ -278,6 +278,7 @@ class Pc {
   uint8_t cursor_start_ = 6, cursor_end_ = 7;
   uint8_t shift_state_ = 0;
   uint8_t crt_status_ = 0;
+  unsigned status_reads_ = 0;  // of the CRT status port, for the flush check
   std::vector<std::pair<uint16_t, uint8_t>> port_writes_;
   // A key in the BIOS buffer, and whether it came in a paste.
   struct BufferedKey {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/pc/pc.h"
+#include "platform/system/file_paths.h"
 
 namespace platform {
 
@@ -143,6 +144,16 @@ bool Pc::Commit(FileHandle handle) {
   if (!OwnsHandle(handle)) return Fail(EBADF);
   if (files_.Sync(handle) != 0) return Fail(errno);
   return true;
+}
+
+bool Pc::CommitDirectoryOf(const std::string& path) {
+  Touch();
+  const int fd = SystemOpen(DirectoryOf(path), O_RDONLY | O_DIRECTORY, 0);
+  if (fd < 0) return false;
+  const bool synced = files_.Sync(fd) == 0;
+  if (!synced) Fail(errno);
+  files_.Close(fd);
+  return synced;
 }
 
 bool Pc::SetPermissions(FileHandle handle, unsigned mode) {

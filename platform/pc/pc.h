@@ -155,6 +155,9 @@ class Pc {
   bool Close(FileHandle handle);     // a replacement handle is committed
   // DOS commit (INT 21h 68h): the file's data is on the disk when it returns true.
   bool Commit(FileHandle handle);
+  // The entries of the directory that holds path on the disk: a new name in it, or a
+  // rename, survives a crash once this returns true.
+  bool CommitDirectoryOf(const std::string& path);
   // Sets the permission bits exactly (no umask).
   bool SetPermissions(FileHandle handle, unsigned mode);
   bool IsRegularFile(FileHandle handle);

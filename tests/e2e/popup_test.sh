@@ -2,9 +2,10 @@
 # The pop-up host in a real tmux: a tmux server of its own with a pane showing known text
 # and colours, the plugin jotter.tmux loaded into it, and its client running in the test's
 # pane, so the test reads what the client shows, pop-ups included. The key binding opens
-# jotter over the pane: the pane's text (in the nearest PC colours) around the window at
-# the same cells, F10 saves in the chosen notes file; the same for the calendar, with
-# today marked only in today's month.
+# jotter over the pane (by tmux alone over a large pane, through jotter-popup with
+# --here and over a small pane): the pane's text (in the nearest PC colours) around the
+# window at the same cells, F10 saves in the chosen notes file, no capture is left; the
+# same for the calendar, with today marked only in today's month.
 # Usage: popup_test.sh BUILD_DIR
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -171,7 +172,8 @@ popup_notes() {
   e2e_same_bytes "$1: F10 saves in $(basename "$(dirname "$3")")/$(basename "$3")" \
     "$E2E_SCRATCH/expected" "$3"
   sleep 0.2
-  e2e_check "$1: the capture file is removed" test -z "$(ls -A "$E2E_SCRATCH/tmp")"
+  e2e_check "$1: the capture file is removed" \
+    test -z "$(ls -A "$E2E_SCRATCH/tmp")$(find "$TMUX_TMPDIR" -name '*-jotter-*')"
   rm -f "$3"
 }
 

@@ -239,4 +239,41 @@ else
   e2e_capture
 fi
 
+# --- A checkout whose programs are not built yet (as a plugin manager leaves it): the
+# plugin starts scripts/build.sh (here a stand-in that records each run and builds when
+# the test lets it) in the background once, says so on the client, and the keys say
+# "still building" until it is done; then they open the pop-up.
+fresh="$E2E_SCRATCH/fresh"
+mkdir -p "$fresh/host" "$fresh/scripts"
+cp "$source_dir/jotter.tmux" "$fresh/"
+cp "$source_dir/host/jotter-popup" "$fresh/host/"
+mkfifo "$E2E_SCRATCH/build-may-end"
+cat >"$fresh/scripts/build.sh" <<EOF
+#!/bin/sh
+echo ran >>"$E2E_SCRATCH/build-runs"
+timeout 30 sh -c 'read -r _ <"\$0"' "$E2E_SCRATCH/build-may-end"  # bounded, should the test fail
+mkdir -p "$fresh/build"
+ln -s "$build/jotter" "$build/calendar" "$fresh/build/"
+EOF
+chmod +x "$fresh/scripts/build.sh"
+itmux set-option -g display-time 10000
+itmux set-option -gu @calendar-key
+itmux run-shell "$fresh/jotter.tmux"
+e2e_check "unbuilt: the client is told the build started" e2e_wait_for "building the programs in the background"
+itmux run-shell "$fresh/jotter.tmux"
+e2e_send C-b j
+e2e_check "unbuilt: the key says it is still building" e2e_wait_for "jotter: still building"
+e2e_check "unbuilt: one build, however often the plugin runs" test "$(cat "$E2E_SCRATCH/build-runs")" = ran
+echo >"$E2E_SCRATCH/build-may-end"
+e2e_check "unbuilt: the client is told when the build is done" e2e_wait_for "jotter: built"
+e2e_send C-b j
+if e2e_wait_for "QV-Jotter"; then
+  e2e_pass "unbuilt: after the build the key opens the notes"
+  e2e_send F9
+  e2e_wait_gone "QV-Jotter" || e2e_fail "unbuilt: F9 does not close the pop-up"
+else
+  e2e_fail "unbuilt: no pop-up after the build"
+  e2e_capture
+fi
+
 e2e_finish

@@ -2,6 +2,7 @@
 #include "platform/headless/faulty_files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,7 +40,9 @@ int FaultyFiles::Open(const std::string& path, int flags, mode_t mode) {
   const bool reads = (flags & O_ACCMODE) == O_RDONLY && (flags & O_DIRECTORY) == 0;
   if (creates && Take(faults.fail_create)) return Fail(EACCES);
   if (!creates && reads && Take(faults.fail_open)) return Fail(EACCES);
-  return FileLayer::Open(path, flags, mode);
+  const int fd = FileLayer::Open(path, flags, mode);
+  if (fd >= 0 && (flags & O_ACCMODE) != O_RDONLY) writable_.insert(fd);
+  return fd;
 }
 
 ssize_t FaultyFiles::Read(int fd, void* data, size_t count) {
@@ -53,6 +56,12 @@ ssize_t FaultyFiles::Read(int fd, void* data, size_t count) {
 }
 
 ssize_t FaultyFiles::Write(int fd, const void* data, size_t count) {
+  if (faults.killed_after >= 0 && count > static_cast<size_t>(faults.killed_after)) {
+    if (faults.killed_after > 0)
+      FileLayer::Write(fd, data, static_cast<size_t>(faults.killed_after));
+    ::raise(SIGKILL);  // as kill -9: nothing of the program runs after it
+  }
+  if (faults.killed_after >= 0) faults.killed_after -= static_cast<long>(count);
   if (faults.short_write_after >= 0) {
     count = std::min(count, static_cast<size_t>(faults.short_write_after));
     if (count == 0) return Fail(ENOSPC);
@@ -63,8 +72,9 @@ ssize_t FaultyFiles::Write(int fd, const void* data, size_t count) {
 }
 
 int FaultyFiles::Close(int fd) {
+  const bool written = writable_.erase(fd) != 0;
   const int closed = FileLayer::Close(fd);
-  if (Take(faults.fail_close)) return Fail(EIO);
+  if (written && Take(faults.fail_close)) return Fail(EIO);
   return closed;
 }
 

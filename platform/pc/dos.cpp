@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/pc/pc.h"
+#include "platform/system/file_paths.h"
 
 namespace platform {
 
@@ -46,11 +47,12 @@ int Pc::SystemOpen(const std::string& path, int flags, unsigned mode) {
   return fd;
 }
 
-FileHandle Pc::Open(const std::string& path) {
+FileHandle Pc::Open(const std::string& path, Links links) {
   Touch();
   // Non-blocking so that a FIFO cannot hang the open. A regular file then reads as
   // usual; a FIFO or a device keeps it, so a read takes what is there and never waits.
-  int fd = SystemOpen(path, O_RDONLY | O_NONBLOCK, 0);
+  const int no_follow = links == Links::Refuse ? O_NOFOLLOW : 0;
+  int fd = SystemOpen(path, O_RDONLY | O_NONBLOCK | no_follow, 0);
   if (fd < 0) return -1;
   struct stat info;
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -101,12 +103,8 @@ long Pc::Write(FileHandle handle, const void* data, long count) {
   Touch();
   if (!OwnsHandle(handle) || count < 0) return Fail(EBADF), -1;
   const auto* bytes = static_cast<const uint8_t*>(data);
-  Replacement* replacement = FindReplacement(handle);
-  if (replacement != nullptr && !replacement->direct) {
-    replacement->bytes.insert(replacement->bytes.end(), bytes, bytes + count);
-    // A rewrite in place waits for the commit; until then the file is untouched.
-    if (replacement->temp.empty()) return file_error_ = 0, count;
-  }
+  const auto route = replacements_.Written(handle, bytes, count);
+  if (route == FileReplacements::Route::Held) return file_error_ = 0, count;
   file_error_ = 0;
   long done = 0;
   while (done < count) {
@@ -117,7 +115,9 @@ long Pc::Write(FileHandle handle, const void* data, long count) {
     done += put;
   }
   if (done < count && file_error_ == 0) Fail(ENOSPC);  // a write that took nothing more
-  if (replacement != nullptr && done != count) replacement->error = file_error_;
+  if (route != FileReplacements::Route::NotOurs && done != count) {
+    replacements_.WriteFailed(handle, file_error_);
+  }
   return done == 0 && count > 0 ? -1 : done;
 }
 
@@ -131,7 +131,7 @@ long Pc::FileSize(FileHandle handle) {
 
 bool Pc::Close(FileHandle handle) {
   Touch();
-  if (FindReplacement(handle) != nullptr) return ReplaceCommit(handle);
+  if (replacements_.Owns(handle)) return ReplaceCommit(handle);
   if (!OwnsHandle(handle)) return Fail(EBADF);
   open_files_.erase(handle);
   if (files_.Close(handle) != 0) return Fail(errno);
@@ -144,6 +144,16 @@ bool Pc::Commit(FileHandle handle) {
   if (!OwnsHandle(handle)) return Fail(EBADF);
   if (files_.Sync(handle) != 0) return Fail(errno);
   return true;
+}
+
+bool Pc::CommitDirectoryOf(const std::string& path) {
+  Touch();
+  const int fd = SystemOpen(DirectoryOf(path), O_RDONLY | O_DIRECTORY, 0);
+  if (fd < 0) return false;
+  const bool synced = files_.Sync(fd) == 0;
+  if (!synced) Fail(errno);
+  files_.Close(fd);
+  return synced;
 }
 
 bool Pc::SetPermissions(FileHandle handle, unsigned mode) {

@@ -32,6 +32,8 @@ using engine::kTextStart;
 using engine::Pos;
 
 const char kNotesFile[] = "notes.txt";
+// A block file without a dot and no .QVN beside it: ^K R and ^K W take it as named.
+const char kBareFile[] = "README";
 constexpr int kRescueBudget = 64;  // keys added per call before the engine is stuck
 constexpr long kPollsPerCallLimit = 20000000;
 constexpr uint8_t kPatternChar = 0xB1;  // what the host paints outside the window
@@ -375,6 +377,7 @@ bool Runner::Start() {
   }
   ClearDirectory();
   WriteFile(kNotesFile, episode_.text);
+  WriteFile(kBareFile, "read me\r\n");
   const Window& w = episode_.window;
   engine::IdleHook hook = [this](uint16_t, uint16_t) { HookCheck(); };
   const uint16_t modes = engine::kModeInsert | engine::kModeIndent;
@@ -536,7 +539,7 @@ void Runner::HookCheck() {
   if (!in_call_ || hook_checking_) return;
   if (watch_bells_ && backend_->Bells() > bells_seen_) {
     bells_seen_ = backend_->Bells();
-    at_bells_.push_back({CallText(), E().undo.UndoSteps()});
+    at_bells_.push_back({CallText(), E().text.undo.UndoSteps()});
   }
   hook_checking_ = true;
   engine::Engine& e = E();
@@ -873,7 +876,7 @@ Fault Runner::Run(const CallMaker& more) {
 // phase ended where it must. Fewer or more: a step had no room (or the call's start
 // changed the text where nothing could record it), and nothing is compared.
 void Runner::CheckUndoRoundTrip() {
-  const engine::UndoHistory& history = E().undo;
+  const engine::UndoHistory& history = E().text.undo;
   const bool whole = history.ReachesStart();
   const size_t redos = history.RedoSteps() + 2;
   const size_t steps = history.UndoSteps() + history.RedoSteps() + 2;

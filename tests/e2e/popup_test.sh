@@ -17,7 +17,7 @@ e2e_init
 
 # A checkout of the plugin whose build tree is the one under test, in a folder whose
 # name holds what tmux would read as formats (#S, #{...}): the plugin's key bindings must
-# double each '#' for the pop-up to start at all.
+# double each '#' where tmux expands formats (and only there) for the pop-up to start.
 plugin="$E2E_SCRATCH/plugin#S#{pane_id}"
 mkdir -p "$plugin/host" "$E2E_SCRATCH/tmp" "$E2E_SCRATCH/home" "$E2E_SCRATCH/work"
 cp "$source_dir/jotter.tmux" "$plugin/"

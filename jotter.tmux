@@ -119,7 +119,7 @@ elif [ -x "$dir/scripts/build.sh" ]; then
   if ! { [ -f "$building" ] && kill -0 "$(cat "$building")" 2>/dev/null; }; then
     tmux display-message "$(format_text "jotter: building the programs in the background (a minute or two; see $log)")"
     (
-      if "$dir/scripts/build.sh"; then
+      if "$dir/scripts/build.sh" jotter calendar; then
         "$dir/jotter.tmux"
         tmux display-message "jotter: built; prefix + $jotter_key opens the notes"
       else

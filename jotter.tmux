@@ -83,8 +83,9 @@ private=false
   [ "$(ls -ld "$socket_folder" | cut -c1-10)" = drwx------ ] && private=true
 
 # bind_popup KEY NAME POPUP_ARGUMENTS JOTTER_POPUP_OPTIONS: KEY opens the pop-up over a
-# pane that is large enough, with the pane's screen captured by tmux itself (no shell,
-# no process), and jotter-popup with its options over a smaller one.
+# pane that is large enough, with the pane's screen captured by tmux itself (no shell
+# and no process before the pop-up opens), and jotter-popup with its options over a
+# smaller one.
 bind_popup() {
   centred="run-shell -b $(tmux_word "$(format_text "$(shell_word "$popup")")$4 -t '#{pane_id}' -c '#{client_name}'")"
   if ! $private; then

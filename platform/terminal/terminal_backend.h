@@ -68,8 +68,8 @@ class TerminalBackend : public Backend {
   void TakeResize();
   void ReadInput(std::vector<InputEvent>& out);
   // Whether a look at the input without waiting can be answered without asking the
-  // terminal: it was found empty in this tick of the coarse clock.
-  bool SeenEmptyThisTick(long long now) const;
+  // terminal: it was found empty a moment ago.
+  bool SeenEmptyJustNow(long long now_ms) const;
   // Whether the lock state comes from the keyboard driver (the Linux console), and
   // whether it changed since the program last looked.
   bool WatchingLocks() const { return !locks_unsupported_ && locks_read_ms_ >= 0; }
@@ -79,6 +79,7 @@ class TerminalBackend : public Backend {
   void Show(const ScreenImage& screen);
   static long long CoarseMs();
   static long long PreciseMs();  // waits and key timing
+  static long long PreciseUs();
   bool SameAsShown(const ScreenImage& screen) const;
   std::string MouseModes(bool on) const;
 
@@ -100,7 +101,10 @@ class TerminalBackend : public Backend {
   ScreenImage last_image_{};
   bool have_image_ = false;
   long long clock_tick_ = -1, clock_ms_ = 0;  // MonotonicMs: coarse tick, precise time
-  long long empty_tick_ = -1;  // the coarse tick in which the input was last found empty
+  // When a look at the input last found it empty (a poll found nothing, or a read took
+  // all there was); -1: input may be waiting.
+  long long empty_look_us_ = -1;
+  bool read_drained_ = false;  // the last read did not fill its buffer
   time_t local_second_ = -1;   // the second that local_ holds
   tm local_{};
 };

@@ -15,6 +15,10 @@ namespace {
 
 constexpr size_t kReadSize = 4096;
 constexpr int kLockWatchMs = 1000;
+// A look for input that found none is not repeated within this: the key tests of one
+// piece of work (one before each row of a redraw) would each cost a poll finding nothing
+// new. A key typed meanwhile is seen at the next look after it, or at the wait.
+constexpr long long kLookAgainUs = 1000;
 
 InputEvent KindEvent(InputEvent::Kind kind) {
   InputEvent e;
@@ -24,15 +28,14 @@ InputEvent KindEvent(InputEvent::Kind kind) {
 
 }  // namespace
 
-// After each key the program looks twice whether another one is waiting (before it
-// draws, and before it sleeps) within microseconds of reading the key: a key that comes
-// in between is no different from one that comes just after, and the sleep's poll takes
-// it at once. A look that finds it later than the tick it came in is a tick late at most
-// (a few milliseconds: Esc in a long operation still stops it). A paste or a started
-// sequence is always looked at, since its rest is on the way.
-bool TerminalBackend::SeenEmptyThisTick(long long now) const {
-  return empty_tick_ >= 0 && !decoder_.InPaste() && decoder_.MsUntilDeadline(now) < 0 &&
-         empty_tick_ == CoarseMs();
+// A read that took all there was counts as a look that found the input empty: after
+// each typed key the program looks twice whether another one waits (before it draws,
+// and before it sleeps) within microseconds of reading it, and a key that comes in
+// between is no different from one that comes just after (the sleep's poll takes it at
+// once). A paste or a started sequence is always looked at, since its rest is on the way.
+bool TerminalBackend::SeenEmptyJustNow(long long now_ms) const {
+  return empty_look_us_ >= 0 && !decoder_.InPaste() && decoder_.MsUntilDeadline(now_ms) < 0 &&
+         PreciseUs() - empty_look_us_ < kLookAgainUs;
 }
 
 // A stop that comes while the printer is waited for is answered there and then.
@@ -78,8 +81,7 @@ void TerminalBackend::TakeResize() {
 void TerminalBackend::ReadInput(std::vector<InputEvent>& out) {
   char buffer[kReadSize];
   ssize_t n = read(in_fd_, buffer, sizeof buffer);
-  // A read that did not fill the buffer took everything there was.
-  empty_tick_ = n > 0 && static_cast<size_t>(n) < sizeof buffer ? CoarseMs() : -1;
+  read_drained_ = n > 0 && static_cast<size_t>(n) < sizeof buffer;
   if (n > 0) {
     decoder_.Feed(std::string_view(buffer, static_cast<size_t>(n)), PreciseMs(), out);
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -100,6 +102,7 @@ void TerminalBackend::WaitInput(int timeout_ms, std::vector<InputEvent>& out) {
     long long now = PreciseMs();
     decoder_.Expire(now, out);
     if (out.size() > before) return;
+    if (timeout_ms == 0 && SeenEmptyJustNow(now)) return;
     int wait = decoder_.MsUntilDeadline(now);
     if (deadline >= 0) {
       int left = static_cast<int>(std::max(0LL, deadline - now));
@@ -108,11 +111,9 @@ void TerminalBackend::WaitInput(int timeout_ms, std::vector<InputEvent>& out) {
     // The console's lock keys send nothing: their state is looked at once a second.
     const bool watch_locks = WatchingLocks();
     if (watch_locks) wait = wait < 0 ? kLockWatchMs : std::min(wait, kLockWatchMs);
-    if (wait == 0 && SeenEmptyThisTick(now)) return;
     const int wake_fd = signals::WakeFd();
     pollfd fds[2] = {{in_fd_, POLLIN, 0}, {wake_fd, POLLIN, 0}};
     int ready = poll(fds, wake_fd >= 0 ? 2 : 1, wait);
-    if (ready == 0) empty_tick_ = CoarseMs();
     if (ready < 0 && errno != EINTR) hung_up_ = true;
     if (ready == 0 && watch_locks && LocksChanged()) return;
     if (ready > 0 && (fds[1].revents & POLLIN)) signals::DrainWake();
@@ -121,6 +122,8 @@ void TerminalBackend::WaitInput(int timeout_ms, std::vector<InputEvent>& out) {
     } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
       hung_up_ = true;
     }
+    const bool drained = ready > 0 && (fds[0].revents & POLLIN) && read_drained_;
+    empty_look_us_ = out.size() > before && !drained ? -1 : PreciseUs();
     if (out.size() > before) return;
     now = PreciseMs();
     if (deadline >= 0 && now >= deadline && decoder_.MsUntilDeadline(now) != 0) return;

@@ -5,6 +5,9 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "jotter/engine/commands.h"
 #include "jotter/engine/engine_state.h"
@@ -352,6 +355,99 @@ Replaced Replace(Engine& e, const Searcher& s, const Match& m, bool shown) {
   return done;
 }
 
+// ---- Replace all at once. A replace of every match without questions, made match by
+// match, loads and stores each matched line and lets the window follow each match. On a
+// line that loading and storing leave as it is (CR LF at its end and no other CR, no NUL,
+// TAB or blank before the CR, well within the line buffer) before and after its
+// replacements, and with every cursor cell inside the window's columns, that changes
+// nothing but the screen: then the replacements go into the text as one change of many
+// edits and the window follows once, for the same text, cursor, count and undo step
+// without a frame or a move of the whole text per match.
+
+constexpr int kLongestQuickLine = 240;  // bytes before the CR; the buffer holds 248 cells
+
+// The bytes of the line [start, cr) stay as they are when loaded and stored.
+bool KeptByLoadAndStore(std::string_view line) {
+  if (line.size() > kLongestQuickLine || (!line.empty() && line.back() == ' ')) return false;
+  return line.find_first_of(std::string_view("\r\n\t\0", 4)) == std::string_view::npos;
+}
+
+struct QuickLine {
+  Pos start = 0;
+  Pos cr = 0;
+  std::string replaced;  // the line as its replacements leave it, without the CR
+};
+
+// The matches on the line [line.start, line.cr) from `first` on replaced in
+// line.replaced; false when the line or a cursor cell on it rules the quick way out.
+bool ReplaceOnLine(Engine& e, const std::vector<Match>& matches, size_t& k, QuickLine& line,
+                   std::string_view replacement) {
+  const std::string_view old = e.text.Bytes(line.start, line.cr);
+  if (!KeptByLoadAndStore(old)) return false;
+  const int left = e.window.HScroll;
+  const int width = std::max<int>(e.window.WinLastCol, 1);
+  auto in_window = [&](size_t cell) { return int(cell) >= left && int(cell) < left + width; };
+  size_t taken = 0;  // bytes of `old` in line.replaced
+  for (; k < matches.size() && matches[k].first < line.cr; ++k) {
+    const size_t first = matches[k].first - line.start;
+    const size_t end = matches[k].end - line.start;
+    line.replaced.append(old.substr(taken, first - taken));
+    if (!in_window(line.replaced.size() + end - first)) return false;  // the match's cell
+    line.replaced.append(replacement);
+    if (!in_window(line.replaced.size())) return false;  // the cursor after it
+    taken = end;
+  }
+  line.replaced.append(old.substr(taken));
+  return KeptByLoadAndStore(line.replaced);
+}
+
+// The replacements of every match from `pos` on, made as one change when the quick way
+// gives what match by match would; the position to go on from, or nothing (no match, or
+// match by match it is).
+std::optional<Pos> ReplaceAllAtOnce(Engine& e, const Searcher& s, Pos pos) {
+  FindState& f = e.find;
+  constexpr uint8_t kQuickOptions = kFindReplace | kFindNoAsk | kFindGlobal | kFindIgnoreCase;
+  if ((f.FindOptions & ~kQuickOptions) != 0 || (f.FindOptions & kFindGlobal) == 0) return {};
+  const std::string_view replacement(
+      reinterpret_cast<const char*>(e.prompt.ReplaceBuf.chars.data()), e.prompt.ReplaceBuf.len);
+  if (e.prompt.FindBuf.len == 0 || !KeptByLoadAndStore(replacement)) return {};
+  std::vector<Match> matches;
+  f.FindPos = pos;
+  while (const std::optional<Match> m = s.Next()) {
+    matches.push_back(*m);
+    f.FindPos = m->end;
+  }
+  f.FindPos = pos;
+  if (matches.empty()) return {};
+  const int growth = static_cast<int>(replacement.size()) - e.prompt.FindBuf.len;
+  std::vector<TextEdit> edits;
+  edits.reserve(matches.size());
+  Pos top = e.text.TopLine;  // the window follows the matches down, line by line
+  for (size_t k = 0; k < matches.size();) {
+    QuickLine line{e.text.LineStart(matches[k].first), matches[k].first, {}};
+    top = e.FollowedTopLine(top, line.start);
+    while (e.At(line.cr) != kLF) ++line.cr;  // a line ends in LF before TextEnd
+    if (line.cr == line.start || e.At(--line.cr) != kCR) return {};
+    const size_t first = k;
+    if (!ReplaceOnLine(e, matches, k, line, replacement)) return {};
+    for (size_t i = first; i < k; ++i) {
+      const auto at = static_cast<Pos>(matches[i].first + growth * static_cast<int>(i));
+      edits.push_back({at, matches[i].end - matches[i].first, replacement});
+    }
+  }
+  const Pos end = static_cast<Pos>(edits.back().at + replacement.size());
+  if (e.text.SpaceFor(e.text.TextEnd + std::max(0, growth * int(edits.size()))).kind !=
+      SpaceLeft::Kind::Plenty) {
+    return {};  // the warning or the end of room comes at its match, match by match
+  }
+  e.SetModified();
+  e.text.TopLine = top;
+  e.text.ReplaceAll(edits, e.CursorNow());
+  ResyncLineStarts(e);
+  e.RedrawAll();
+  return end;
+}
+
 void EndAfterFailure(Engine& e, bool global) {
   e.GotoText(e.find.FindPos);  // GotoText holds it inside the text
   if (global) return;
@@ -368,6 +464,9 @@ void RunSearch(Engine& e) {
   const bool global = (f.FindOptions & (kFindGlobal | kFindLocal)) != 0;
   const bool replace = (f.FindOptions & kFindReplace) != 0;
   const bool no_ask = (f.FindOptions & kFindNoAsk) != 0;
+  if (replace && no_ask) {
+    if (const std::optional<Pos> next = ReplaceAllAtOnce(e, s, pos)) pos = *next;
+  }
   for (;;) {
     f.FindPos = pos;
     std::optional<Match> m = s.Next();

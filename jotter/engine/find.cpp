@@ -464,6 +464,12 @@ void RunSearch(Engine& e) {
   const bool global = (f.FindOptions & (kFindGlobal | kFindLocal)) != 0;
   const bool replace = (f.FindOptions & kFindReplace) != 0;
   const bool no_ask = (f.FindOptions & kFindNoAsk) != 0;
+  // Replaced without questions, match by match too, the result is shown once, at the end.
+  struct FramesHeld {
+    platform::Pc& pc;
+    explicit FramesHeld(platform::Pc& p, bool hold) : pc(p) { pc.HoldFrames(hold); }
+    ~FramesHeld() { pc.HoldFrames(false); }
+  } held(e.pc, replace && no_ask);
   if (replace && no_ask) {
     if (const std::optional<Pos> next = ReplaceAllAtOnce(e, s, pos)) pos = *next;
   }

@@ -98,34 +98,39 @@ class SlowClockBackend : public platform::HeadlessBackend {
   long long ms_ = 0;
 };
 
+// Made at once (G N) or match by match (with W): shown only when it is done.
 TEST(ReplaceAll, AThousandMatchesAreDrawnOnce) {
-  SlowClockBackend backend;
-  platform::Pc pc{backend};
-  engine::EditorControl record;
-  ASSERT_EQ(engine::EditorInit(pc, record, 65504, 10, 6, 70, 16, false, engine::kModeInsert, ".QVN",
-                               JotterExitKeys().data(), {}),
-            engine::kInitDone);
   char dir[] = "/tmp/qv_replace_all_XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string path = std::string(dir) + "/notes.txt";
-  {
-    std::ofstream out(path, std::ios::binary);
-    for (int i = 0; i < 1000; ++i) out << "line " << i << " of the text, a cat in it.\r\n";
-  }
-  ASSERT_EQ(engine::EditorLoadFile(record, path), engine::kLoadDone);
-  engine::EditorReset(record);
-  backend.Keys("^Q A c a t Enter t i g e r Enter G N");
-  backend.WaitIdle();
-  backend.Keys("Enter");
-  backend.WaitIdle();
-  backend.Keys("F10");
-  EXPECT_EQ(engine::EditorRun(record, ""), kExitF10);
-  const std::string text(reinterpret_cast<const char*>(record.TextPtr), record.TextLength);
-  EXPECT_EQ(text.find("cat"), std::string::npos);
-  // Every frame shows the window before the replace or after it, never half way.
-  for (const std::string& frame : backend.frames) {
-    EXPECT_FALSE(frame.find("cat") != std::string::npos && frame.find("tiger") != std::string::npos)
-        << frame;
+  for (const char* options : {"G N", "G N W"}) {
+    SCOPED_TRACE(options);
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      for (int i = 0; i < 1000; ++i) out << "line " << i << " of the text, a cat in it.\r\n";
+    }
+    SlowClockBackend backend;
+    platform::Pc pc{backend};
+    engine::EditorControl record;
+    ASSERT_EQ(engine::EditorInit(pc, record, 65504, 10, 6, 70, 16, false, engine::kModeInsert,
+                                 ".QVN", JotterExitKeys().data(), {}),
+              engine::kInitDone);
+    ASSERT_EQ(engine::EditorLoadFile(record, path), engine::kLoadDone);
+    engine::EditorReset(record);
+    backend.Keys(std::string("^Q A c a t Enter t i g e r Enter ") + options);
+    backend.WaitIdle();
+    backend.Keys("Enter");
+    backend.WaitIdle();
+    backend.Keys("F10");
+    EXPECT_EQ(engine::EditorRun(record, ""), kExitF10);
+    const std::string text(reinterpret_cast<const char*>(record.TextPtr), record.TextLength);
+    EXPECT_EQ(text.find("cat"), std::string::npos);
+    // Every frame shows the window before the replace or after it, never half way.
+    for (const std::string& frame : backend.frames) {
+      EXPECT_FALSE(frame.find("cat") != std::string::npos &&
+                   frame.find("tiger") != std::string::npos)
+          << frame;
+    }
   }
   std::remove(path.c_str());
   rmdir(dir);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "jotter/app/reporting.h"
 #include "platform/toolkit/toolkit.h"
 #include "platform/toolkit/window.h"
 
@@ -66,7 +67,7 @@ void PrintNotes(platform::Pc& pc, const std::string& path) {
   }
   std::vector<uint8_t> bytes;
   if (!ReadFile(pc, path, bytes)) {
-    ShowBox(pc, " Cannot print: unable to read " + path + " ", false);
+    ShowBox(pc, " Cannot print: unable to read " + PrintableName(path) + " ", false);
     return;
   }
   PrintLines(pc, bytes);

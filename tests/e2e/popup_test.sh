@@ -2,9 +2,10 @@
 # The pop-up host in a real tmux: a tmux server of its own with a pane showing known text
 # and colours, the plugin jotter.tmux loaded into it, and its client running in the test's
 # pane, so the test reads what the client shows, pop-ups included. The key binding opens
-# jotter over the pane: the pane's text (in the nearest PC colours) around the window at
-# the same cells, F10 saves in the chosen notes file; the same for the calendar, with
-# today marked only in today's month.
+# jotter over the pane (by tmux alone over a large pane, through jotter-popup with
+# --here and over a small pane): the pane's text (in the nearest PC colours) around the
+# window at the same cells, F10 saves in the chosen notes file, no capture is left; the
+# same for the calendar, with today marked only in today's month.
 # Usage: popup_test.sh BUILD_DIR
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -14,8 +15,10 @@ source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 for name in jotter calendar; do e2e_require_built "$build/$name"; done
 e2e_init
 
-# A checkout of the plugin whose build tree is the one under test.
-plugin="$E2E_SCRATCH/plugin"
+# A checkout of the plugin whose build tree is the one under test, in a folder whose
+# name holds what tmux would read as formats (#S, #{...}): the plugin's key bindings must
+# double each '#' where tmux expands formats (and only there) for the pop-up to start.
+plugin="$E2E_SCRATCH/plugin#S#{pane_id}"
 mkdir -p "$plugin/host" "$E2E_SCRATCH/tmp" "$E2E_SCRATCH/home" "$E2E_SCRATCH/work"
 cp "$source_dir/jotter.tmux" "$plugin/"
 cp "$source_dir/host/jotter-popup" "$plugin/host/"
@@ -55,14 +58,14 @@ itmux -f /dev/null new-session -d -s in -x 110 -y 31 -c "$E2E_SCRATCH/work" 'sle
   set-environment -g TMPDIR "$E2E_SCRATCH/tmp" \; set-environment -g HOME "$E2E_SCRATCH/home" \; \
   set-environment -gu XDG_DATA_HOME \; set-environment -gu JOTTER_NOTES
 itmux split-window -h -t in -l 89 -c "$E2E_SCRATCH/work" "sh '$E2E_SCRATCH/show.sh'"
-itmux run-shell "$plugin/jotter.tmux"
+itmux run-shell "${plugin//#/##}/jotter.tmux"
 e2e_start "TMUX= tmux -L '$inner' attach -t in"
 e2e_resize 110 32
 e2e_wait_for "row 25 red-on-blue" || e2e_fail "the pane does not show its text"
 
 e2e_check "the plugin sets escape-time to 10 ms" test "$(itmux show-option -sv escape-time)" = 10
 itmux set-option -s escape-time 0
-itmux run-shell "$plugin/jotter.tmux"
+itmux run-shell "${plugin//#/##}/jotter.tmux"
 e2e_check "a lower escape-time is kept" test "$(itmux show-option -sv escape-time)" = 0
 
 # screen.py: reads what the client shows (with colours). "check KEEP..." compares it with
@@ -171,7 +174,8 @@ popup_notes() {
   e2e_same_bytes "$1: F10 saves in $(basename "$(dirname "$3")")/$(basename "$3")" \
     "$E2E_SCRATCH/expected" "$3"
   sleep 0.2
-  e2e_check "$1: the capture file is removed" test -z "$(ls -A "$E2E_SCRATCH/tmp")"
+  e2e_check "$1: the capture file is removed" \
+    test -z "$(ls -A "$E2E_SCRATCH/tmp")$(find "$TMUX_TMPDIR" -name '*-jotter-*')"
   rm -f "$3"
 }
 
@@ -180,7 +184,7 @@ popup_notes "default notes" j "$E2E_SCRATCH/home/.local/share/jotter/notes.QVN"
 mkdir "$E2E_SCRATCH/my notes"
 itmux set-environment -g JOTTER_NOTES "$E2E_SCRATCH/my notes/it's #1.QVN"
 popup_notes "JOTTER_NOTES" j "$E2E_SCRATCH/my notes/it's #1.QVN"
-itmux bind-key h run-shell -b "'$plugin/host/jotter-popup' --here -t '#{pane_id}' -c '#{client_name}'"
+itmux bind-key h run-shell -b "'${plugin//#/##}/host/jotter-popup' --here -t '#{pane_id}' -c '#{client_name}'"
 popup_notes "--here" h "$E2E_SCRATCH/work/notes.QVN"
 
 # --- A fatal start inside the pop-up (notes in a directory that does not exist): the
@@ -217,7 +221,7 @@ itmux kill-pane -t in:0.2
 
 # --- The calendar, on keys from the options; today blinks only in today's month.
 itmux set-option -g @calendar-key k
-itmux run-shell "$plugin/jotter.tmux"
+itmux run-shell "${plugin//#/##}/jotter.tmux"
 e2e_send C-b k
 if e2e_wait_for "Esc-Quit"; then
   check_screen "calendar: the pane's text and colours around the grid" 26,6,54,22
@@ -234,6 +238,43 @@ if e2e_wait_for "Esc-Quit"; then
     e2e_fail "calendar: Esc leaves the pop-up open"
 else
   e2e_fail "calendar: no pop-up on the key from @calendar-key"
+  e2e_capture
+fi
+
+# --- A checkout whose programs are not built yet (as a plugin manager leaves it): the
+# plugin starts scripts/build.sh (here a stand-in that records each run and builds when
+# the test lets it) in the background once, says so on the client, and the keys say
+# "still building" until it is done; then they open the pop-up.
+fresh="$E2E_SCRATCH/fresh"
+mkdir -p "$fresh/host" "$fresh/scripts"
+cp "$source_dir/jotter.tmux" "$fresh/"
+cp "$source_dir/host/jotter-popup" "$fresh/host/"
+mkfifo "$E2E_SCRATCH/build-may-end"
+cat >"$fresh/scripts/build.sh" <<EOF
+#!/bin/sh
+echo ran >>"$E2E_SCRATCH/build-runs"
+timeout 30 sh -c 'read -r _ <"\$0"' "$E2E_SCRATCH/build-may-end"  # bounded, should the test fail
+mkdir -p "$fresh/build"
+ln -s "$build/jotter" "$build/calendar" "$fresh/build/"
+EOF
+chmod +x "$fresh/scripts/build.sh"
+itmux set-option -g display-time 10000
+itmux set-option -gu @calendar-key
+itmux run-shell "$fresh/jotter.tmux"
+e2e_check "unbuilt: the client is told the build started" e2e_wait_for "building the programs in the background"
+itmux run-shell "$fresh/jotter.tmux"
+e2e_send C-b j
+e2e_check "unbuilt: the key says it is still building" e2e_wait_for "jotter: still building"
+e2e_check "unbuilt: one build, however often the plugin runs" test "$(cat "$E2E_SCRATCH/build-runs")" = ran
+echo >"$E2E_SCRATCH/build-may-end"
+e2e_check "unbuilt: the client is told when the build is done" e2e_wait_for "jotter: built"
+e2e_send C-b j
+if e2e_wait_for "QV-Jotter"; then
+  e2e_pass "unbuilt: after the build the key opens the notes"
+  e2e_send F9
+  e2e_wait_gone "QV-Jotter" || e2e_fail "unbuilt: F9 does not close the pop-up"
+else
+  e2e_fail "unbuilt: no pop-up after the build"
   e2e_capture
 fi
 

@@ -21,7 +21,6 @@ constexpr uint8_t kCaseBit = 0x20;
 constexpr uint8_t kClassLetter = 0x10;
 constexpr uint8_t kClassDigit = 0x40;
 constexpr uint8_t kSoundCodeMask = 0x0F;
-constexpr uint8_t kCtrlY = 0x19;
 constexpr unsigned kRestUnits = 100;  // one rest of the blinking question cursor
 constexpr int kRestsPerPlace = 4;
 // "Replace (Y/N): " with its Y and N flagged for the text attribute; 15 columns wide.
@@ -316,7 +315,7 @@ bool AskReplace(Engine& e) {
   e.SayFlagged(kReplaceQuestion);
   const uint8_t k = AwaitAnswer(e);
   e.CheckInterrupt(k);
-  return k == 'Y' || k == 'y' || k == kCtrlY;
+  return k == 'Y' || k == 'y' || k == keys::Ctrl('Y');
 }
 
 // After a replacement: the position to go on from, and whether showing the changed line

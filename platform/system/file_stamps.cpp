@@ -10,14 +10,12 @@
 
 #include <cerrno>
 
+#include "platform/system/byte_hash.h"
 #include "platform/system/file_paths.h"
 
 namespace platform {
 
 namespace {
-
-constexpr unsigned long long kHashStart = 14695981039346656037ull;  // FNV-1a, 64 bits
-constexpr unsigned long long kHashPrime = 1099511628211ull;
 
 int OpenRegular(FileLayer& files, const std::string& path) {
   struct stat info;
@@ -36,13 +34,15 @@ FileStamp StampFile(FileLayer& files, const std::string& path) {
     stamp.device = info.st_dev;
     stamp.inode = info.st_ino;
     stamp.modified_ns = info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec;
-    stamp.hash = kHashStart;
+    ByteHasher hasher(static_cast<uint64_t>(info.st_size));
     uint8_t chunk[65536];
     ssize_t got;
     while ((got = files.Read(fd, chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR)) {
-      for (ssize_t i = 0; i < got; ++i) stamp.hash = (stamp.hash ^ chunk[i]) * kHashPrime;
-      if (got > 0) stamp.size += got;
+      if (got <= 0) continue;
+      hasher.Add({reinterpret_cast<const char*>(chunk), static_cast<size_t>(got)});
+      stamp.size += got;
     }
+    stamp.hash = hasher.Value();
     stamp.exists = got == 0;
   }
   files.Close(fd);

@@ -64,7 +64,7 @@ struct ResumeEntry {
   bool operator==(const ResumeEntry&) const = default;
 };
 
-// The line checksums are the programs' one hash (platform/system/byte_hash.h).
+// The line checksums are the hash of bytes at rest (platform/system/byte_hash.h).
 using platform::HashBytes;
 
 std::string FormatState(const std::vector<ResumeEntry>& entries);

@@ -10,12 +10,13 @@
 
 #include <cerrno>
 
-#include "platform/system/byte_hash.h"
 #include "platform/system/file_paths.h"
 
 namespace platform {
 
 namespace {
+
+constexpr unsigned long long kHashPrime = 1099511628211ull;
 
 int OpenRegular(FileLayer& files, const std::string& path) {
   struct stat info;
@@ -25,6 +26,11 @@ int OpenRegular(FileLayer& files, const std::string& path) {
 
 }  // namespace
 
+unsigned long long StampHash(unsigned long long hash, const uint8_t* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * kHashPrime;
+  return hash;
+}
+
 FileStamp StampFile(FileLayer& files, const std::string& path) {
   FileStamp stamp;
   const int fd = OpenRegular(files, path);
@@ -33,16 +39,15 @@ FileStamp StampFile(FileLayer& files, const std::string& path) {
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
     stamp.device = info.st_dev;
     stamp.inode = info.st_ino;
-    stamp.modified_ns = info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec;
-    ByteHasher hasher(static_cast<uint64_t>(info.st_size));
+    stamp.modified_ns = TimeNs(info.st_mtim);
+    stamp.hash = kStampHashStart;
     uint8_t chunk[65536];
     ssize_t got;
     while ((got = files.Read(fd, chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR)) {
       if (got <= 0) continue;
-      hasher.Add({reinterpret_cast<const char*>(chunk), static_cast<size_t>(got)});
+      stamp.hash = StampHash(stamp.hash, chunk, static_cast<size_t>(got));
       stamp.size += got;
     }
-    stamp.hash = hasher.Value();
     stamp.exists = got == 0;
   }
   files.Close(fd);

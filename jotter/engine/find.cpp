@@ -400,28 +400,27 @@ bool ReplaceOnLine(Engine& e, const std::vector<Match>& matches, size_t& k, Quic
   return KeptByLoadAndStore(line.replaced);
 }
 
-// The replacements of every match from `pos` on, made as one change when the quick way
-// gives what match by match would; the position to go on from, or nothing (no match, or
-// match by match it is).
-std::optional<Pos> ReplaceAllAtOnce(Engine& e, const Searcher& s, Pos pos) {
-  FindState& f = e.find;
-  constexpr uint8_t kQuickOptions = kFindReplace | kFindNoAsk | kFindGlobal | kFindIgnoreCase;
-  if ((f.FindOptions & ~kQuickOptions) != 0 || (f.FindOptions & kFindGlobal) == 0) return {};
-  const std::string_view replacement(
-      reinterpret_cast<const char*>(e.prompt.ReplaceBuf.chars.data()), e.prompt.ReplaceBuf.len);
-  if (e.prompt.FindBuf.len == 0 || !KeptByLoadAndStore(replacement)) return {};
+// Every match from `pos` on, each search going on behind the match before it.
+std::vector<Match> AllMatches(Engine& e, const Searcher& s, Pos pos) {
   std::vector<Match> matches;
+  FindState& f = e.find;
   f.FindPos = pos;
   while (const std::optional<Match> m = s.Next()) {
     matches.push_back(*m);
     f.FindPos = m->end;
   }
   f.FindPos = pos;
-  if (matches.empty()) return {};
+  return matches;
+}
+
+// The edits that replace the matches, each at its place in the text the ones before it
+// leave, and in `top` the top line the window follows them to; nothing when a matched
+// line rules the quick way out.
+std::optional<std::vector<TextEdit>> QuickEdits(Engine& e, const std::vector<Match>& matches,
+                                                std::string_view replacement, Pos& top) {
   const int growth = static_cast<int>(replacement.size()) - e.prompt.FindBuf.len;
   std::vector<TextEdit> edits;
   edits.reserve(matches.size());
-  Pos top = e.text.TopLine;  // the window follows the matches down, line by line
   for (size_t k = 0; k < matches.size();) {
     QuickLine line{e.text.LineStart(matches[k].first), matches[k].first, {}};
     top = e.FollowedTopLine(top, line.start);
@@ -434,17 +433,34 @@ std::optional<Pos> ReplaceAllAtOnce(Engine& e, const Searcher& s, Pos pos) {
       edits.push_back({at, matches[i].end - matches[i].first, replacement});
     }
   }
-  const Pos end = static_cast<Pos>(edits.back().at + replacement.size());
-  if (e.text.SpaceFor(e.text.TextEnd + std::max(0, growth * int(edits.size()))).kind !=
-      SpaceLeft::Kind::Plenty) {
-    return {};  // the warning or the end of room comes at its match, match by match
-  }
+  return edits;
+}
+
+// The replacements of every match from `pos` on, made as one change when the quick way
+// gives what match by match would; the position to go on from, or nothing (no match, or
+// match by match it is).
+std::optional<Pos> ReplaceAllAtOnce(Engine& e, const Searcher& s, Pos pos) {
+  constexpr uint8_t kQuickOptions = kFindReplace | kFindNoAsk | kFindGlobal | kFindIgnoreCase;
+  const uint8_t options = e.find.FindOptions;
+  if ((options & ~kQuickOptions) != 0 || (options & kFindGlobal) == 0) return {};
+  const std::string_view replacement(
+      reinterpret_cast<const char*>(e.prompt.ReplaceBuf.chars.data()), e.prompt.ReplaceBuf.len);
+  if (e.prompt.FindBuf.len == 0 || !KeptByLoadAndStore(replacement)) return {};
+  const std::vector<Match> matches = AllMatches(e, s, pos);
+  if (matches.empty()) return {};
+  Pos top = e.text.TopLine;
+  const std::optional<std::vector<TextEdit>> edits = QuickEdits(e, matches, replacement, top);
+  if (!edits) return {};
+  const int growth = static_cast<int>(replacement.size()) - e.prompt.FindBuf.len;
+  const int grown_end = e.text.TextEnd + std::max(0, growth * static_cast<int>(edits->size()));
+  // The warning or the end of room comes at its match, match by match.
+  if (e.text.SpaceFor(grown_end).kind != SpaceLeft::Kind::Plenty) return {};
   e.SetModified();
   e.text.TopLine = top;
-  e.text.ReplaceAll(edits, e.CursorNow());
+  e.text.ReplaceAll(*edits, e.CursorNow());
   ResyncLineStarts(e);
   e.RedrawAll();
-  return end;
+  return static_cast<Pos>(edits->back().at + replacement.size());
 }
 
 void EndAfterFailure(Engine& e, bool global) {

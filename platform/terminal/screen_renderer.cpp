@@ -361,7 +361,9 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
   if (!RowDiffers(shadow, row)) return;
   const TermCell* want = WantRow(row);
   auto begin = shadow.begin() + row * grid_columns_;
-  Row have;
+  // Made as a copy of the wanted row, which is cheaper than filling it with blanks first:
+  // only its first grid_columns_ cells are ever looked at, and those come from the shadow.
+  Row have = want_[row];
   std::copy(begin, begin + grid_columns_, have.begin());
   int first = 0;
   while (have[first] == want[first]) ++first;
@@ -371,10 +373,11 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
   Row best_row = have;
   bool found = false;
   for (int shift = 1; shift <= kMaxShift && shift < last - first + 1; ++shift) {
-    if (ShiftedBy(want, have, first, last, shift) == std::pair{false, false}) continue;
+    const std::pair<bool, bool> shifted = ShiftedBy(want, have, first, last, shift);
+    if (shifted == std::pair{false, false}) continue;
     Row trial_row = have;
     RowPlan trial{"", "", start, start};
-    if (ShiftPlan(row, want, trial_row, trial.after, first, last, shift, trial.bytes,
+    if (ShiftPlan(row, want, trial_row, trial.after, first, last, shift, shifted, trial.bytes,
                   split ? &trial : nullptr) &&
         (!found || trial.far.size() + trial.bytes.size() < plan.far.size() + plan.bytes.size())) {
       plan = std::move(trial);
@@ -532,8 +535,9 @@ std::pair<bool, bool> ScreenRenderer::ShiftedBy(const TermCell* want, const Row&
 }
 
 bool ScreenRenderer::ShiftPlan(int row, const TermCell* want, Row& have, Model& model, int first,
-                               int last, int shift, std::string& out, RowPlan* split) const {
-  const auto [right, left] = ShiftedBy(want, have, first, last, shift);
+                               int last, int shift, std::pair<bool, bool> shifted, std::string& out,
+                               RowPlan* split) const {
+  const auto [right, left] = shifted;
   if (!right && !left) return false;
   bool can_delete = !caps_.delete_character.empty() || caps_.delete_characters;
   bool can_insert = !caps_.insert_character.empty() || caps_.insert_characters ||

@@ -165,8 +165,10 @@ class ScreenRenderer {
   void BestPlan(int row, Cells& shadow, const Model& start, bool split, RowPlan& plan) const;
   std::string PlainPlan(int row, const TermCell* want, Row& have, Model& model, int from,
                         int to) const;
+  // `shifted` is ShiftedBy's answer for these cells and shift.
   bool ShiftPlan(int row, const TermCell* want, Row& have, Model& model, int first, int last,
-                 int shift, std::string& out, RowPlan* split = nullptr) const;
+                 int shift, std::pair<bool, bool> shifted, std::string& out,
+                 RowPlan* split = nullptr) const;
   std::string MoveTo(const Model& model, const TermCell* have, int row, int column) const;
   void KeepRowMove(std::string& best, const std::string& prefix, const Model& model,
                    const TermCell* have, int column) const;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/pc/pc.h"
 
@@ -12,5 +13,10 @@ namespace app {
 // Writes bytes, the unsaved notes of the file named notes, to a copy. Returns the line for
 // standard error that names it, or says that none could be written.
 std::string WriteRecoveryCopy(platform::Pc& pc, const std::string& notes, const std::string& bytes);
+
+// The hidden files that copies of the notes file named notes were being written to when
+// their process was killed (kill -9, a crash): the part of unsaved notes each holds is
+// nowhere else, so they are never removed, only named to the user.
+std::vector<std::string> CutRecoveryCopies(platform::Pc& pc, const std::string& notes);
 
 }  // namespace app

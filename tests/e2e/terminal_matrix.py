@@ -54,6 +54,7 @@ STEPS = [
 ]
 
 SGR = re.compile(r"\x1b\[([0-9;:]*)m")
+CLOCK = re.compile(r"[0-9]{2}:[0-9]{2}")
 
 
 def log(message):
@@ -128,9 +129,13 @@ def parse_capture(text, rows=25, columns=80):
         grid.append(cells[:columns])
     while len(grid) < rows:
         grid.append([(" ", (("bg", 49),))] * columns)
-    # The clock at the end of the bottom row may turn between two sessions.
-    grid[rows - 1] = [(("9" if ch.isdigit() else ch), look) if i >= 70 else (ch, look)
-                      for i, (ch, look) in enumerate(grid[rows - 1])]
+    # The clock of the bottom row (hh:mm, wherever it stands) may turn between a session
+    # and its reference: its digits count as one. A clock drawn wrong still differs.
+    bottom = grid[rows - 1]
+    for clock in CLOCK.finditer("".join(ch for ch, _ in bottom)):
+        for i in range(clock.start(), clock.end()):
+            if bottom[i][0].isdigit():
+                bottom[i] = ("9", bottom[i][1])
     return grid
 
 

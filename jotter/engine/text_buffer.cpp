@@ -278,6 +278,9 @@ void Engine::AdjustPointers(Pos p, int n, bool onto_change) {
                     &text.PrevPos1.line, &text.PrevPos2.line, &find.FindLimit,   &find.FindFrom};
   const int floor = onto_change ? p : kTextStart;
   for (Pos* t : tracked) *t = static_cast<Pos>(Adjusted(*t, p, n, floor));
+  // The status line's number belongs to the line that started there: a change before it
+  // may change how many lines come first, even where the cursor's line starts there again.
+  if (p < prompt.LineNoCache) prompt.LineNoCache = 0;
   if (host.ErrorList == nullptr) return;
   // Every entry whose tag is 1 is walked: the list ends at the first other tag.
   const int at = p - kTextStart;

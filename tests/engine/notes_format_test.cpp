@@ -130,6 +130,7 @@ TEST(NotesFormat, PlaceholdersFollowTheEdits) {
       {"BackspaceOne", "a" + e + "b" + g + "\n", "Right Right Right Right Backspace",
        "a" + e + "b\n"},
       {"OverwriteOne", "a" + e + "b" + g + "\n", "Ins Right x", "axb" + g + "\n"},
+      {"OverwriteWithTheGlyph", "a" + e + "b\n", "Ins Right \xFE", "a" + kSquareGlyph + "b\n"},
       {"TabInFront", "a" + e + "b\n", "^P ^I", "\ta" + e + "b\n"},
       {"SplitBetween", "a" + e + "b" + g + "\n", "Right Right Enter", "a" + e + "\nb" + g + "\n"},
       {"JoinLines", "a" + e + "\nb" + g + "\n", "Down Backspace", "a" + e + "b" + g + "\n"},

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "jotter/engine/editor.h"
 #include "jotter/engine/engine_state.h"
@@ -86,6 +87,8 @@ class FuzzBackend : public platform::HeadlessBackend {
     if (in_paste) mark(Kind::PasteEnd);
   }
   std::function<void(platform::BiosKey)> on_rescue;  // for tracing
+  // Whether a key that types the placeholder byte was delivered since the last ask.
+  bool TakePlaceholderByteDelivered() { return std::exchange(placeholder_byte_delivered_, false); }
   // A wait, or a long run of key tests (a loop that tests between delays), with the
   // script used up: a user would press a key.
   void WaitInput(int timeout_ms, std::vector<platform::InputEvent>& out) override {
@@ -93,6 +96,10 @@ class FuzzBackend : public platform::HeadlessBackend {
     empty_polls_ = empty && timeout_ms == 0 ? empty_polls_ + 1 : 0;
     if (empty && (timeout_ms != 0 || empty_polls_ > kEmptyPollsBeforeRescue)) Rescue();
     HeadlessBackend::WaitInput(timeout_ms, out);
+    for (const platform::InputEvent& event : out) {
+      const bool key = event.kind == platform::InputEvent::Kind::Key;
+      if (key && event.key.ascii == engine::kPlaceholder) placeholder_byte_delivered_ = true;
+    }
   }
   // Resting between key tests counts as waiting too.
   void Sleep(unsigned milliseconds) override {
@@ -120,6 +127,7 @@ class FuzzBackend : public platform::HeadlessBackend {
   int rescues_left_ = 0;
   unsigned next_rescue_ = 0;
   long rescues_ = 0;
+  bool placeholder_byte_delivered_ = false;
 };
 
 // Thrown out of the idle hook when a check fails during an edit call.
@@ -199,12 +207,27 @@ bool ShownAsPlaceholder(const std::string& character) {
 // The placeholders a model of the text expects, by offset: those no key has touched.
 using PlaceholderModel = std::map<size_t, std::string>;
 
+// Where a stretch of keys typed over the text ran, when one of them typed the placeholder
+// byte: over a placeholder, that key leaves the byte as it was but the character is gone.
+struct OverwriteSpan {
+  size_t from;    // the cursor before the keys, in the text before them
+  size_t cursor;  // the cursor after them, in the text after them
+};
+
+// The whole lines of text that hold [from, to] (to included).
+std::pair<size_t, size_t> LinesAround(const std::string& text, size_t from, size_t to) {
+  const size_t start = from == 0 ? 0 : text.rfind('\n', from - 1);
+  const size_t end = text.find('\n', to);
+  return {start == std::string::npos ? 0 : start + 1, end == std::string::npos ? text.size() : end};
+}
+
 // Follows one change of the text from `before` to `after` (found as their common start
 // and end): a placeholder before the change keeps its offset, one behind it moves with
 // the end, and one inside it (or where the change could lie, among equal bytes) is
-// touched and no longer expected.
-void FollowChange(PlaceholderModel& model, const std::string& before, const std::string& after) {
-  if (model.empty() || before == after) return;
+// touched and no longer expected; so is one on the lines a span of typing over ran.
+void FollowChange(PlaceholderModel& model, const std::string& before, const std::string& after,
+                  const std::optional<OverwriteSpan>& span) {
+  if (model.empty() || (before == after && !span)) return;
   const size_t shorter = std::min(before.size(), after.size());
   size_t head = 0;
   while (head < shorter && before[head] == after[head]) ++head;
@@ -218,9 +241,21 @@ void FollowChange(PlaceholderModel& model, const std::string& before, const std:
     sure_head = shorter - tail;
     sure_tail = shorter - head;
   }
-  PlaceholderModel next;
   const long shift = static_cast<long>(after.size()) - static_cast<long>(before.size());
+  std::pair<size_t, size_t> typed_over{1, 0};  // none
+  if (span) {
+    // The cursor after the keys, where it was in the text before them.
+    size_t cursor = span->cursor;
+    if (cursor >= after.size() - sure_tail) {
+      cursor = static_cast<size_t>(static_cast<long>(cursor) - shift);
+    } else if (cursor > sure_head) {
+      cursor = before.size() - sure_tail;
+    }
+    typed_over = LinesAround(before, std::min(span->from, cursor), std::max(span->from, cursor));
+  }
+  PlaceholderModel next;
   for (const auto& [offset, original] : model) {
+    if (offset >= typed_over.first && offset <= typed_over.second) continue;
     if (offset < sure_head) {
       next.emplace(offset, original);
     } else if (offset >= before.size() - sure_tail) {
@@ -311,7 +346,9 @@ class Runner {
   // The format episodes' placeholders: the text as the keys left it (the line being
   // edited included), and the check of a file just saved.
   std::string TextNow();
-  void FollowText(const std::string& now);
+  // The text and the cursor's offset in it now; the cursor where the keys left it.
+  void FollowText(const std::string& now, size_t cursor);
+  size_t CursorNow();
   void CheckSavedFormat(bool modified);
   std::string HostText() const {
     return std::string(reinterpret_cast<const char*>(record_.TextPtr), record_.TextLength);
@@ -365,6 +402,11 @@ class Runner {
   PlaceholderModel placeholders_, saved_placeholders_;
   std::string followed_text_;
   size_t followed_pending_ = 0;
+  // Where the cursor was then, whether the keys typed over the text, and whether keys
+  // typing over it delivered the placeholder byte and are still being read.
+  size_t followed_cursor_ = 0;
+  bool followed_overwrite_ = false;
+  bool typing_over_placeholder_byte_ = false;
 };
 
 bool Runner::Start() {
@@ -406,6 +448,7 @@ bool Runner::Start() {
     }
     saved_placeholders_ = placeholders_;
     followed_text_ = file_text_;
+    followed_cursor_ = record_.CursorOffset;
   }
   // The host's error list: tag 1, position, number, a sixth byte of 1; then tag 0.
   for (size_t i = 0; i < episode_.errors.size(); ++i) {
@@ -442,6 +485,7 @@ void Runner::ApplyHostChange(const Call& call) {
     // The text is the file's again.
     placeholders_ = saved_placeholders_;
     followed_text_ = file_text_;
+    followed_cursor_ = record_.CursorOffset;
   }
   if (call.window) {
     record_.WinLeft = static_cast<uint8_t>(call.window->x1 - 1);
@@ -558,7 +602,7 @@ void Runner::HookCheck() {
   // The text changes only with a key read: follow it when the keys waiting changed.
   if (episode_.formats && backend_->PendingScript() != followed_pending_) {
     followed_pending_ = backend_->PendingScript();
-    FollowText(TextNow());
+    FollowText(TextNow(), CursorNow());
   }
   // The message of a split starts the prompt line (clipped to the window).
   static const std::string kSplitMessage = "Line too long - CR inserted";
@@ -651,7 +695,7 @@ void Runner::CheckRecord(const char* when) {
 // The checks after an edit call that ended normally, in order; a new mode of the
 // fuzzer adds its own here.
 void Runner::CheckAfterCall(int exit_code) {
-  if (episode_.formats) FollowText(HostText());
+  if (episode_.formats) FollowText(HostText(), record_.CursorOffset);
   Expect(exit_code >= -1 && exit_code <= 6, "exit",
          [&] { return std::string("exit code " + std::to_string(exit_code)); });
   CheckRecord("after the call");
@@ -825,14 +869,30 @@ std::string Runner::TextNow() {
   return now.append(t + e.text.CurLine + e.line.LineTextLen - 1, t + end);
 }
 
-void Runner::FollowText(const std::string& now) {
-  FollowChange(placeholders_, followed_text_, now);
+size_t Runner::CursorNow() {
+  engine::Engine& e = E();
+  if (!e.line.LineLoaded) return e.text.CurLine - kTextStart;
+  return e.CursorTextPos() - kTextStart;
+}
+
+void Runner::FollowText(const std::string& now, size_t cursor) {
+  const bool overwrite = (E().host.ModeFlags & engine::kModeInsert) == 0;
+  if (backend_->TakePlaceholderByteDelivered() && (overwrite || followed_overwrite_)) {
+    typing_over_placeholder_byte_ = true;
+  }
+  std::optional<OverwriteSpan> span;
+  if (typing_over_placeholder_byte_) span = OverwriteSpan{followed_cursor_, cursor};
+  FollowChange(placeholders_, followed_text_, now, span);
+  // A paste's keys are read after the poll that delivered them.
+  if (!in_call_ || !pc_->InPaste()) typing_over_placeholder_byte_ = false;
   followed_text_ = now;
+  followed_cursor_ = cursor;
+  followed_overwrite_ = overwrite;
 }
 
 void Runner::CheckSavedFormat(bool modified) {
   if (!episode_.formats || !modified) return;  // an unmodified text writes the file as it was
-  FollowText(HostText());
+  FollowText(HostText(), record_.CursorOffset);
   saved_placeholders_ = placeholders_;
   const std::string file = ReadWholeFile(engine::EditorFileName(record_));
   const auto chars = FileCharacters(file);

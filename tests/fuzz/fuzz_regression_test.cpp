@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "jotter/engine/editor.h"
 #include "jotter/engine/installation_area.h"
 #include "tests/fuzz/fuzz_host.h"
 #include "tests/fuzz/key_generator.h"
@@ -709,6 +710,38 @@ const FoundFault kFixedFaults[] = {
                 {.keys =
                      fuzz::ParseKeys("^Q F Enter L Enter PasteBegin Enter xFE PasteEnd ^U t")}}},
      true},
+    // Typing the placeholder byte over a placeholder in overwrite mode replaces its
+    // character with the glyph, as typing any key over it does; the fuzzer's model took
+    // the unchanged byte for a character no key touched (seeds 424242, 55501 and 8675309
+    // in formats mode).
+    {"PlaceholderByteTypedOverAPlaceholder",
+     {.text = "a\342\200\223b\n",
+      .formats = true,
+      .calls = {{.keys = ParseKeys("")}, {.keys = ParseKeys("Ins a xFE b")}}}},
+    {"PlaceholderBytePastedOverAPlaceholder",
+     {.buffer_size = 65504,
+      .text =
+          "\314\201\317\200sx\302\275\342\200\230\303\274\342\202\254kjj\342\202\254xwhgwvb\nfwa"
+          "\317\200r\nfmyv4w\303\237nyqymjlyy\342\226\221pt\342\226\221zqe\302\275\302\275\360\237"
+          "\230\200e fmx\342\200\235dg\303\251\303\237gs fgrjlg\n\011b\302\275(c\342\226\221 "
+          "\342\200\231xoe "
+          "\342\202\254ym\342\200\234wm\342\234\223brl\342\200\223mfo\303\237njog\342\226\240fj\nfo"
+          "o a\342\200\223zrhp oxvp\303\237 dgjo\342\226\240\314\201\303\237t\342\200\230  "
+          "fsyevpo\303\237\303\237v e\317\200i \303\261\342\202\254bejd v\360\237\230\200t jq\n",
+      .formats = true,
+      .window = {10, 6, 70, 16},
+      .calls = {{.keys = ParseKeys("")},
+                {.keys = ParseKeys("^V ^Y")},
+                {.keys =
+                     ParseKeys("PasteBegin Enter Enter Tab r l xFE m f o xE1 n j o g xFE f j")}}}},
+    // Lines broken in front of the cursor's line with the status line held back by keys
+    // typed ahead: the cursor's line then started where the number shown was counted for
+    // a line further up, and the old number stayed (seed 8675309, episode 965, formats).
+    {"LinesInsertedAboveTheCountedLine",
+     {.text = "ab\ncd\nef\ngh\n",
+      .calls = {{.keys = ParseKeys(""), .toggle_modes = engine::kModeResume},
+                {.keys = ParseKeys("Home Enter N a Enter")},
+                {.keys = ParseKeys("^Q k Enter Enter Enter")}}}},
 };
 
 // A new fault found goes here, disabled, until it is fixed.

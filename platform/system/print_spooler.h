@@ -15,4 +15,8 @@ bool SpoolerReady();
 // standard input as UTF-8. False when the job could not be handed over whole.
 bool SpoolJob(const std::vector<uint8_t>& bytes);
 
+// How long one print (the ready test, or a job) may take: QV_PRINT_TIMEOUT seconds when
+// it is a whole number above 0, else 30.
+long PrintTimeLimitSeconds();
+
 }  // namespace platform

@@ -837,6 +837,57 @@ TEST(TerminalRenderer, RowsThatMovedAreMovedByTheTerminal) {
   }
 }
 
+// Where moving rows and drawing them anew cost nearly the same, the choice is pinned: a
+// block of short lines moves up one row (as the window scrolls), and the move is taken
+// only once it saves a quarter of the redraw by the guess, so just below that the redraw
+// is sent even where it is a few bytes dearer (3 rows of 6 cells: 30 bytes, a move 26).
+TEST(TerminalRenderer, AMoveOfRowsIsTakenOnlyWhereItClearlySaves) {
+  const struct {
+    int rows, length;
+    bool moved;
+    size_t bytes;
+  } cases[] = {
+      {3, 6, false, 30}, {3, 7, true, 27},  {4, 2, false, 22},
+      {4, 3, true, 23},  {5, 1, false, 21}, {5, 2, true, 22},
+  };
+  for (const auto& c : cases) {
+    // Row r shows the letters from first + r on, length of them.
+    auto lines = [&](Screen& screen, int first) {
+      for (int r = 0; r < c.rows; ++r) {
+        std::string text(80, ' ');
+        for (int i = 0; i < c.length; ++i) text[i] = static_cast<char>('a' + (first + r + i) % 26);
+        screen.Text(8 + r, 0, text, 0x07);
+      }
+    };
+    // The bytes that bring the terminal from the first lines to the moved ones.
+    auto update = [&](const TerminalCaps& caps, ModelTerminal& term, Screen& screen) {
+      ScreenRenderer renderer(caps);
+      renderer.Resize(25, 80);
+      lines(screen, 0);
+      term.Apply(renderer.Render(screen.image));
+      lines(screen, 1);
+      const std::string bytes = renderer.Render(screen.image);
+      term.Apply(bytes);
+      return bytes;
+    };
+    const std::string what =
+        std::to_string(c.rows) + " rows of " + std::to_string(c.length) + " cells";
+    ModelTerminal term(25, 80), plain_term(25, 80);
+    Screen screen, plain_screen;
+    const std::string bytes = update(AnsiCaps(), term, screen);
+    ExpectShows(term, screen, 25, 80, 16, what);
+    EXPECT_EQ(bytes.find("\x1b[M") != std::string::npos, c.moved) << what << ": " << Escaped(bytes);
+    EXPECT_EQ(bytes.size(), c.bytes) << what << ": " << Escaped(bytes);
+    const std::string redraw =
+        update(WithoutRowMoves(AnsiCaps(), true, true), plain_term, plain_screen);
+    if (c.moved) {
+      EXPECT_LT(bytes.size(), redraw.size()) << what;
+    } else {
+      EXPECT_EQ(bytes, redraw) << what;
+    }
+  }
+}
+
 // Random editing of the screen, the way the programs change it: typing and deleting in
 // rows, cells and runs in new attributes, cursor moves, mode changes.
 TEST(TerminalRenderer, TerminalAlwaysShowsTheScreen) {

@@ -15,7 +15,7 @@ constexpr long kMostFileBytesPerTextByte = 4;
 constexpr long kByteOrderMarkBytes = 3;
 
 std::string WithCtrlZ(std::string bytes, const TextFormat& format) {
-  if (format.ctrl_z) bytes += static_cast<char>(kCtrlZ);
+  if (WritesCtrlZ(format, bytes)) bytes += static_cast<char>(kCtrlZ);
   return bytes;
 }
 
@@ -25,22 +25,28 @@ bool Engine::MayHoldFile(long size, uint16_t capacity) {
   return size <= kMostFileBytesPerTextByte * (capacity + 1L) + kByteOrderMarkBytes;
 }
 
-bool Engine::TakeNotesFile(std::string_view file, uint16_t capacity, uint16_t& length) {
-  const size_t kept = TextBytesBeforeCtrlZ(file);
-  const TextFormat format = DetectFormat(file.substr(0, kept), kept < file.size());
+bool Engine::TakeNotesFile(std::string_view file, uint16_t capacity, uint16_t& length,
+                           bool code_page) {
+  const FileText split = SplitFile(file, code_page);
+  const TextFormat& format = split.format;
+  const std::string_view bytes = file.substr(0, split.length);
   // A DOS file keeps its own limit: one byte over the capacity only for its final ^Z.
   const long size = static_cast<long>(file.size());
   if (format.IsDos() && (size > capacity + 1L || (size > capacity && file.back() != kCtrlZ))) {
+    notes.refused_text_size = static_cast<long>(bytes.size());
     return false;
   }
-  const EngineForm form = ToEngineForm(file.substr(0, kept), format);
-  if (form.text.size() > capacity) return false;
+  const EngineForm form = ToEngineForm(bytes, format);
+  if (form.text.size() > capacity) {
+    notes.refused_text_size = static_cast<long>(form.text.size());
+    return false;
+  }
   uint8_t* start = T() + kTextStart;
   std::copy(form.text.begin(), form.text.end(), start);
   length = static_cast<uint16_t>(form.text.size());
   start[length] = 0;
   notes.format = format;
-  notes.image = WithCtrlZ(std::string(file.substr(0, kept)), format);
+  notes.image = WithCtrlZ(std::string(bytes), format);
   notes.image_valid = true;
   notes.placeholders.Reset(form.placeholders, kTextStart);
   notes.notice = NotesFileState::LoadNotice{form.placeholders.size(), format.mixed_line_ends};
@@ -67,8 +73,10 @@ std::string Engine::FileBytes(Pos from, Pos to, const std::vector<Placeholder>& 
 std::string Engine::NotesFileBytes(uint16_t length, bool modified) const {
   if (!modified && notes.image_valid) return notes.image;
   const Pos end = static_cast<Pos>(kTextStart + length);
+  const auto* bytes = reinterpret_cast<const char*>(text.buffer.data());
+  const std::string_view stored(bytes + kTextStart, length);
   return FileBytes(kTextStart, end, notes.placeholders.Within(kTextStart, end),
-                   notes.format.ctrl_z);
+                   WritesCtrlZ(notes.format, stored));
 }
 
 void Engine::NotesSaved(std::string bytes) {

@@ -160,9 +160,10 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The text as the notes file format gives it back: cut at the first ^Z in the last 512
-// bytes of the saved file (the text and its ^Z).
-std::string ReloadModel(const std::string& text) {
+// The text as the notes file format gives it back: in a DOS file cut at the first ^Z
+// in the last 512 bytes of the saved file (the text and its ^Z); else whole.
+std::string ReloadModel(const std::string& text, const engine::TextFormat& format) {
+  if (!format.IsDos()) return text;
   const size_t size = text.size() + 1;
   const size_t from = size > 512 ? size - 512 : 0;
   const size_t cut = text.find('\x1A', from);
@@ -477,6 +478,8 @@ void Runner::ApplyHostChange(const Call& call) {
       return;
     }
     CheckSavedFormat(modified);
+    // As the jotter host remembers it: a code page 437 file stays one.
+    if (engine::EditorCodePageText(record_)) engine::EditorExpectCodePage(record_);
     result = engine::EditorLoadFile(record_, engine::EditorFileName(record_));
     if (Expect(result == engine::kLoadDone, "load",
                [&] { return std::string("reload gave " + std::to_string(result)); }))
@@ -723,7 +726,8 @@ void Runner::CheckAfterHangup() {
   const auto* bytes = reinterpret_cast<const uint8_t*>(image.data());
   Expect(!format.IsDos() || image.empty() || LoneLineEnd(bytes, image.size() - 1) < 0, "hangup",
          [&] { return std::string("the image to save after the hang-up has a lone CR or LF"); });
-  Expect(unstored || !format.IsDos() || image == HostText() + '\x1A', "hangup", [&] {
+  const bool engine_form = format.IsDos() && format.IsEngineForm();
+  Expect(unstored || !engine_form || image == HostText() + '\x1A', "hangup", [&] {
     return std::string("the image to save after the hang-up is not the text and its ^Z");
   });
   if (fault_.empty() && !unstored) CheckSaveAndReload();
@@ -839,6 +843,7 @@ void Runner::CheckSaveAndReload() {
   CheckSavedFormat(modified);
   Expect(!engine::EditorModified(record_), "save",
          [&] { return std::string("the text is still modified after a save"); });
+  if (engine::EditorCodePageText(record_)) engine::EditorExpectCodePage(checker_);
   const int loaded = engine::EditorLoadFile(checker_, engine::EditorFileName(record_));
   if (Expect(loaded == engine::kLoadDone, "reload", [&] {
         return std::string("loading the saved file gave " + std::to_string(loaded));
@@ -846,7 +851,7 @@ void Runner::CheckSaveAndReload() {
     return;
   }
   const std::string back(reinterpret_cast<const char*>(checker_.TextPtr), checker_.TextLength);
-  const std::string model = ReloadModel(text);
+  const std::string model = ReloadModel(text, E().notes.format);
   Expect(back == model, "reload", [&] {
     return std::string("the saved file loads as " + std::to_string(back.size()) +
                        " bytes, expected " + std::to_string(model.size()));

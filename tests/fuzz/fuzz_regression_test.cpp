@@ -734,6 +734,13 @@ const FoundFault kFixedFaults[] = {
                 {.keys = ParseKeys("^V ^Y")},
                 {.keys =
                      ParseKeys("PasteBegin Enter Enter Tab r l xFE m f o xE1 n j o g xFE f j")}}}},
+    // Two typed code page 437 characters whose bytes happen to form a UTF-8 character
+    // (DB AA, D6 BE) were saved as those bytes and loaded again as one character: a new
+    // file is UTF-8 now (seed 4711, episode 4212), and a code page 437 file that the
+    // host knows as one is read as one again (seed 8675309, episode 512).
+    {"TypedBytesReloadedAsUtf8", {.calls = {{.keys = ParseKeys("xDB xAA")}}}},
+    {"TypedBytesInACodePageFileReloadedAsUtf8",
+     {.text = "\377", .calls = {{.keys = ParseKeys("^Y xD6 xBE")}}}},
     // Lines broken in front of the cursor's line with the status line held back by keys
     // typed ahead: the cursor's line then started where the number shown was counted for
     // a line further up, and the old number stayed (seed 8675309, episode 965, formats).
@@ -755,10 +762,6 @@ const std::vector<FoundFault> kOpenFaults = {
                 {.keys = ParseKeys("^C")},
                 {.keys = ParseKeys("x ^K ^T")},
                 {.keys = ParseKeys("^K P Ctrl-Enter End ^V Space Up")}}}},
-    // Two typed code page 437 characters whose bytes happen to form a UTF-8 character
-    // (DB AA) are saved as those bytes and loaded again as one character (seed 4711,
-    // episode 4212).
-    {"TypedBytesReloadedAsUtf8", {.calls = {{.keys = ParseKeys("xDB xAA")}}}},
     // In overwrite mode a line's placeholder is typed over and a placeholder byte typed
     // behind it; after Undo and Redo until the bell the saved file lacks a character no
     // key touched (seed 24, episode 312 with placeholders and the undo round trip).

@@ -224,10 +224,25 @@ std::pair<size_t, size_t> LinesAround(const std::string& text, size_t from, size
   return {start == std::string::npos ? 0 : start + 1, end == std::string::npos ? text.size() : end};
 }
 
+// The bytes next to a change may have come from inside it: where the change took out
+// (or put in) a stretch that begins (or ends) with the same bytes as those beside it,
+// the common start (or end) runs into the stretch, and a placeholder byte there may be
+// another character's. Whether the bytes [from, to) of `text` stand again within
+// `reach` bytes after (ahead) or before them in `in`, shifted by at least one.
+bool MayHaveShifted(const std::string& text, size_t from, size_t to, const std::string& in,
+                    size_t reach, bool ahead) {
+  const std::string_view needle = std::string_view(text).substr(from, to - from);
+  const size_t start = ahead ? from + 1 : (from > reach ? from - reach : 0);
+  const size_t end = ahead ? std::min(in.size(), to + reach) : std::min(in.size(), to - 1);
+  if (start >= end || end - start < needle.size()) return false;
+  return std::string_view(in).substr(start, end - start).find(needle) != std::string_view::npos;
+}
+
 // Follows one change of the text from `before` to `after` (found as their common start
 // and end): a placeholder before the change keeps its offset, one behind it moves with
-// the end, and one inside it (or where the change could lie, among equal bytes) is
-// touched and no longer expected; so is one on the lines a span of typing over ran.
+// the end, and one inside it (or where the change could lie, among equal bytes, or
+// where the bytes beside it could have come from within it) is touched and no longer
+// expected; so is one on the lines a span of typing over ran.
 void FollowChange(PlaceholderModel& model, const std::string& before, const std::string& after,
                   const std::optional<OverwriteSpan>& span) {
   if (model.empty() || (before == after && !span)) return;
@@ -256,13 +271,30 @@ void FollowChange(PlaceholderModel& model, const std::string& before, const std:
     }
     typed_over = LinesAround(before, std::min(span->from, cursor), std::max(span->from, cursor));
   }
+  const size_t before_end = before.size() - sure_tail, after_end = after.size() - sure_tail;
+  const size_t removed = before_end - sure_head, inserted = after_end - sure_head;
+  // Placeholders this close to the change are checked for a shifted explanation.
+  constexpr size_t kNear = 256;
+  auto shifted_at_head = [&](size_t offset) {
+    if (sure_head - offset > kNear) return false;
+    return MayHaveShifted(before, offset, sure_head, before, removed, true) ||
+           MayHaveShifted(before, offset, sure_head, after, inserted, true);
+  };
+  auto shifted_at_tail = [&](size_t offset) {
+    if (offset - before_end >= kNear) return false;
+    const size_t length = offset + 1 - before_end;
+    return MayHaveShifted(before, before_end, offset + 1, before, removed, false) ||
+           MayHaveShifted(after, after_end, after_end + length, after, inserted, false);
+  };
   PlaceholderModel next;
   for (const auto& [offset, original] : model) {
     if (offset >= typed_over.first && offset <= typed_over.second) continue;
     if (offset < sure_head) {
-      next.emplace(offset, original);
-    } else if (offset >= before.size() - sure_tail) {
-      next.emplace(static_cast<size_t>(static_cast<long>(offset) + shift), original);
+      if (!shifted_at_head(offset)) next.emplace(offset, original);
+    } else if (offset >= before_end) {
+      if (!shifted_at_tail(offset)) {
+        next.emplace(static_cast<size_t>(static_cast<long>(offset) + shift), original);
+      }
     }
   }
   model = std::move(next);

@@ -719,8 +719,7 @@ const FoundFault kFixedFaults[] = {
       .formats = true,
       .calls = {{.keys = ParseKeys("")}, {.keys = ParseKeys("Ins a xFE b")}}}},
     {"PlaceholderBytePastedOverAPlaceholder",
-     {.buffer_size = 65504,
-      .text =
+     {.text =
           "\314\201\317\200sx\302\275\342\200\230\303\274\342\202\254kjj\342\202\254xwhgwvb\nfwa"
           "\317\200r\nfmyv4w\303\237nyqymjlyy\342\226\221pt\342\226\221zqe\302\275\302\275\360\237"
           "\230\200e fmx\342\200\235dg\303\251\303\237gs fgrjlg\n\011b\302\275(c\342\226\221 "
@@ -729,7 +728,6 @@ const FoundFault kFixedFaults[] = {
           "o a\342\200\223zrhp oxvp\303\237 dgjo\342\226\240\314\201\303\237t\342\200\230  "
           "fsyevpo\303\237\303\237v e\317\200i \303\261\342\202\254bejd v\360\237\230\200t jq\n",
       .formats = true,
-      .window = {10, 6, 70, 16},
       .calls = {{.keys = ParseKeys("")},
                 {.keys = ParseKeys("^V ^Y")},
                 {.keys =
@@ -749,6 +747,60 @@ const FoundFault kFixedFaults[] = {
       .calls = {{.keys = ParseKeys(""), .toggle_modes = engine::kModeResume},
                 {.keys = ParseKeys("Home Enter N a Enter")},
                 {.keys = ParseKeys("^Q k Enter Enter Enter")}}}},
+    // A line deleted in front of one that begins with the same placeholder byte, and a
+    // block moved in front of a placeholder that begins with one: the common start of
+    // the texts ran into the next line (or the block), and the fuzzer's model took that
+    // line's character for the deleted one's (seeds 20270105 and 777001, formats mode).
+    {"LineDeletedBeforeOneThatBeginsAlike",
+     {.text = "\342\200\230osoqu wats\344\270\255\n sao\342\200\230 lyux\317\200sjp "
+              "h\360\237\230\200\303\274\342\200\234vltv\342\200\231hv\303\251hV 8dzafhg\n  a  "
+              "go\302\240vz dotscev\n dnfbtd hg\342\200\231lxmbPn\342\200\223rm qdg fa\342\202\254 "
+              "e\342\200\230\342\200\234\342\200\242\342\200\234brh\342\226\240k "
+              "\303\237yubjh\342\226\240 n\314\201k "
+              "\nneg\342\200\235fkyuyxao\342\200\223#\302\243ls\342\226\221\303\251tga lzg d m g "
+              "n\nxv jbwpy\303\261 ag v\303\237q\342\226\240 "
+              "qeg\342\206\222p\303\261uh\342\234\223esfdgfus\342\206\222piweq\303\261rgcizwfdjeui "
+              "\342\234\223ej "
+              "\342\200\242\n\342\206\222nthdsre\342\202\254\303\237niz}"
+              "z\303\261gm\342\234\223n\342\200\231\344\270\255nd a\302\275sgcieemkb bwwm "
+              "r\342\200\242gr\n\342\200\231myvghc\342\226\240zucepaj\303\261f "
+              "rql\342\200\235u\342\234\223\314\201\342\202\254jn\302\243\342\202\254y\303\237\303"
+              "\251 \n",
+      .formats = true,
+      .calls =
+          {
+              {.keys = ParseKeys("")},
+              {.keys = ParseKeys("^Q A Space b Enter Enter Enter ^Y ^Y")},
+          }}},
+    {"BlockMovedInFrontOfAPlaceholder",
+     {.text =
+          "\314\201m\n "
+          "nx\342\200\234ragafhmp\342\234\223cthe\342\234\223jxz\303\251ekt\342\200\242xb\342\200"
+          "\235yb\342\200\224sak n \342\200\242y\342\200\242 "
+          "xju\360\237\230\200oa\342\200\235rph\342\226\240bh\344\270\255g\303\261n\nww\314\201\342"
+          "\234\223 f\342\200\223\317\200p\303\251\342\234\223 vsh \342\200\235w ocqkxfmq "
+          "g\303\237atzx\342\200\234hzf\303\237czb\n\342\200\242t\342\200\230bkadf\302\275e\n\342"
+          "\226\221 ubvfaco ewk qay\342\202\254ld "
+          "oxfb\344\270\255x\342\226\221j\342\226\240\342\200\224rch\342\200\234\303\251qymaggjc "
+          "n\344\270\255 \302\243o\302\240jum \342\200\234xnu\ng "
+          "\342\200\230nb\342\200\242\302\243qx\303\246\314\201f\342\200\234\303\261fujt\342\206"
+          "\222xuou\342\200\234\342\200\223P j\302\240x agwp \342\234\223etiw be "
+          "\342\200\223zx\ndu\nmocytldl\302\275cffsokf zxmyrwtEon "
+          "\342\202\254ia\344\270\255f\342\200\230p\342\226\240 ttp\342\202\254v vb\n\342\234\223 "
+          "i\342\234\223xvw ei\303\274\342\200\235d\342\200\234yr\n shgwtqlje\303\246\314\201 \n",
+      .formats = true,
+      .calls =
+          {
+              {.keys = ParseKeys(""), .cursor_offset = 144},
+              {.keys = ParseKeys("Ctrl-Right Enter 4 b Space 2 h j j c P Enter"),
+               .window = fuzz::Window{58, 13, 59, 22}},
+              {.keys = ParseKeys("Enter Enter Enter Enter Enter"), .toggle_modes = 0x01},
+              {.keys = ParseKeys("Enter N Tab ^W ^Q E ^X")},
+              {.keys = ParseKeys("^Q")},
+              {.keys = ParseKeys("Down")},
+              {.keys = ParseKeys("F8")},
+              {.keys = ParseKeys("^F ^K ^V")},
+          }}},
 };
 
 // A new fault found goes here, disabled, until it is fixed.

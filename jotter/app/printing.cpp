@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "jotter/app/reporting.h"
 #include "jotter/engine/text_format.h"
 #include "platform/toolkit/toolkit.h"
 #include "platform/toolkit/window.h"
@@ -65,7 +66,7 @@ void PrintNotes(platform::Pc& pc, const std::string& path) {
   }
   std::vector<uint8_t> bytes;
   if (!ReadFile(pc, path, bytes)) {
-    ShowBox(pc, " Cannot print: unable to read " + path + " ", false);
+    ShowBox(pc, " Cannot print: unable to read " + PrintableName(path) + " ", false);
     return;
   }
   const std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());

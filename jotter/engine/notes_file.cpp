@@ -48,7 +48,7 @@ bool Engine::TakeNotesFile(std::string_view file, uint16_t capacity, uint16_t& l
   notes.format = format;
   notes.image = WithCtrlZ(std::string(bytes), format);
   notes.image_valid = true;
-  notes.placeholders.Reset(form.placeholders, kTextStart);
+  text.placeholders.Reset(form.placeholders, kTextStart);
   notes.notice = NotesFileState::LoadNotice{form.placeholders.size(), format.mixed_line_ends};
   return true;
 }
@@ -57,7 +57,7 @@ void Engine::TakeNewNotesFile() {
   notes.format = TextFormat{};
   notes.image = WithCtrlZ("", notes.format);
   notes.image_valid = true;
-  notes.placeholders.Clear();
+  text.placeholders.Clear();
   notes.notice = NotesFileState::LoadNotice{};
 }
 
@@ -73,9 +73,8 @@ std::string Engine::FileBytes(Pos from, Pos to, const std::vector<Placeholder>& 
 std::string Engine::NotesFileBytes(uint16_t length, bool modified) const {
   if (!modified && notes.image_valid) return notes.image;
   const Pos end = static_cast<Pos>(kTextStart + length);
-  const auto* bytes = reinterpret_cast<const char*>(text.buffer.data());
-  const std::string_view stored(bytes + kTextStart, length);
-  return FileBytes(kTextStart, end, notes.placeholders.Within(kTextStart, end),
+  const std::string_view stored = text.Bytes(kTextStart, end);
+  return FileBytes(kTextStart, end, text.placeholders.Within(kTextStart, end),
                    WritesCtrlZ(notes.format, stored));
 }
 

@@ -122,7 +122,7 @@ void DrawCells(Engine& e, int first, int column) {
   int cell = first;
   for (; column <= last && cell < end && cell < kLineCells; ++cell, ++column) {
     const uint8_t b = e.line.LB[cell];
-    const bool placeholder = e.notes.placeholders.CellCarries(cell, e.text.CurLine, b);
+    const bool placeholder = e.text.placeholders.CellCarries(cell, e.text.CurLine, b);
     e.SelectAttr(CellSel(e, inside(cell), placeholder));
     if (b == kFiller || b == kTab) {
       SetCell(e, column, ' ', e.video.CurAttr);
@@ -287,7 +287,7 @@ Pos Engine::DrawTextRow(Pos p) {
       line_ended = true;
       break;
     }
-    const bool placeholder = b == kPlaceholder && notes.placeholders.At(p) != nullptr;
+    const bool placeholder = b == kPlaceholder && text.placeholders.At(p) != nullptr;
     SelectAttr(CellSel(*this, inside(p), placeholder));
     if (b == kTab) {
       const int next = (col / 8 + 1) * 8;

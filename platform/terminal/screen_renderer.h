@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -64,6 +65,10 @@ struct TerminalCaps {
   bool blink = true;
 };
 
+// The glyphs that a repeat may follow: printable ASCII, the one case every terminal
+// that has the repeat carries out alike.
+constexpr bool Repeatable(char32_t glyph) { return glyph >= 0x20 && glyph < 0x7F; }
+
 // An ANSI/xterm terminal with 16 colours, for a terminal without a description.
 TerminalCaps AnsiCaps();
 
@@ -96,6 +101,9 @@ class ScreenRenderer {
  public:
   static constexpr int kMaxShift = 8;  // longest shift done by insert/delete-character
   static constexpr const char* kSizeNotice = "Please make the terminal at least 80 x 25";
+  // The size request in the longest form that fits a terminal this wide (shorter forms
+  // keep the numbers; from 20 columns on one always fits whole).
+  static std::string_view SizeNotice(int columns);
 
   explicit ScreenRenderer(TerminalCaps caps);
 
@@ -169,6 +177,8 @@ class ScreenRenderer {
                 std::string& out) const;
   bool RepeatRun(int row, const TermCell* want, Row& have, Model& model, int first, int last,
                  std::string& out) const;
+  // Whether a run of the cell can be sent shorter than cell by cell (repeated or erased).
+  bool RunShortens(const TermCell& cell) const;
   // Moving rows (screen_renderer_rows.cpp).
   bool CanMoveRows(bool up) const;
   bool CanScrollRegion(bool up) const;

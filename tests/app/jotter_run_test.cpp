@@ -168,6 +168,9 @@ TEST_F(RunTest, LoadFailuresEndWithTheirReasonOnRow25) {
   };
   const Case cases[] = {
       {"missing directory", [] {}, "nodir/x.qvn", "Illegal file name *: No such file or directory"},
+      {"a link into a missing directory",
+       [this] { std::filesystem::create_symlink("nodir/x.qvn", Path("link.qvn")); }, "link.qvn",
+       "Illegal file name *: No such file or directory"},
       {"a directory", [this] { std::filesystem::create_directory(Path("d.qvn")); }, "d.qvn",
        "* is a directory"},
       {"no read permission", [this] { backend.faults().fail_open = true; }, "n.qvn",
@@ -217,6 +220,16 @@ TEST_F(RunTest, LoadFailuresEndWithTheirReasonOnRow25) {
   EXPECT_TRUE(std::filesystem::is_directory(Path("d.qvn")));  // the name check left it alone
   EXPECT_FALSE(Exists("nodir"));
   EXPECT_EQ(ReadFile("bin.qvn").size(), 6u);  // nothing written
+}
+
+// A link to a file not there yet is a name a save can use: the save makes the file.
+TEST_F(RunTest, ALinkToAMissingFileIsSavedThrough) {
+  std::filesystem::create_directory(Path("elsewhere"));
+  std::filesystem::create_symlink("elsewhere/n.qvn", Path("link.qvn"));
+  backend.Keys("x F10");
+  EXPECT_EQ(Run({"/QV", "link.qvn"}), 0);
+  EXPECT_EQ(ReadFile("elsewhere/n.qvn"), "x\x1A");
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("link.qvn")));
 }
 
 // Each failure shows its message with the system's reason and waits for a key; the old

@@ -45,12 +45,16 @@ rc="$(e2e_wait_exit)"
 [[ "$rc" == 0 ]] && e2e_pass "N keeps the other's save, F9 leaves" || e2e_fail "exit code $rc"
 e2e_same_bytes "the second jotter's save stands" <(printf 'Bshared\r\n\x1a') "$two/notes.qvn"
 
-# --- The recovery copy has the notes' mode (0600 for notes not yet saved).
+# --- The recovery copy has the notes' mode without execute bits (0600 for notes not yet
+# saved).
 copies="$E2E_SCRATCH/copies"
 mkdir -p "$copies"
 printf 'private\r\n' >"$copies/notes.qvn"
 chmod 600 "$copies/notes.qvn"
-for notes in notes.qvn fresh.qvn; do
+printf 'shared\r\n' >"$copies/exec.qvn"
+chmod 755 "$copies/exec.qvn"
+declare -A copy_mode=([notes.qvn]=600 [fresh.qvn]=600 [exec.qvn]=644)
+for notes in notes.qvn fresh.qvn exec.qvn; do
   e2e_start "cd '$copies' && umask 022 && HOME='$copies' '$program' /QV $notes 2>/dev/null"
   e2e_wait_for "Line 1" || e2e_fail "$notes: did not start"
   e2e_send_text "x"
@@ -58,7 +62,8 @@ for notes in notes.qvn fresh.qvn; do
   kill -HUP "$(e2e_program_pid)"
   e2e_wait_exit >/dev/null
   mode="$(stat -c %a "$copies/$notes.save" 2>&1)"
-  [[ "$mode" == 600 ]] && e2e_pass "$notes: recovery copy mode 600" || e2e_fail "$notes: mode $mode"
+  [[ "$mode" == "${copy_mode[$notes]}" ]] && e2e_pass "$notes: recovery copy mode $mode" ||
+    e2e_fail "$notes: mode $mode, not ${copy_mode[$notes]}"
 done
 
 # --- kill -9 during saves, again and again: each round types and saves in a burst and is

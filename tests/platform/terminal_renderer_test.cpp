@@ -2,7 +2,8 @@
 // xterm, tmux, screen and the Linux console do (insert and delete act up to the right
 // margin, a scroll region confines line feeds, reverse index and insert/delete line and
 // homes the cursor, blanks take the current background or the default one, DECSC saves
-// the pen, repeat repeats the glyph just written). Whatever the renderer sends, the
+// the pen, repeat repeats the glyph just written if it is ASCII, as tmux has it, and
+// does nothing otherwise). Whatever the renderer sends, the
 // model must end up showing the emulated screen exactly.
 #include <gtest/gtest.h>
 
@@ -65,9 +66,9 @@ class ModelTerminal {
   }
   size_t Step(const std::string& s, size_t i) {
     auto b = static_cast<uint8_t>(s[i]);
-    const bool after_glyph = last_was_glyph_;
-    last_was_glyph_ = false;
-    if (b == 0x1B) return Escape(s, i, after_glyph);
+    const bool after_ascii = last_was_ascii_;
+    last_was_ascii_ = false;
+    if (b == 0x1B) return Escape(s, i, after_ascii);
     if (b == '\b') {
       column = std::max(0, column - 1);
       wrap_ = false;
@@ -92,7 +93,7 @@ class ModelTerminal {
     for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<uint8_t>(s[i + k]) & 0x3F);
     Put(cp);
     last_glyph_ = cp;
-    last_was_glyph_ = true;
+    last_was_ascii_ = cp < 0x7F;
     return i + length;
   }
   void Put(char32_t cp) {
@@ -146,7 +147,7 @@ class ModelTerminal {
         ADD_FAILURE() << "SGR " << v;
     }
   }
-  size_t Escape(const std::string& s, size_t i, bool after_glyph) {
+  size_t Escape(const std::string& s, size_t i, bool after_ascii) {
     char kind = s[i + 1];
     if (kind == 'M') {  // reverse index
       if (row == top_) {
@@ -233,8 +234,9 @@ class ModelTerminal {
           cells_[Index(row, c)] = Blank();
         break;
       case 'b':
-        EXPECT_TRUE(after_glyph) << "repeat after something else than a glyph";
-        for (int k = 0; k < n; ++k) Put(last_glyph_);
+        if (after_ascii) {
+          for (int k = 0; k < n; ++k) Put(last_glyph_);
+        }
         break;
       case 'S':
       case 'T':
@@ -288,7 +290,7 @@ class ModelTerminal {
   std::array<int, 2> saved_{0, 0};
   bool wrap_ = false, insert_ = false;
   char32_t last_glyph_ = U' ';
-  bool last_was_glyph_ = false;
+  bool last_was_ascii_ = false;
 };
 
 std::string Escaped(const std::string& s) {
@@ -460,6 +462,32 @@ TEST(TerminalRenderer, DeletingInALongLineUsesDeleteCharacter) {
   EXPECT_LE(out.size(), 24u);
 }
 
+// Runs of one cell: an ASCII run is repeated, a run of any other glyph (a frame's line,
+// accented letters) is written out, since some terminals repeat only after ASCII.
+TEST(TerminalRenderer, RepeatsOnlyAfterAsciiGlyphs) {
+  struct {
+    const char* what;
+    uint8_t glyph;  // code page 437
+    bool repeated;
+  } const cases[] = {
+      {"ASCII dashes", '-', true},  {"box-drawing line", 0xC4, false},
+      {"double line", 0xCD, false}, {"accented letter", 0x82, false},
+      {"shade", 0xB1, false},
+  };
+  for (const auto& c : cases) {
+    ScreenRenderer renderer(AnsiCaps());
+    ModelTerminal term(25, 80);
+    Screen screen;
+    term.Apply(renderer.Render(screen.image));
+    screen.Text(3, 10, std::string(40, static_cast<char>(c.glyph)), 0x1E);
+    screen.Text(4, 10, std::string(10, static_cast<char>(c.glyph)), 0x07);
+    const std::string out = renderer.Render(screen.image);
+    term.Apply(out);
+    ExpectShows(term, screen, 25, 80, 16, c.what);
+    EXPECT_EQ(out.find('b') != std::string::npos, c.repeated) << c.what << ": " << Escaped(out);
+  }
+}
+
 // Between rows the cursor goes up or down in its column and then along the row when that
 // is shorter than an absolute move.
 TEST(TerminalRenderer, MovesBetweenRowsAreRelativeWhenShorter) {
@@ -573,6 +601,31 @@ TEST(TerminalRenderer, SmallTerminalShowsWhatFitsAndANotice) {
   ModelTerminal big(25, 80);
   big.Apply(renderer.Render(screen.image));
   ExpectShows(big, screen, 25, 80, 16, "after resize");
+}
+
+// A narrow terminal gets the request whole in a shorter form, its numbers kept, on the
+// last row, without the terminal scrolling.
+TEST(TerminalRenderer, SizeNoticeFitsNarrowTerminals) {
+  const struct {
+    int columns;
+    std::string notice;
+  } cases[] = {
+      {79, "Please make the terminal at least 80 x 25"},
+      {40, "Make the terminal at least 80 x 25"},
+      {20, "Need 80 x 25 or more"},
+  };
+  for (const auto& c : cases) {
+    ScreenRenderer renderer(AnsiCaps());
+    renderer.Resize(10, c.columns);
+    ModelTerminal term(10, c.columns);
+    EditorScreen screen;
+    term.Apply(renderer.Render(screen.image));
+    std::string shown;
+    for (int column = 0; column < c.columns; ++column) AppendUtf8(shown, term.At(9, column).glyph);
+    EXPECT_EQ(shown, c.notice + std::string(c.columns - c.notice.size(), ' ')) << c.columns;
+    EXPECT_TRUE(term.At(9, 0).pen.reverse) << c.columns;
+    EXPECT_FALSE(term.scrolled) << c.columns;
+  }
 }
 
 // At the right margin: a delete leaves a blank in the current background there, and

@@ -1,9 +1,11 @@
 // The notes file in its own format: its bytes turned into the engine's text at load, and
 // the text turned back into the file's bytes at save. A save of an unmodified text
-// writes the file as it was loaded (or last saved), so looking at a file never changes it.
+// writes the file as it was loaded (or last saved), so looking at a file never changes it;
+// a save of an edited one writes the lines the edits left alone as they were.
 #include <algorithm>
 
 #include "jotter/engine/engine_state.h"
+#include "jotter/engine/loaded_lines.h"
 
 namespace engine {
 
@@ -70,12 +72,37 @@ std::string Engine::FileBytes(Pos from, Pos to, const std::vector<Placeholder>& 
   return out;
 }
 
+namespace {
+
+// The text as a save writes it, in the engine's form: each line left as it was loaded
+// keeps the blanks at its end that storing it dropped, and a file that ended with a line
+// end still does, unless it is a DOS file (which keeps its form); the placeholders'
+// offsets follow.
+std::string SavedForm(const NotesFileState& notes, std::string_view stored,
+                      std::vector<Placeholder>& placeholders) {
+  if (!notes.image_valid) return std::string(stored);
+  const std::string_view image = notes.image;
+  const FileText loaded = SplitFile(image, notes.format.encoding == Encoding::Cp437);
+  const std::string_view loaded_text = image.substr(0, loaded.length);
+  std::string out =
+      WithLoadedBlanks(stored, ToEngineForm(loaded_text, notes.format).text, placeholders);
+  const bool ended_with_line_end = loaded_text.ends_with('\n') || loaded_text.ends_with('\r');
+  if (!notes.format.IsDos() && ended_with_line_end && !out.empty() && !out.ends_with("\r\n")) {
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string Engine::NotesFileBytes(uint16_t length, bool modified) const {
   if (!modified && notes.image_valid) return notes.image;
   const Pos end = static_cast<Pos>(kTextStart + length);
-  const std::string_view stored = text.Bytes(kTextStart, end);
-  return FileBytes(kTextStart, end, text.placeholders.Within(kTextStart, end),
-                   WritesCtrlZ(notes.format, stored));
+  std::vector<Placeholder> placeholders = text.placeholders.Within(kTextStart, end);
+  const std::string form = SavedForm(notes, text.Bytes(kTextStart, end), placeholders);
+  std::string out = ToFileForm(form, placeholders, notes.format);
+  if (WritesCtrlZ(notes.format, form)) out += static_cast<char>(kCtrlZ);
+  return out;
 }
 
 void Engine::NotesSaved(std::string bytes) {

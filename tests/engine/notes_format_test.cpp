@@ -157,6 +157,36 @@ TEST(NotesFormat, TypedCodePageCharactersComeBackAsTyped) {
   }
 }
 
+// A save after an edit writes the lines the user left alone as they were loaded, with
+// the blanks at their ends that walking through them took off the text; a file that
+// ended with a line end still does after typing on its last line, and a DOS file keeps
+// its own end.
+TEST(NotesFormat, UntouchedLinesComeBackByteForByte) {
+  const std::string e = kEuro;
+  struct Case {
+    const char* name;
+    std::string file, keys, saved;
+  };
+  const Case cases[] = {
+      {"WalkedThroughEditElsewhere", "one   \ntwo  \nthree\n", "Down Down End x",
+       "one   \ntwo  \nthreex\n"},
+      {"TheEditedLineLosesThem", "one   \ntwo  \nthree\n", "Down End x Down",
+       "one   \ntwox\nthree\n"},
+      {"ALineDeletedBetween", "one  \ndel\ntwo \n", "Down ^Y", "one  \ntwo \n"},
+      {"ALineAddedBetween", "one  \ntwo \n", "Down Enter Up x", "one  \nx\ntwo \n"},
+      {"PlaceholderBehindGivenBackBlanks", e + " \n" + e + "\n", "Esc Down End x Up",
+       e + " \n" + e + "x\n"},
+      {"CrOnly", "a \rb\r", "Down End x", "a \rbx\r"},
+      {"FinalLineEndAfterTypingOnTheLastLine", "one\ntwo\n", "Ctrl-End x", "one\ntwo\nx\n"},
+      {"Utf8FinalLineEnd", kEAcute + "\r\n", "Ctrl-End x", kEAcute + "\r\nx\r\n"},
+      {"DosKeepsItsEnd", "one  \r\ntwo\r\n", "Ctrl-End x", "one  \r\ntwo\r\nx\x1A"},
+  };
+  for (const Case& c : cases) {
+    EngineHost h;
+    EXPECT_EQ(SavedAfter(h, c.file, c.keys), c.saved) << c.name;
+  }
+}
+
 TEST_F(EngineTest, UnmodifiedSaveKeepsWhatTheCursorTookOffLineEnds) {
   // Visiting a line drops its trailing blanks from the text, which is no edit.
   EXPECT_EQ(SavedAfter(host, "one  \ntwo\t\n", "Down Down"), "one  \ntwo\t\n");
@@ -192,7 +222,8 @@ TEST(NotesFormat, PlaceholdersFollowTheEdits) {
       {"ReplaceAround", "a" + e + "a" + g + "\n", "^Q A a Enter z z Enter G N Enter",
        "zz" + e + "zz" + g + "\n"},
       // Undo and redo put back whole stretches: a placeholder they did not change stays.
-      {"UndoTyping", "a" + e + "b \n", "x y ^U", "a" + e + "b\n"},
+      // Undone, the line is as it was loaded, blank and all.
+      {"UndoTyping", "a" + e + "b \n", "x y ^U", "a" + e + "b \n"},
       {"UndoRestoredLine", "a" + e + "b \nc\n", "x ^Q L ^U", "xa" + e + "b\nc\n"},
       {"UndoDeletedLine", "a" + e + "\nb" + g + "\n", "^Y ^U", "a" + e + "\nb" + g + "\n"},
       {"RedoAfterUndo", "a" + e + "\nb\n", "Down x ^U ^Q U", "a" + e + "\nxb\n"},

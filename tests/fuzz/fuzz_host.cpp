@@ -199,6 +199,25 @@ std::optional<std::vector<std::string>> FileCharacters(const std::string& file) 
   return chars;
 }
 
+// For each character (as FileCharacters lists them, a line end as its bytes and an
+// empty entry, or one byte each), its index among those that are no blank ending a
+// line; -1 for such a blank.
+std::vector<long> IndexWithoutEndBlanks(const std::vector<std::string>& chars) {
+  std::vector<long> index(chars.size(), -1);
+  auto line_end = [](const std::string& c) { return !c.empty() && (c[0] == '\r' || c[0] == '\n'); };
+  bool ends_line = true;  // seen from the end: only blanks lie between here and a line end
+  for (size_t at = chars.size(); at-- > 0;) {
+    if (chars[at] == " " && ends_line) continue;
+    ends_line = line_end(chars[at]) || (chars[at].empty() && ends_line);
+    index[at] = 0;
+  }
+  long next = 0;
+  for (long& i : index) {
+    if (i == 0) i = next++;
+  }
+  return index;
+}
+
 // A character the code page lacks (or shows only as a control byte's glyph).
 bool ShownAsPlaceholder(const std::string& character) {
   if (character.size() < 2) return false;
@@ -884,7 +903,12 @@ void Runner::CheckSaveAndReload() {
   }
   const std::string back(reinterpret_cast<const char*>(checker_.TextPtr), checker_.TextLength);
   const std::string model = ReloadModel(text, E().notes.format);
-  Expect(back == model, "reload", [&] {
+  // A save gives untouched lines their end blanks back, and a file that is not DOS text
+  // keeps its final line end.
+  const std::string back_lines = WithoutTrailingBlanks(back);
+  const std::string model_lines = WithoutTrailingBlanks(model);
+  const bool line_end_kept = !E().notes.format.IsDos() && back_lines == model_lines + "\r\n";
+  Expect(back_lines == model_lines || line_end_kept, "reload", [&] {
     return std::string("the saved file loads as " + std::to_string(back.size()) +
                        " bytes, expected " + std::to_string(model.size()));
   });
@@ -941,8 +965,19 @@ void Runner::CheckSavedFormat(bool modified) {
       })) {
     return;
   }
+  // The file may hold blanks at line ends that the text lost: compare without them.
+  std::vector<std::string> text_chars;
+  for (char c : HostText()) text_chars.emplace_back(1, c);
+  const std::vector<long> in_text = IndexWithoutEndBlanks(text_chars);
+  const std::vector<long> in_file = chars ? IndexWithoutEndBlanks(*chars) : std::vector<long>{};
+  std::vector<size_t> file_offset_of;  // by index without end blanks
+  for (size_t at = 0; at < in_file.size(); ++at) {
+    if (in_file[at] >= 0) file_offset_of.push_back(at);
+  }
   for (const auto& [offset, original] : placeholders_) {
-    const bool kept = chars && offset < chars->size() && (*chars)[offset] == original;
+    const long index = offset < in_text.size() ? in_text[offset] : -1;
+    const bool kept = index >= 0 && static_cast<size_t>(index) < file_offset_of.size() &&
+                      (*chars)[file_offset_of[static_cast<size_t>(index)]] == original;
     if (Expect(kept, "placeholder", [&, offset = offset] {
           return "the character at offset " + std::to_string(offset) + " (" +
                  std::to_string(original.size()) +

@@ -81,7 +81,7 @@ bool Save(Jotter& j) {
 bool SaveAndPrint(Jotter& j) {
   // The file as saved: the typed name may lack the default extension. Printed only when
   // the file on disk holds what the user sees.
-  if (SaveIfModified(j)) PrintNotes(j.pc, j.notes.Name());
+  if (SaveIfModified(j)) PrintNotes(j.pc, j.notes.Name(), engine::EditorCodePageText(j.record));
   return false;
 }
 

@@ -59,7 +59,7 @@ void PrintLines(platform::Pc& pc, std::string_view text) {
 
 }  // namespace
 
-void PrintNotes(platform::Pc& pc, const std::string& path) {
+void PrintNotes(platform::Pc& pc, const std::string& path, bool code_page) {
   if (!toolkit::PrinterReady(pc)) {
     ShowBox(pc, " Printer not ready.. ", true);
     return;
@@ -70,7 +70,7 @@ void PrintNotes(platform::Pc& pc, const std::string& path) {
     return;
   }
   const std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  const engine::FileText text = engine::SplitFile(file);
+  const engine::FileText text = engine::SplitFile(file, code_page);
   PrintLines(pc, engine::ToEngineForm(file.substr(0, text.length), text.format).text);
   PrintBytes(pc, "\f\r\n");
   if (!pc.PrinterCommit()) ShowBox(pc, " The printer did not accept the notes ", false);

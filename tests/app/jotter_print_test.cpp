@@ -27,12 +27,7 @@ TEST_F(PrintTest, EachFileIsPrintedAsTheEditorReadsIt) {
   EXPECT_EQ(Run({"/QV", "u.qvn"}), 0);
   EXPECT_EQ(Printed(), "caf\x82\r\n\x1Aok\r\n\f\r\n");
 
-  WriteFile("c.qvn", "caf\x82\r\n");
-  backend.Keys("End Backspace");
-  backend.Type("\xD6\xBE");
-  backend.Keys("F3 F9");
-  EXPECT_EQ(Run({"/QV", "c.qvn"}), 0);
-  EXPECT_EQ(ReadFile("c.qvn"), "caf\xD6\xBE\r\n\x1A");
+  EXPECT_EQ(TypeUtf8LikeBytesInACodePageFile("c.qvn", "F3 F9"), "caf\xD6\xBE\r\n\x1A");
   EXPECT_EQ(Printed().substr(Printed().size() - 10), "caf\xD6\xBE\r\n\f\r\n");
 }
 

@@ -336,12 +336,7 @@ TEST_F(ResumeTest, ACodePage437FileStaysOneWhereTypingMadeItValidUtf8) {
     EXPECT_EQ(Run({"/QV", "cp.qvn"}), 0);
     return ReadFile("cp.qvn");
   };
-  WriteFile("cp.qvn", "caf\x82\r\n");
-  backend.Keys("End Backspace");
-  backend.Type("\xD6\xBE");
-  backend.Keys("F10");
-  ASSERT_EQ(Run({"/QV", "cp.qvn"}), 0);
-  ASSERT_EQ(ReadFile("cp.qvn"), "caf\xD6\xBE\r\n\x1A");
+  ASSERT_EQ(TypeUtf8LikeBytesInACodePageFile("cp.qvn", "F10"), "caf\xD6\xBE\r\n\x1A");
   EXPECT_EQ(type_e_acute("End"), "caf\xD6\xBE\x82\r\n\x1A");
   // A file changed since it was written is read by its bytes again (and the load says
   // that a character shows as a placeholder).

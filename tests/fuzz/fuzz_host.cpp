@@ -218,6 +218,23 @@ std::vector<long> IndexWithoutEndBlanks(const std::vector<std::string>& chars) {
   return index;
 }
 
+// Each byte of a text as a character of its own, as IndexWithoutEndBlanks takes them.
+std::vector<std::string> ByteCharacters(const std::string& text) {
+  std::vector<std::string> chars;
+  for (char c : text) chars.emplace_back(1, c);
+  return chars;
+}
+
+// The offsets, among those of `chars`, of the characters that are no blank ending a line.
+std::vector<size_t> OffsetsWithoutEndBlanks(const std::vector<std::string>& chars) {
+  const std::vector<long> index = IndexWithoutEndBlanks(chars);
+  std::vector<size_t> offsets;
+  for (size_t at = 0; at < index.size(); ++at) {
+    if (index[at] >= 0) offsets.push_back(at);
+  }
+  return offsets;
+}
+
 // A character the code page lacks (or shows only as a control byte's glyph).
 bool ShownAsPlaceholder(const std::string& character) {
   if (character.size() < 2) return false;
@@ -228,6 +245,22 @@ bool ShownAsPlaceholder(const std::string& character) {
 
 // The placeholders a model of the text expects, by offset: those no key has touched.
 using PlaceholderModel = std::map<size_t, std::string>;
+
+// The placeholders of the text `from` at the same characters of `to`, which differs from
+// it only by blanks that end lines (a save gives them back) and a final line end.
+PlaceholderModel AcrossEndBlanks(const PlaceholderModel& model, const std::string& from,
+                                 const std::string& to) {
+  const std::vector<long> in_from = IndexWithoutEndBlanks(ByteCharacters(from));
+  const std::vector<size_t> to_offsets = OffsetsWithoutEndBlanks(ByteCharacters(to));
+  PlaceholderModel moved;
+  for (const auto& [offset, original] : model) {
+    const long index = offset < in_from.size() ? in_from[offset] : -1;
+    if (index >= 0 && static_cast<size_t>(index) < to_offsets.size()) {
+      moved.emplace(to_offsets[static_cast<size_t>(index)], original);
+    }
+  }
+  return moved;
+}
 
 // Where a stretch of keys typed over the text ran, when one of them typed the placeholder
 // byte: over a placeholder, that key leaves the byte as it was but the character is gone.
@@ -454,6 +487,7 @@ class Runner {
   // Format episodes: the placeholders no key has touched, in the text now and in the
   // file as last written; the text they were last followed to.
   PlaceholderModel placeholders_, saved_placeholders_;
+  std::string saved_placeholders_text_;  // the text whose offsets saved_placeholders_ gives
   std::string followed_text_;
   size_t followed_pending_ = 0;
   // Where the cursor was then, whether the keys typed over the text, and whether keys
@@ -502,6 +536,7 @@ bool Runner::Start() {
       if (ShownAsPlaceholder((*chars)[offset])) placeholders_.emplace(offset, (*chars)[offset]);
     }
     saved_placeholders_ = placeholders_;
+    saved_placeholders_text_ = file_text_;
     followed_text_ = file_text_;
     followed_cursor_ = record_.CursorOffset;
   }
@@ -539,8 +574,8 @@ void Runner::ApplyHostChange(const Call& call) {
     if (HostText() != before) start_text_ = HostText();  // the history starts anew
     file_text_ = HostText();
     Saved();
-    // The text is the file's again.
-    placeholders_ = saved_placeholders_;
+    // The text is the file's again, which may give lines their end blanks back.
+    placeholders_ = AcrossEndBlanks(saved_placeholders_, saved_placeholders_text_, HostText());
     followed_text_ = file_text_;
     followed_cursor_ = record_.CursorOffset;
   }
@@ -958,6 +993,7 @@ void Runner::CheckSavedFormat(bool modified) {
   if (!episode_.formats || !modified) return;  // an unmodified text writes the file as it was
   FollowText(HostText(), record_.CursorOffset);
   saved_placeholders_ = placeholders_;
+  saved_placeholders_text_ = HostText();
   const std::string file = ReadWholeFile(engine::EditorFileName(record_));
   const auto chars = FileCharacters(file);
   if (E().notes.format.encoding == engine::Encoding::Utf8 && Expect(chars.has_value(), "utf8", [&] {
@@ -966,14 +1002,9 @@ void Runner::CheckSavedFormat(bool modified) {
     return;
   }
   // The file may hold blanks at line ends that the text lost: compare without them.
-  std::vector<std::string> text_chars;
-  for (char c : HostText()) text_chars.emplace_back(1, c);
-  const std::vector<long> in_text = IndexWithoutEndBlanks(text_chars);
-  const std::vector<long> in_file = chars ? IndexWithoutEndBlanks(*chars) : std::vector<long>{};
-  std::vector<size_t> file_offset_of;  // by index without end blanks
-  for (size_t at = 0; at < in_file.size(); ++at) {
-    if (in_file[at] >= 0) file_offset_of.push_back(at);
-  }
+  const std::vector<long> in_text = IndexWithoutEndBlanks(ByteCharacters(HostText()));
+  const std::vector<size_t> file_offset_of =
+      chars ? OffsetsWithoutEndBlanks(*chars) : std::vector<size_t>{};
   for (const auto& [offset, original] : placeholders_) {
     const long index = offset < in_text.size() ? in_text[offset] : -1;
     const bool kept = index >= 0 && static_cast<size_t>(index) < file_offset_of.size() &&

@@ -801,6 +801,46 @@ const FoundFault kFixedFaults[] = {
               {.keys = ParseKeys("F8")},
               {.keys = ParseKeys("^F ^K ^V")},
           }}},
+    // A save gives the lines the edits left alone their end blanks back, and a reload
+    // then holds them: the fuzzer's model kept the placeholders at the offsets of the text
+    // without them (seed 20270105, episode 93, and seed 777001, episode 104, formats).
+    {"PlaceholdersBehindBlanksASaveGaveBack",
+     {.text =
+          "\342\200\223z "
+          "x\342\206\222iwb\342\206\222\302\240\342\206\222\342\200\230tqokfribtwto\342\226\221c z "
+          "i \303\261 uj\317\200 p\n\342\226\240 zpyyv\303\261 \302\243dzja "
+          "k\303\251mvxjne\303\274v d\303\274m\342\226\240\342\200\234 a  \303\261b "
+          "eo<ztg#muise\natd\303\274bd "
+          "\342\200\224r\342\200\224\033qw\naqnsb\360\237\230\200bsu\302\275jiedrpkxp\342\202\254"
+          "\303\246\314\201\342\200\230\314\201 n\342\202\254v\360\237\230\200 "
+          "favhr\342\226\240nea m] ie\nqtm\011\302\240ghu\360\237\230\200m\303\274xywi "
+          "\342\200\242\342\202\2541lm ikdkzvmtsykj\022mvv\342\226\240Wual "
+          "hj\342\226\221\342\200\223brttg\n\302\243\342\200\231\303\261\342\226\221 "
+          "eacjz\342\234\223>q\011\342\226\221.p\302\275ni\nmy dg cg  \303\246\314\201w\nz klw  "
+          "y\303\261f\314\201\342\200\224\342\226\221\302\275\302\275zFm\344\270\255\344\270\255x  "
+          "ewhuj\342\226\221 \nfqava\342\202\254 v\342\226\240k \342\200\223pol\342\200\235v  "
+          "hxbh\303\237\317\200  hh\n k\344\270\255psmfr\303\261y\342\202\254s "
+          "bqjj\314\201\344\270\255czz\303\246\314\201\342\200\223 bxzem\303\246\314\201trozpfmn "
+          "iwirx\303\237t yujuoy\n\342\226\221l\nt in\317\200 \342\200\230dwwabcam "
+          "ntcj\342\206\222\302\240al\360\237\230\200sldb\302\275\342\202\254g\342\206\222 "
+          "\nssbbpa\342\200\224tjmia l\360\237\230\200yaaa\317\200x\342\200\230uvxu x "
+          "ds\342\206\222\344\270\255pt ha sbnimqhksycpto\nryisf\303\274i t tn\303\274z\314\201s "
+          "y\342\200\231hnz\342\200\242w \342\200\224fq\317\200oshlkx s cwsu "
+          "W\342\226\221\342\200\235psvqfa\ngao\011zvk c:z "
+          "xzqok\342\226\240\344\270\255\342\234\223fr\342\202\2549 px\342\200\230j "
+          "\ndnnzhk\342\200\224nnmz\303\274\303\246\314\201w\342\234\223ywpk\ns\317\200h "
+          "\342\202\254 n oo ljxsvkcim\342\202\254c pn\n dp\303\251 z\342\202\254iVzwd\n\n "
+          "Gudli\342\200\242\342\200\235fzsrr\nq \302\240\342\200\242fkvwttd klejswtfpvd\302\275hw "
+          "zkuq p\302\243l\314\201vkt\nk\342\226\221pfv u\342\200\224\342\206\222ehvalt "
+          "whkqytgq\342\200\231zjl\342\226\240\n",
+      .formats = true,
+      .calls =
+          {
+              {.keys = ParseKeys("")},
+              {.keys = ParseKeys("^Q A z Enter Enter 8")},
+              {.keys = ParseKeys("^L")},
+              {.keys = ParseKeys(""), .reload = true},
+          }}},
 };
 
 // A new fault found goes here, disabled, until it is fixed.

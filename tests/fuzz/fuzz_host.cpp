@@ -276,6 +276,11 @@ std::pair<size_t, size_t> LinesAround(const std::string& text, size_t from, size
   return {start == std::string::npos ? 0 : start + 1, end == std::string::npos ? text.size() : end};
 }
 
+// Where a change lies in the text after it: [begin, end).
+struct ChangedRange {
+  size_t begin = 0, end = 0;
+};
+
 // The bytes next to a change may have come from inside it: where the change took out
 // (or put in) a stretch that begins (or ends) with the same bytes as those beside it,
 // the common start (or end) runs into the stretch, and a placeholder byte there may be
@@ -295,9 +300,9 @@ bool MayHaveShifted(const std::string& text, size_t from, size_t to, const std::
 // the end, and one inside it (or where the change could lie, among equal bytes, or
 // where the bytes beside it could have come from within it) is touched and no longer
 // expected; so is one on the lines a span of typing over ran.
-void FollowChange(PlaceholderModel& model, const std::string& before, const std::string& after,
-                  const std::optional<OverwriteSpan>& span) {
-  if (model.empty() || (before == after && !span)) return;
+ChangedRange FollowChange(PlaceholderModel& model, const std::string& before,
+                          const std::string& after, const std::optional<OverwriteSpan>& span) {
+  if (model.empty() || (before == after && !span)) return {};
   const size_t shorter = std::min(before.size(), after.size());
   size_t head = 0;
   while (head < shorter && before[head] == after[head]) ++head;
@@ -350,6 +355,25 @@ void FollowChange(PlaceholderModel& model, const std::string& before, const std:
     }
   }
   model = std::move(next);
+  return {sure_head, after.size() - sure_tail};
+}
+
+// Several keys seen as one change (a paste): a placeholder byte typed among them can
+// stand where the common start or end of the two texts puts an old one, which the keys
+// overwrote. The keys wrote only from the cursor's line on (a line end in overwrite mode
+// goes to the start of the line; on the last line, of the same line) up to the cursor
+// (or, had it gone back, anywhere behind): what lies there is no longer expected.
+void ForgetWhatKeysCouldWrite(PlaceholderModel& model, const std::string& after,
+                              ChangedRange changed, size_t cursor_before, size_t cursor_after) {
+  size_t begin = std::min({cursor_before, cursor_after, changed.begin, after.size()});
+  while (begin > 0 && after[begin - 1] != '\n') --begin;
+  size_t end = after.size();
+  if (cursor_after >= cursor_before) {
+    end = std::min(std::max(cursor_after, changed.end), after.size());
+    while (end < after.size() && after[end] != '\n') ++end;
+  }
+  std::erase_if(model,
+                [&](const auto& entry) { return entry.first >= begin && entry.first < end; });
 }
 
 std::string Hex(unsigned value) {
@@ -433,9 +457,11 @@ class Runner {
   // The format episodes' placeholders: the text as the keys left it (the line being
   // edited included), and the check of a file just saved.
   std::string TextNow();
-  // The text and the cursor's offset in it now; the cursor where the keys left it.
-  void FollowText(const std::string& now, size_t cursor);
-  size_t CursorNow();
+  // The text and the cursor's offset in it now; several_keys: the change came from more
+  // than one key, seen at once.
+  void FollowText(const std::string& now, size_t cursor, bool several_keys = false);
+  size_t CursorInTextNow();
+  bool SeveralKeysSinceFollow() const { return pending_at_follow_ > backend_->PendingScript() + 1; }
   void CheckSavedFormat(bool modified);
   std::string HostText() const {
     return std::string(reinterpret_cast<const char*>(record_.TextPtr), record_.TextLength);
@@ -493,6 +519,7 @@ class Runner {
   // Where the cursor was then, whether the keys typed over the text, and whether keys
   // typing over it delivered the placeholder byte and are still being read.
   size_t followed_cursor_ = 0;
+  size_t pending_at_follow_ = 0;  // the script's length when the keys before were all read
   bool followed_overwrite_ = false;
   bool typing_over_placeholder_byte_ = false;
 };
@@ -613,6 +640,7 @@ bool Runner::RunCall(const Call& call) {
   PaintOutside(*pc_, record_);
   if (options_.trace) std::printf("  call %d: %s\n", call_index_, FormatKeys(call.keys).c_str());
   backend_->Script(call.keys);
+  pending_at_follow_ = backend_->PendingScript();
   backend_->StartCall();
   const long rescues_before = backend_->rescues();
   call_start_end_ = static_cast<Pos>(kTextStart + record_.TextLength + 1);
@@ -694,7 +722,9 @@ void Runner::HookCheck() {
   // The text changes only with a key read: follow it when the keys waiting changed.
   if (episode_.formats && backend_->PendingScript() != followed_pending_) {
     followed_pending_ = backend_->PendingScript();
-    FollowText(TextNow(), CursorNow());
+    FollowText(TextNow(), CursorInTextNow(), SeveralKeysSinceFollow());
+    // Keys delivered but not yet read still belong to the next change.
+    if (!pc_->KeyWaiting()) pending_at_follow_ = followed_pending_;
   }
   // The message of a split starts the prompt line (clipped to the window).
   static const std::string kSplitMessage = "Line too long - CR inserted";
@@ -787,7 +817,7 @@ void Runner::CheckRecord(const char* when) {
 // The checks after an edit call that ended normally, in order; a new mode of the
 // fuzzer adds its own here.
 void Runner::CheckAfterCall(int exit_code) {
-  if (episode_.formats) FollowText(HostText(), record_.CursorOffset);
+  if (episode_.formats) FollowText(HostText(), record_.CursorOffset, SeveralKeysSinceFollow());
   Expect(exit_code >= -1 && exit_code <= 6, "exit",
          [&] { return std::string("exit code " + std::to_string(exit_code)); });
   CheckRecord("after the call");
@@ -968,20 +998,25 @@ std::string Runner::TextNow() {
   return now.append(t + e.text.CurLine + e.line.LineTextLen - 1, t + end);
 }
 
-size_t Runner::CursorNow() {
+size_t Runner::CursorInTextNow() {
   engine::Engine& e = E();
   if (!e.line.LineLoaded) return e.text.CurLine - kTextStart;
-  return e.CursorTextPos() - kTextStart;
+  int count = 0;
+  e.LBToText(std::min<int>(e.line.Cursor, e.LastNonBlank() + 1), &count);
+  return static_cast<size_t>(e.text.CurLine - kTextStart + count);
 }
 
-void Runner::FollowText(const std::string& now, size_t cursor) {
+void Runner::FollowText(const std::string& now, size_t cursor, bool several_keys) {
   const bool overwrite = (E().host.ModeFlags & engine::kModeInsert) == 0;
   if (backend_->TakePlaceholderByteDelivered() && (overwrite || followed_overwrite_)) {
     typing_over_placeholder_byte_ = true;
   }
   std::optional<OverwriteSpan> span;
   if (typing_over_placeholder_byte_) span = OverwriteSpan{followed_cursor_, cursor};
-  FollowChange(placeholders_, followed_text_, now, span);
+  const ChangedRange changed = FollowChange(placeholders_, followed_text_, now, span);
+  if (several_keys && followed_text_ != now) {
+    ForgetWhatKeysCouldWrite(placeholders_, now, changed, followed_cursor_, cursor);
+  }
   // A paste's keys are read after the poll that delivered them.
   if (!in_call_ || !pc_->InPaste()) typing_over_placeholder_byte_ = false;
   followed_text_ = now;

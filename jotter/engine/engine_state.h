@@ -372,7 +372,7 @@ class Engine {
   // The key sequence being matched (KeySeq) at the start of the prompt line, control
   // codes as ^ and a letter; PrefixShown counts its cells even while output is off.
   void ShowPrefix();
-  bool PollKey();
+  bool PollKey(bool only_waiting = false);
   uint8_t ReadKey();
   bool KeyAvailable();
   uint8_t GetKey();

@@ -38,7 +38,7 @@ TEXT = ("Box row: " + "\u2500" * 40 + "\r\n" + "Accents: éèêëàâäçùûü�
         "".join("line %02d of the notes\r\n" % i for i in range(1, 31)))
 WINDOW_ROWS = 8  # text rows of the editor's window at its opening size
 STEP_SECONDS = 30  # the longest a step may take to show its end on a loaded machine
-QUIET_READS = 3  # equal reads of the screen, 80 ms apart, that show a step is done
+QUIET_SECONDS = 0.25  # how long the screen stays the same once a step is done
 TMUX_ATTEMPTS = 5
 
 # The steps: keys (tmux key names, or ("text", ...) for literal text), then a text that
@@ -200,24 +200,24 @@ class TmuxSession:
 
 
 def settle(read, step, done_text):
-    """Waits for the step's text, then for the screen to stay the same for QUIET_READS
-    reads in a row. The waits are long: on a loaded machine (a whole parallel test run)
-    a program may take seconds to start or to save; a step that never ends is an error of
-    its own, named as such."""
+    """Waits for the step's text, then until the screen has not changed for QUIET_SECONDS
+    (a loaded machine may pause a program between two updates). The waits are long: on a
+    loaded machine (a whole parallel test run) a program may take seconds to start or to
+    save; a step that never ends is an error of its own, named as such."""
     deadline = time.monotonic() + STEP_SECONDS
     while done_text not in read()[0]:
         if time.monotonic() > deadline:
             raise RuntimeError("%s: %r not shown after %d s" % (step, done_text, STEP_SECONDS))
         time.sleep(0.03)
-    previous, same = read(), 1
-    while same < QUIET_READS:
-        time.sleep(0.08)
-        current = read()
-        same = same + 1 if current == previous else 1
-        previous = current
+    current, since = read(), time.monotonic()
+    while time.monotonic() - since < QUIET_SECONDS:
         if time.monotonic() > deadline:
             raise RuntimeError("%s: the screen did not stop changing" % step)
-    return previous
+        time.sleep(0.05)
+        shown = read()
+        if shown != current:
+            current, since = shown, time.monotonic()
+    return current
 
 
 def run_tmux(label, env, results, errors, in_screen=False):

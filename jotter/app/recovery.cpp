@@ -94,7 +94,7 @@ CopyPlace PlaceOf(const std::string& path) {
 
 }  // namespace
 
-std::string WriteRecoveryCopy(platform::Pc& pc, const std::string& notes,
+std::string WriteRecoveryFile(platform::Pc& pc, const std::string& notes,
                               const std::string& bytes) {
   const unsigned mode = CopyMode(pc, notes);
   const CopyPlace beside = PlaceOf(notes);
@@ -104,6 +104,10 @@ std::string WriteRecoveryCopy(platform::Pc& pc, const std::string& notes,
     const std::string folder = home.back() == '/' ? home.substr(0, home.size() - 1) : home;
     copy = WriteIn(pc, {folder, beside.stem}, bytes, mode);
   }
+  return copy;
+}
+
+std::string RecoveryLine(const std::string& copy) {
   if (copy.empty()) return "jotter: unsaved notes lost: no recovery copy could be written";
   return "jotter: unsaved notes written to " + PrintableName(copy);
 }

@@ -12,6 +12,7 @@
 #include "jotter/app/printing.h"
 #include "jotter/app/reporting.h"
 #include "jotter/app/resume.h"
+#include "jotter/app/undo_file.h"
 #include "platform/toolkit/keys.h"
 #include "platform/toolkit/toolkit.h"
 
@@ -47,6 +48,7 @@ void StartUp(Jotter& j, const WindowRect& w) {
   j.notes.Watch();
   if (j.notes.OpenElsewhere()) j.journal.Off();  // the other jotter keeps the journal
   engine::EditorReset(j.record);
+  RecallHistory(j.pc, j.record, j.notes);
   DrawKeyLegend(j.pc, j.clock);
   j.pc.SetClockStep(60);  // the clock shows hours and minutes: idle, it wakes once a minute
 }
@@ -62,6 +64,7 @@ void EditLoop(Jotter& j) {
 // What the run leaves for the next one: where it was, and its undo history.
 void EndSession(Jotter& j) {
   RememberSession(j.pc, j.record, j.notes);
+  KeepHistory(j.pc, j.record, j.notes);
 }
 
 void ShutDown(platform::Pc& pc) {

@@ -145,6 +145,11 @@ std::string EditorFileImage(const EditorControl& record);
 // written) become the whole text as one change, which one Undo takes back; the text is
 // then modified and the cursor at its start. False (nothing changed) when they do not fit.
 bool EditorTakeText(EditorControl& record, std::string_view file_bytes);
+// The undo history as bytes of at most limit (the oldest steps left out first), and
+// taken back for the same text; false (the history untouched) when the bytes are not a
+// history of exactly this text, or are damaged.
+std::string EditorHistoryImage(const EditorControl& record, size_t limit);
+bool EditorTakeHistory(EditorControl& record, std::string_view bytes);
 // What an edit session leaves in the engine besides the record, for a host that brings a
 // later session back to where this one ended: the line on the window's top row and the
 // first column shown, the markers, the prompts' last answers and what Find next repeats.

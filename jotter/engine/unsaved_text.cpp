@@ -59,4 +59,17 @@ bool EditorTakeText(EditorControl& record, std::string_view file_bytes) {
   return true;
 }
 
+std::string EditorHistoryImage(const EditorControl& record, size_t limit) {
+  if (!record.BufferBlock) return {};
+  const Engine& e = *record.BufferBlock;
+  return e.text.undo.Image(e.text.Bytes(kTextStart, ToEnd(record)), limit);
+}
+
+bool EditorTakeHistory(EditorControl& record, std::string_view bytes) {
+  if (!record.BufferBlock || record.BufferBlock->loop.InEditCall) return false;
+  Engine& e = *record.BufferBlock;
+  return e.text.undo.TakeImage(bytes, e.text.Bytes(kTextStart, ToEnd(record)),
+                               kTextStart + record.TextCapacity);
+}
+
 }  // namespace engine

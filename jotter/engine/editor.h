@@ -141,8 +141,8 @@ std::string EditorSaveImage(const EditorControl& record);
 std::optional<std::string> EditorUnsavedImage(const EditorControl& record);
 // The bytes a save of the unmodified text writes: the file as loaded or last saved.
 std::string EditorFileImage(const EditorControl& record);
-// Between edit calls: file_bytes (a notes file's bytes, in whatever format they were
-// written) become the whole text as one change, which one Undo takes back; the text is
+// Between edit calls: file_bytes (in the notes file's format, as a save writes them)
+// become the whole text as one change, which one Undo takes back; the text is
 // then modified and the cursor at its start. False (nothing changed) when they do not fit.
 bool EditorTakeText(EditorControl& record, std::string_view file_bytes);
 // The undo history as bytes of at most limit (the oldest steps left out first), and

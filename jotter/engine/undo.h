@@ -96,9 +96,9 @@ class UndoHistory {
   // ---- The history kept from one run to the next (undo_file.cpp), between edit calls:
   // `text` is the text as it stands. Image: at most limit bytes, the oldest steps left out
   // first. TakeImage: false, with the history untouched, unless the bytes are a whole,
-  // sound history of exactly this text whose steps fit within text_limit.
+  // sound history of exactly this text (no change of it reaches outside the text).
   std::string Image(std::string_view text, size_t limit) const;
-  bool TakeImage(std::string_view bytes, std::string_view text, int text_limit);
+  bool TakeImage(std::string_view bytes, std::string_view text);
 
   // ---- Figures, for tests and the fuzzer.
   size_t MemoryBytes() const { return memory_; }

@@ -179,23 +179,24 @@ bool UndoHistory::ReadStep(ImageReader& in, Step& step) {
 namespace {
 
 // Walks one step's changes over a text of `length` bytes (undo: back, last change first;
-// redo: forward): false when one would reach outside the text or past the limit.
+// redo: forward): false when one would reach outside the text. Whether a step still has
+// room is for Undo to tell when it is taken, as for any step.
 template <class Changes>
-bool Walk(const Changes& changes, bool undo, long& length, long limit) {
+bool Walk(const Changes& changes, bool undo, long& length) {
   for (size_t i = 0; i < changes.size(); ++i) {
     const auto& c = changes[undo ? changes.size() - 1 - i : i];
     const long at = static_cast<long>(c.at) - kTextStart;
     const long there = undo ? c.inserted : c.removed;
     if (at < 0 || at + there > length + kEditCallTail) return false;
     length += undo ? c.removed - c.inserted : c.inserted - c.removed;
-    if (length < 0 || length > limit) return false;
+    if (length < 0) return false;
   }
   return true;
 }
 
 }  // namespace
 
-bool UndoHistory::TakeImage(std::string_view bytes, std::string_view text, int text_limit) {
+bool UndoHistory::TakeImage(std::string_view bytes, std::string_view text) {
   if (bytes.size() < kMagic.size() + kChecksumBytes || bytes.substr(0, kMagic.size()) != kMagic) {
     return false;
   }
@@ -215,14 +216,13 @@ bool UndoHistory::TakeImage(std::string_view bytes, std::string_view text, int t
     if (!ReadStep(in, step)) return false;
   }
   if (!in.ok() || !in.AtEnd()) return false;
-  const long limit = text_limit - kTextStart;
   long length = static_cast<long>(text.size());
   for (auto s = done.rbegin(); s != done.rend(); ++s) {
-    if (!Walk(s->changes, true, length, limit)) return false;
+    if (!Walk(s->changes, true, length)) return false;
   }
   length = static_cast<long>(text.size());
   for (auto s = undone.rbegin(); s != undone.rend(); ++s) {
-    if (!Walk(s->changes, false, length, limit)) return false;
+    if (!Walk(s->changes, false, length)) return false;
   }
   Forget();
   done_ = std::move(done);

@@ -36,10 +36,10 @@ std::string EditorFileImage(const EditorControl& record) {
 bool EditorTakeText(EditorControl& record, std::string_view file_bytes) {
   Engine& e = *record.BufferBlock;
   if (e.loop.InEditCall) return false;
-  const size_t kept = TextBytesBeforeCtrlZ(file_bytes);
-  // The copy is read in the format it was written in, whatever the file's is now.
-  const TextFormat format = DetectFormat(file_bytes.substr(0, kept), kept < file_bytes.size());
-  const EngineForm form = ToEngineForm(file_bytes.substr(0, kept), format);
+  // Written as a save writes the notes, so read in their format: a code page file's
+  // bytes may look like UTF-8, and must not be taken for it.
+  const EngineForm form =
+      ToEngineForm(file_bytes.substr(0, TextBytesBeforeCtrlZ(file_bytes)), e.notes.format);
   if (form.text.size() > record.TextCapacity) return false;
   const Pos end = ToEnd(record);
   e.text.TextEnd = end;
@@ -68,8 +68,7 @@ std::string EditorHistoryImage(const EditorControl& record, size_t limit) {
 bool EditorTakeHistory(EditorControl& record, std::string_view bytes) {
   if (!record.BufferBlock || record.BufferBlock->loop.InEditCall) return false;
   Engine& e = *record.BufferBlock;
-  return e.text.undo.TakeImage(bytes, e.text.Bytes(kTextStart, ToEnd(record)),
-                               kTextStart + record.TextCapacity);
+  return e.text.undo.TakeImage(bytes, e.text.Bytes(kTextStart, ToEnd(record)));
 }
 
 }  // namespace engine

@@ -71,7 +71,7 @@ TEST(UndoFileTest, StepsComeBackAndUndoAndRedoTakeThem) {
   const std::string bytes = made.history.Image(text, 1 << 20);
 
   UndoHistory back;
-  ASSERT_TRUE(back.TakeImage(bytes, text, 0xFFE0));
+  ASSERT_TRUE(back.TakeImage(bytes, text));
   EXPECT_EQ(back.UndoSteps(), 2u);
   EXPECT_EQ(back.RedoSteps(), 1u);
   EXPECT_TRUE(back.ReachesStart());
@@ -90,7 +90,7 @@ TEST(UndoFileTest, TheBoundKeepsTheNewestSteps) {
   const std::string bounded = made.history.Image(made.text, whole.size() / 2);
   EXPECT_LE(bounded.size(), whole.size() / 2);
   UndoHistory back;
-  ASSERT_TRUE(back.TakeImage(bounded, made.text, 0xFFE0));
+  ASSERT_TRUE(back.TakeImage(bounded, made.text));
   EXPECT_GT(back.UndoSteps(), 50u);
   EXPECT_LT(back.UndoSteps(), 150u);
   EXPECT_FALSE(back.ReachesStart());
@@ -104,20 +104,19 @@ TEST(UndoFileTest, RefusesWhatIsNotAWholeSoundHistoryOfThisText) {
   MakeSteps(made, 3);
   const std::string bytes = made.history.Image(made.text, 1 << 20);
   UndoHistory back;
-  ASSERT_TRUE(back.TakeImage(bytes, made.text, 0xFFE0));
-  EXPECT_FALSE(back.TakeImage(bytes, made.text + "x", 0xFFE0)) << "another text";
-  EXPECT_FALSE(back.TakeImage(bytes, made.text, kTextStart + 8)) << "steps past the limit";
+  ASSERT_TRUE(back.TakeImage(bytes, made.text));
+  EXPECT_FALSE(back.TakeImage(bytes, made.text + "x")) << "another text";
   for (size_t cut = 0; cut < bytes.size(); ++cut) {
-    EXPECT_FALSE(back.TakeImage(bytes.substr(0, cut), made.text, 0xFFE0)) << cut;
+    EXPECT_FALSE(back.TakeImage(bytes.substr(0, cut), made.text)) << cut;
   }
   EXPECT_EQ(back.UndoSteps(), 3u) << "a refused history leaves the one there";
   for (size_t at = 0; at + 8 < bytes.size(); ++at) {
     std::string damaged = bytes;
     damaged[at] = static_cast<char>(damaged[at] ^ 0x40);
-    EXPECT_FALSE(back.TakeImage(damaged, made.text, 0xFFE0)) << "flipped " << at;
+    EXPECT_FALSE(back.TakeImage(damaged, made.text)) << "flipped " << at;
     // Made to pass the checksum, it still never reaches outside the text: taken or not,
     // every step Undo takes stays within it.
-    if (back.TakeImage(Resealed(damaged), made.text, 0xFFE0)) {
+    if (back.TakeImage(Resealed(damaged), made.text)) {
       std::string text = made.text;
       while (Take(back, text, true)) ASSERT_LE(text.size(), 0xFFE0u);
     }

@@ -204,6 +204,7 @@ std::optional<Call> Generator::Next(const std::string& text) {
   }
   if (Chance(4)) call.cursor_offset = Below(static_cast<int>(text.size()) + 12);
   if (Chance(2)) call.reload = true;
+  if (Chance(3)) call.restart = true;
   for (int actions = Between(1, 10); actions > 0; --actions) Action(call.keys, text);
   // Now and then the terminal goes away in mid-call, which ends the episode.
   if (Chance(1)) {

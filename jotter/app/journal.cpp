@@ -25,6 +25,9 @@ constexpr char kHeader[] = "jotter-journal 1";
 // A text of the whole capacity as four-byte characters, and the header: anything larger
 // is not a journal.
 constexpr long kMostJournalBytes = 300L << 10;
+// A wait woken at its deadline may read a steady clock that is a tick behind: so near,
+// the journal is due, or the wait would wake again at once for the rest.
+constexpr long long kClockSlackMs = 10;
 
 std::string FileName(const std::string& notes_path) {
   char name[32];
@@ -126,7 +129,7 @@ long long Journal::Tick() {
   if (dirty_since_ms_ < 0) return platform::Pc::kNoDeadline;
   const long long due = std::max(std::min(last_key_ms_ + kPauseMs, dirty_since_ms_ + kEveryMs),
                                  last_write_ms_ + kEveryMs);
-  if (now < due) return due;
+  if (now + kClockSlackMs < due) return due;
   dirty_since_ms_ = -1;
   const std::optional<std::string> unsaved = engine::EditorUnsavedImage(*record_);
   if (!unsaved) {

@@ -10,8 +10,6 @@ namespace engine {
 namespace {
 
 constexpr uint8_t kSpace = 0x20;
-constexpr uint8_t kCtrlJ = 0x0A;
-constexpr uint8_t kCtrlM = 0x0D;
 
 bool InsertMode(const Engine& e) { return (e.host.ModeFlags & kModeInsert) != 0; }
 
@@ -75,7 +73,12 @@ void TypeChar(Engine& e, uint8_t ch) {
     e.Beep();
     return;
   }
-  if (insert) OpenCellKeepingText(e, e.line.Cursor);
+  if (insert) {
+    OpenCellKeepingText(e, e.line.Cursor);
+  } else {
+    // The character typed over is gone, even where the key types the placeholder's glyph.
+    e.text.placeholders.SetCellSource(e.line.Cursor, -1);
+  }
   e.line.LB[e.line.Cursor] = ch;
   RetabAndRedraw(e);
   ++e.line.Cursor;
@@ -311,7 +314,7 @@ void InsertControlChar(Engine& e) {
   }
   // A CR or LF inside a line would end it there at the next load; a ^Z would end the
   // saved file there.
-  if (k == kCtrlM || k == kCtrlJ || k == kCtrlZ) {
+  if (k == keys::Ctrl('M') || k == keys::Ctrl('J') || k == keys::Ctrl('Z')) {
     e.Beep();
     return;
   }
@@ -405,7 +408,7 @@ void PasteChar(Engine& e, uint8_t ch) {
 
 void PasteKey(Engine& e, uint8_t key) {
   try {
-    if (key == kCtrlM) {
+    if (key == keys::Ctrl('M')) {
       PastedNewLine(e);
     } else if (key == kTab && !(e.host.ModeFlags & kModeTabMode)) {
       RequireRoom(e, 0);

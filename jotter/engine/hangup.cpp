@@ -52,7 +52,8 @@ std::string Engine::SaveImage(uint16_t length, const HangupState::UnstoredLine& 
   const PlaceholderTable& table = text.placeholders;
   const size_t at = line.at - kTextStart;
   if (!line.present || at > length) {
-    return FileBytes(kTextStart, end, table.Within(kTextStart, end), notes.format.ctrl_z);
+    return FileBytes(kTextStart, end, table.Within(kTextStart, end),
+                     WritesCtrlZ(notes.format, std::string_view(text_bytes, length)));
   }
   // The text with the unstored line in place of the one it replaces.
   const size_t rest = at + line.replaces;  // behind the line's CR (or at its LF)
@@ -72,7 +73,7 @@ std::string Engine::SaveImage(uint16_t length, const HangupState::UnstoredLine& 
     out += whole.substr(rest);
   }
   std::string bytes = ToFileForm(out, marks, notes.format);
-  if (notes.format.ctrl_z) bytes += static_cast<char>(kCtrlZ);
+  if (WritesCtrlZ(notes.format, out)) bytes += static_cast<char>(kCtrlZ);
   return bytes;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "jotter/engine/undo.h"
+#include "platform/system/byte_hash.h"
 
 namespace engine {
 
@@ -17,12 +18,7 @@ constexpr size_t kChecksumBytes = 8;
 // The call's own CR LF behind the text: a change of an edit call may reach them.
 constexpr int kEditCallTail = 2;
 
-// FNV-1a: the same value in every build, unlike the library's hash.
-uint64_t Checksum(std::string_view bytes) {
-  uint64_t hash = 0xCBF29CE484222325ULL;
-  for (const char c : bytes) hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001B3ULL;
-  return hash;
-}
+uint64_t Checksum(std::string_view bytes) { return platform::HashBytes(bytes); }
 
 template <class Number>
 void Put(std::string& out, Number value) {

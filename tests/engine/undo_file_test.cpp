@@ -6,6 +6,7 @@
 #include <string>
 
 #include "jotter/engine/undo.h"
+#include "platform/system/byte_hash.h"
 
 namespace engine_test {
 namespace {
@@ -49,16 +50,10 @@ bool Take(UndoHistory& history, std::string& text, bool undo) {
       .any;
 }
 
-uint64_t Checksum(std::string_view bytes) {
-  uint64_t hash = 0xCBF29CE484222325ULL;
-  for (const char c : bytes) hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001B3ULL;
-  return hash;
-}
-
 // The bytes with their checksum made right again after a change of the body.
 std::string Resealed(std::string bytes) {
   bytes.resize(bytes.size() - 8);
-  const uint64_t sum = Checksum(bytes);
+  const uint64_t sum = platform::HashBytes(bytes);
   for (int i = 0; i < 8; ++i) bytes += static_cast<char>((sum >> (8 * i)) & 0xFF);
   return bytes;
 }

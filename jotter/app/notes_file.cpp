@@ -51,6 +51,11 @@ void NotesFile::Watch() {
                             " is already open in another jotter. A save here asks before it "
                             "overwrites what was saved there.");
   }
+  SayInterruptedSaves(shown);
+  SayCutRecoveryCopies(shown);
+}
+
+void NotesFile::SayInterruptedSaves(const std::string& shown) {
   const std::vector<std::string> copies = pc_.InterruptedSaveCopies(name_);
   if (copies.size() == 1) {
     ShowMessageBox(pc_, "A save of " + shown +
@@ -61,6 +66,17 @@ void NotesFile::Watch() {
     ShowMessageBox(pc_, std::to_string(copies.size()) + " saves of " + shown +
                             " were cut short. The notes as they were before each are in " +
                             Listed(copies) + ".");
+  }
+}
+
+void NotesFile::SayCutRecoveryCopies(const std::string& shown) {
+  const std::vector<std::string> cut = CutRecoveryCopies(pc_, name_);
+  if (cut.size() == 1) {
+    ShowMessageBox(pc_, "A recovery copy of " + shown +
+                            " was cut short. What was written of it is in " + Listed(cut) + ".");
+  } else if (cut.size() > 1) {
+    ShowMessageBox(pc_, std::to_string(cut.size()) + " recovery copies of " + shown +
+                            " were cut short. What was written of each is in " + Listed(cut) + ".");
   }
 }
 

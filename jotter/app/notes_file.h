@@ -27,7 +27,8 @@ class NotesFile {
   // Loads the file into the editor; a failure is reported as fatal (see ReportLoadResult).
   void Load(engine::EditorControl& record);
   // After the load: remembers what the file on disk is, takes its lock, and says so in a
-  // box when another jotter holds it or an earlier save left a copy of the old notes.
+  // box when another jotter holds it, an earlier save left a copy of the old notes or a
+  // kill cut a recovery copy short.
   void Watch();
   // Saves the notes; true when they are on disk. False when the save failed (the message
   // was shown and row 25 drawn again) or the user chose to keep the changed file on disk.
@@ -42,6 +43,11 @@ class NotesFile {
   bool OpenElsewhere() const { return open_elsewhere_; }
 
  private:
+  // The boxes of Watch on what an earlier run left: the old notes of saves cut short, and
+  // the part of recovery copies whose writing was killed.
+  void SayInterruptedSaves(const std::string& shown);
+  void SayCutRecoveryCopies(const std::string& shown);
+
   bool AskOverwriteChanged(engine::EditorControl& record);
 
   platform::Pc& pc_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/pc/pc.h"
 
@@ -14,5 +15,10 @@ namespace app {
 std::string WriteRecoveryFile(platform::Pc& pc, const std::string& notes, const std::string& bytes);
 // The line for standard error that names the copy, or says that none could be written.
 std::string RecoveryLine(const std::string& copy);
+
+// The hidden files that copies of the notes file named notes were being written to when
+// their process was killed (kill -9, a crash): the part of unsaved notes each holds is
+// nowhere else, so they are never removed, only named to the user.
+std::vector<std::string> CutRecoveryCopies(platform::Pc& pc, const std::string& notes);
 
 }  // namespace app

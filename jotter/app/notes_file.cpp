@@ -45,7 +45,8 @@ void NotesFile::Load(engine::EditorControl& record) {
 void NotesFile::Watch() {
   on_disk_ = pc_.StampFile(name_);
   const std::string shown = PrintableName(name_);
-  if (pc_.LockFile(name_) == platform::FileLock::HeldElsewhere) {
+  open_elsewhere_ = pc_.LockFile(name_) == platform::FileLock::HeldElsewhere;
+  if (open_elsewhere_) {
     ShowMessageBox(pc_, shown +
                             " is already open in another jotter. A save here asks before it "
                             "overwrites what was saved there.");
@@ -113,7 +114,9 @@ bool NotesFile::Save(engine::EditorControl& record, ClockState& clock) {
 
 std::string NotesFile::WriteRecoveryCopy(const engine::EditorControl& record) {
   if (!record.BufferBlock || !engine::EditorModified(record)) return "";
-  return app::WriteRecoveryCopy(pc_, name_, engine::EditorSaveImage(record));
+  const std::string copy = WriteRecoveryFile(pc_, name_, engine::EditorSaveImage(record));
+  recovery_failed_ = copy.empty();
+  return RecoveryLine(copy);
 }
 
 }  // namespace app

@@ -37,6 +37,10 @@ class NotesFile {
   // directory) and returns the line for standard error that names it, or says that none
   // could be written; "" when the text was unmodified.
   std::string WriteRecoveryCopy(const engine::EditorControl& record);
+  // Whether the last WriteRecoveryCopy found modified notes and could not keep them.
+  bool RecoveryFailed() const { return recovery_failed_; }
+  // Whether Watch found the file open in another jotter.
+  bool OpenElsewhere() const { return open_elsewhere_; }
 
  private:
   // The boxes of Watch on what an earlier run left: the old notes of saves cut short, and
@@ -49,6 +53,8 @@ class NotesFile {
   platform::Pc& pc_;
   std::string name_;
   platform::FileStamp on_disk_;
+  bool recovery_failed_ = false;
+  bool open_elsewhere_ = false;
 };
 
 }  // namespace app

@@ -111,7 +111,7 @@ std::optional<CopyPlace> HomePlace(platform::Pc& pc, const CopyPlace& beside) {
 
 }  // namespace
 
-std::string WriteRecoveryCopy(platform::Pc& pc, const std::string& notes,
+std::string WriteRecoveryFile(platform::Pc& pc, const std::string& notes,
                               const std::string& bytes) {
   const unsigned mode = CopyMode(pc, notes);
   const CopyPlace beside = PlaceOf(notes);
@@ -121,6 +121,10 @@ std::string WriteRecoveryCopy(platform::Pc& pc, const std::string& notes,
       copy = WriteIn(pc, *home, bytes, mode);
     }
   }
+  return copy;
+}
+
+std::string RecoveryLine(const std::string& copy) {
   if (copy.empty()) return "jotter: unsaved notes lost: no recovery copy could be written";
   return "jotter: unsaved notes written to " + PrintableName(copy);
 }

@@ -180,7 +180,8 @@ int JotterMain(platform::Pc& pc, const std::vector<std::string>& args, std::stri
   } catch (const platform::Hangup&) {
     // The record is current: an edit call copies its state back on a hang-up.
     final_line = jotter.notes.WriteRecoveryCopy(jotter.record);
-    if (!jotter.notes.RecoveryFailed()) jotter.journal.Remove();
+    // Before editing the journal found at start is still unanswered: it stays for the next.
+    if (editing && !jotter.notes.RecoveryFailed()) jotter.journal.Remove();
     if (editing) EndSession(jotter);
     return 1;
   }

@@ -24,10 +24,12 @@ constexpr uint16_t kBufferSize = 0xFFE0;
 constexpr uint16_t kModeFlags = engine::kModeInsert | engine::kModeIndent;
 constexpr char kDefaultExtension[] = ".QVN";
 
-// The save from every key that saves: once the notes are in the file, their journal goes.
+// The save from every key that saves: once the notes are in the file, their journal goes
+// (and a code page 437 file is remembered as one at once).
 bool SaveNotes(Jotter& j) {
   if (!j.notes.Save(j.record, j.clock)) return false;
   j.journal.Remove();
+  RememberCodePageOfSave(j.pc, j.record, j.notes);
   return true;
 }
 

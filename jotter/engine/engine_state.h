@@ -180,6 +180,10 @@ struct VideoState {
   uint8_t CurAttrSel = kAttrText;
   uint8_t CurAttr = 0x1E;
   std::array<uint8_t, 160> RowImage{};
+  // Beside RowImage: the character each cell holding a placeholder shows as itself (0:
+  // none) and the colours it is shown in; they go to the screen's overlay plane.
+  std::array<char32_t, 80> RowOwn{};
+  std::array<uint8_t, 80> RowOwnAttr{};
   uint8_t OutLeft = 0, OutTop = 0, OutRight = 79, OutBottom = 23;
   uint8_t SavedOutLeft = 0, SavedOutTop = 0, SavedOutRight = 79, SavedOutBottom = 23;
   uint8_t CurRow = 0;  // the row ClearRow and row drawing write to (SetCursor)

@@ -143,9 +143,9 @@ void PlaceholderTable::CloseCell(int cell) {
   source_[kCells - 1] = -1;
 }
 
-bool PlaceholderTable::CellCarries(int cell, Pos line, uint8_t byte) const {
-  if (byte != kPlaceholder || cell < 0 || cell >= kCells || source_[cell] < 0) return false;
-  return At(static_cast<Pos>(line + source_[cell])) != nullptr;
+const std::string* PlaceholderTable::CellOriginal(int cell, Pos line, uint8_t byte) const {
+  if (byte != kPlaceholder || cell < 0 || cell >= kCells || source_[cell] < 0) return nullptr;
+  return At(static_cast<Pos>(line + source_[cell]));
 }
 
 std::vector<Placeholder> PlaceholderTable::Carried(Pos line, const uint8_t* cells, int end,

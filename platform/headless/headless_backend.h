@@ -50,6 +50,10 @@ class HeadlessBackend : public Backend {
   // delivers one: a line end (CR, LF or CR LF) is one Enter, TAB is Tab, other control
   // bytes are dropped.
   void Paste(const std::string& text);
+  // UTF-8 text typed, or pasted, as a terminal delivers it: a character the code page
+  // lacks is the placeholder byte carrying the character.
+  void TypeUtf8(const std::string& text);
+  void PasteUtf8(const std::string& text);
   // The next script item is delivered only once the program waits for a key (a run
   // of empty key tests), so everything before it has been drawn.
   void WaitIdle();
@@ -57,6 +61,11 @@ class HeadlessBackend : public Backend {
   // user paused.
   void Pause(unsigned milliseconds);
   size_t PendingScript() const { return script_.size(); }
+  // A key of scripted text and the character (or byte) it came from.
+  struct TextKey {
+    InputEvent event;
+    char32_t source;
+  };
 
   // ---- Facts the test sets (the display kind before the Pc is made).
   void SetNow(const DateTime& now) { now_ = now; }
@@ -127,6 +136,7 @@ class HeadlessBackend : public Backend {
     unsigned pause_ms = 0;
   };
   void Deliver(std::vector<InputEvent>& out);
+  void PasteKeys(const std::vector<TextKey>& keys);
   void IdleWithEmptyScript();
   std::deque<Item> script_;
   DateTime now_{2026, 12, 23, 3, 14, 30, 0, 0};
@@ -155,6 +165,10 @@ std::string RowText(const Pc& pc, int row);  // all 80 (or 40) characters
 std::string RectText(const Pc& pc, int left, int top, int right,
                      int bottom);  // rows joined by '\n'
 uint8_t AttrAt(const Pc& pc, int column, int row);
+// A row as a UTF-8 terminal shows it: each cell's glyph, or its own character (the
+// overlay plane) where it has one; and the attribute it is shown in.
+std::string ShownRow(const Pc& pc, int row);
+uint8_t ShownAttrAt(const Pc& pc, int column, int row);
 std::string ScreenDump(const Pc& pc, bool with_attributes = false);
 std::string ScreenDump(const ScreenImage& screen, bool with_attributes = false);
 

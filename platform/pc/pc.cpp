@@ -24,6 +24,7 @@ void Pc::ResetCursorShape() {
 ScreenImage Pc::Image() const {
   ScreenImage image;
   image.cells = video_;
+  image.own = own_.data();
   image.row_bytes = RowBytes();
   image.columns = columns_;
   image.mode = mode_;

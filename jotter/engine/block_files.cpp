@@ -198,7 +198,12 @@ void ReadBlock(Engine& e) {
   e.GotoText(e.blocks.BlockBegin);
   e.RedrawAll();
   e.RedrawLine();  // the pending-row pass skips the cursor's row
-  if (!form.placeholders.empty()) e.SayPlaceholders(form.placeholders.size(), kept);
+  // Those shown as themselves need no word.
+  const size_t squares = kept ? ShownAsSquares(form.placeholders) : form.placeholders.size();
+  if (squares > 0) {
+    e.SayPlaceholders(squares, kept);
+    e.WaitEsc();
+  }
 }
 
 void PrintBlock(Engine& e) {

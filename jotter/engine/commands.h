@@ -95,9 +95,16 @@ constexpr int kCommandCount = 63;
 
 // Command numbers the engine itself refers to.
 enum CommandNo : int {
-  kCmdNewLine = 0, kCmdCharLeft = 1, kCmdCharRight = 2, kCmdWordLeft = 3,
-  kCmdWordRight = 4, kCmdNextError = 20, kCmdDeleteCharLeft = 34,
-  kCmdMarkBlockBegin = 35, kCmdSaveAndExit = 50, kCmdInsertControlChar = 62,
+  kCmdNewLine = 0,
+  kCmdCharLeft = 1,
+  kCmdCharRight = 2,
+  kCmdWordLeft = 3,
+  kCmdWordRight = 4,
+  kCmdNextError = 20,
+  kCmdDeleteCharLeft = 34,
+  kCmdMarkBlockBegin = 35,
+  kCmdSaveAndExit = 50,
+  kCmdInsertControlChar = 62,
 };
 
 }  // namespace engine

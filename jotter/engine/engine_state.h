@@ -220,9 +220,9 @@ struct NotesFileState {
   std::string image;
   bool image_valid = false;
   PlaceholderTable placeholders;
-  // What the next edit call says about the loaded file before it takes keys.
+  // What the next edit call says about the loaded file as it begins.
   struct LoadNotice {
-    size_t placeholders = 0;
+    size_t squares = 0;  // placeholders shown as the square
     bool mixed_line_ends = false;
   } notice;
 };
@@ -320,9 +320,11 @@ class Engine {
   // as it was while the text is unmodified.
   std::string NotesFileBytes(uint16_t length, bool modified) const;
   void NotesSaved(std::string bytes);
-  // The load notice on the prompt line, once: placeholders, mixed line ends.
+  // The load notice on the prompt line, once: mixed line ends (until Esc), then the
+  // characters shown as the placeholder's square, which stands until the next key.
   void ShowLoadNotice();
-  // How many characters a read turned into placeholders; kept: their originals are.
+  // How many characters a read shows as the placeholder's square; kept: their originals
+  // are kept.
   void SayPlaceholders(size_t count, bool kept);
 
   // ==== Window follow (window_follow.cpp).

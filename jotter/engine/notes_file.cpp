@@ -43,7 +43,8 @@ bool Engine::TakeNotesFile(std::string_view file, uint16_t capacity, uint16_t& l
   notes.image = WithCtrlZ(std::string(file.substr(0, kept)), format);
   notes.image_valid = true;
   notes.placeholders.Reset(form.placeholders, kTextStart);
-  notes.notice = NotesFileState::LoadNotice{form.placeholders.size(), format.mixed_line_ends};
+  notes.notice =
+      NotesFileState::LoadNotice{ShownAsSquares(form.placeholders), format.mixed_line_ends};
   return true;
 }
 
@@ -90,17 +91,20 @@ void Engine::SayPlaceholders(size_t count, bool kept) {
     SayMsg(one ? " character not in the code page is now \xFE"
                : " characters not in the code page are now \xFE");
   }
-  WaitEsc();
 }
 
 void Engine::ShowLoadNotice() {
   const NotesFileState::LoadNotice notice = notes.notice;
   notes.notice = NotesFileState::LoadNotice{};
-  if (notice.placeholders > 0) SayPlaceholders(notice.placeholders, true);
   if (notice.mixed_line_ends) {
     BeginMessage();
     SayMsg("Mixed line ends become CR LF once edited");
     WaitEsc();
+  }
+  // It takes no key: the first one does what it always does.
+  if (notice.squares > 0) {
+    SayPlaceholders(notice.squares, true);
+    prompt.MessageShown = true;
   }
 }
 

@@ -218,6 +218,15 @@ void FollowChange(PlaceholderModel& model, const std::string& before, const std:
     sure_head = shorter - tail;
     sure_tail = shorter - head;
   }
+  // A placeholder byte right beside the change may be one the change put there in place of
+  // the old (a placeholder overwritten, then the square typed behind): it is not sure.
+  if (sure_head > 0 && static_cast<uint8_t>(before[sure_head - 1]) == engine::kPlaceholder) {
+    --sure_head;
+  }
+  if (sure_tail > 0 &&
+      static_cast<uint8_t>(before[before.size() - sure_tail]) == engine::kPlaceholder) {
+    --sure_tail;
+  }
   PlaceholderModel next;
   const long shift = static_cast<long>(after.size()) - static_cast<long>(before.size());
   for (const auto& [offset, original] : model) {

@@ -13,7 +13,7 @@ const char* const kUsage =
     "A pop-up month calendar for an 80 x 25 text screen, today's date marked.\n"
     "\n"
     "Keys: Left and Right page by month, Up and Down by year, Esc ends.\n"
-    "Without /QV (in any case) the program ends at once. See also: man calendar\n";
+    "Without /QV (in any case) it only says how to start it. See also: man calendar\n";
 
 }  // namespace
 
@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     return *answered;
   }
   // Without the switch the terminal is never touched, whatever screen it would show.
-  if (!calendar::LaunchSwitchGiven(args)) return 0;
+  if (!calendar::LaunchSwitchGiven(args))
+    return platform::ReportMissingSwitch("calendar", "calendar /QV");
   return platform::RunOnTerminal(
       [&](platform::Pc& pc) { return calendar::CalendarMain(pc, args); });
 }

@@ -1,7 +1,19 @@
 #!/usr/bin/env bash
-# Builds the programs if needed and starts the note editor on the default notes file
-# (or on the file and window given).
+# Builds the programs when needed, saying so, and starts the note editor on the notes
+# file the tmux pop-up uses ($JOTTER_NOTES, else $XDG_DATA_HOME/jotter/notes.QVN), or
+# on the file and window given; nothing is written into the checkout but build/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-"$here/scripts/build.sh" >/dev/null
+echo "jotter.sh: building jotter and calendar in $here/build (the first time takes a minute or two)"
+"$here/scripts/build.sh"
+if [ $# -eq 0 ]; then
+  if [ -n "${JOTTER_NOTES:-}" ]; then
+    notes=$JOTTER_NOTES
+  else
+    data="${XDG_DATA_HOME:-$HOME/.local/share}/jotter"
+    mkdir -p "$data"
+    notes="$data/notes.QVN"
+  fi
+  set -- "$notes"
+fi
 exec "$here/build/jotter" /QV "$@"

@@ -9,10 +9,8 @@
 #include "jotter/app/help.h"
 #include "jotter/app/move_resize.h"
 #include "jotter/app/printing.h"
-#include "jotter/app/recovery.h"
 #include "jotter/app/reporting.h"
 #include "jotter/app/resume.h"
-#include "jotter/app/saving.h"
 #include "platform/toolkit/keys.h"
 #include "platform/toolkit/toolkit.h"
 
@@ -25,21 +23,22 @@ constexpr uint16_t kModeFlags = engine::kModeInsert | engine::kModeIndent;
 constexpr char kDefaultExtension[] = ".QVN";
 
 // True when nothing needed saving or the save succeeded.
-bool SaveIfModified(Jotter& j) { return !engine::EditorModified(j.record) || SaveNotes(j); }
+bool SaveIfModified(Jotter& j) {
+  return !engine::EditorModified(j.record) || j.notes.Save(j.record, j.clock);
+}
 
 void StartUp(Jotter& j, const WindowRect& w) {
   toolkit::SaveScreen(j.pc, kScreenSlot);
   toolkit::NormalCursor(j.pc);
   engine::IdleHook hook = [&j](uint16_t changed, uint16_t flags) {
     HostIdle(j.pc, j.clock, changed, flags);
-    SavedShownUntilKey(j);
+    j.saved.TakeDownAfterKey(j.pc, j.clock);
   };
   ReportInitResult(j.pc,
                    engine::EditorInit(j.pc, j.record, kBufferSize, w.X1, w.Y1, w.X2, w.Y2, true,
                                       kModeFlags, kDefaultExtension, ExitKeyTable, hook));
-  const int status = engine::EditorLoadFile(j.record, j.NotesFileName);
-  ReportLoadResult(j.pc, j.record, status, engine::EditorFileName(j.record));
-  WatchNotesFile(j);
+  j.notes.Load(j.record);
+  j.notes.Watch();
   engine::EditorReset(j.record);
   DrawKeyLegend(j.pc, j.clock);
   j.pc.SetClockStep(60);  // the clock shows hours and minutes: idle, it wakes once a minute
@@ -68,14 +67,16 @@ bool HelpMenu(Jotter& j) {
 }
 
 bool Save(Jotter& j) {
-  if (engine::EditorModified(j.record) && SaveNotes(j)) ShowSaved(j);
+  if (engine::EditorModified(j.record) && j.notes.Save(j.record, j.clock)) {
+    j.saved.Show(j.pc, j.record);
+  }
   return false;
 }
 
 bool SaveAndPrint(Jotter& j) {
   // The file as saved: the typed name may lack the default extension. Printed only when
   // the file on disk holds what the user sees.
-  if (SaveIfModified(j)) PrintNotes(j.pc, engine::EditorFileName(j.record));
+  if (SaveIfModified(j)) PrintNotes(j.pc, j.notes.Name());
   return false;
 }
 
@@ -118,9 +119,12 @@ constexpr auto kExitKeyBytes = [] {
 
 const uint8_t* const ExitKeyTable = kExitKeyBytes.data();
 
+Jotter::Jotter(platform::Pc& pc_, const std::string& notes_name)
+    : pc(pc_), notes(pc_, notes_name, kDefaultExtension) {}
+
 bool HandleExitCode(Jotter& j, int exit_code) {
   // The engine's save-and-exit command saves even an unchanged text.
-  if (exit_code == engine::kExitSaveAndExit) return SaveNotes(j);
+  if (exit_code == engine::kExitSaveAndExit) return j.notes.Save(j.record, j.clock);
   if (exit_code < 0 || exit_code >= int(std::size(kExitKeys))) return false;
   return kExitKeys[exit_code].action(j);
 }
@@ -133,23 +137,22 @@ int JotterMain(platform::Pc& pc, const std::vector<std::string>& args) {
 int JotterMain(platform::Pc& pc, const std::vector<std::string>& args, std::string& final_line) {
   if (!LaunchSwitchGiven(args)) return 0;
   const CommandLine line = ReadCommandLine(args);
-  Jotter jotter(pc);
-  jotter.NotesFileName = line.NotesFileName;
+  Jotter jotter(pc, line.NotesFileName);
   bool editing = false;  // from here on the session is worth remembering
   try {
     StartUp(jotter, line.window);
-    ResumeSession(pc, jotter.record, jotter.on_disk, line.window_given);
+    ResumeSession(pc, jotter.record, jotter.notes, line.window_given);
     editing = true;
     EditLoop(jotter);
   } catch (const FatalEnd&) {
     return 1;
   } catch (const platform::Hangup&) {
     // The record is current: an edit call copies its state back on a hang-up.
-    final_line = WriteRecoveryCopy(pc, jotter.record);
-    if (editing) RememberSession(pc, jotter.record, jotter.on_disk);
+    final_line = jotter.notes.WriteRecoveryCopy(jotter.record);
+    if (editing) RememberSession(pc, jotter.record, jotter.notes);
     return 1;
   }
-  RememberSession(pc, jotter.record, jotter.on_disk);
+  RememberSession(pc, jotter.record, jotter.notes);
   ShutDown(pc);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "jotter/app/notes_file.h"
 #include "jotter/app/status_line.h"
 #include "jotter/engine/editor.h"
 #include "platform/pc/pc.h"
@@ -18,14 +19,12 @@ extern const uint8_t* const ExitKeyTable;
 
 // What lives for the whole run.
 struct Jotter {
-  explicit Jotter(platform::Pc& pc_) : pc(pc_) {}
+  Jotter(platform::Pc& pc_, const std::string& notes_name);
   platform::Pc& pc;
   engine::EditorControl record;
-  std::string NotesFileName;
+  NotesFile notes;
   ClockState clock;
-  platform::FileStamp on_disk;             // the notes file as loaded or last saved
-  bool saved_shown = false;                // " Saved " is on row 25 until the next key
-  unsigned long long keys_when_saved = 0;  // the PC's count of keys read when it was shown
+  SavedNotice saved;
 };
 
 // Acts on the exit code of an edit call; true when the program is to end. After a failed

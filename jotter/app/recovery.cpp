@@ -37,10 +37,8 @@ std::string LastComponent(const std::string& path) { return path.substr(path.rfi
 
 }  // namespace
 
-std::string WriteRecoveryCopy(platform::Pc& pc, const engine::EditorControl& record) {
-  const std::string notes = engine::EditorFileName(record);
-  if (!record.BufferBlock || !engine::EditorModified(record) || notes.empty()) return "";
-  const std::string bytes = engine::EditorSaveImage(record);
+std::string WriteRecoveryCopy(platform::Pc& pc, const std::string& notes,
+                              const std::string& bytes) {
   // Nobody may read the copy who may not read the notes.
   const int notes_mode = pc.PermissionBits(notes);
   const unsigned mode = notes_mode >= 0 ? static_cast<unsigned>(notes_mode) & 0777 : kPrivate;

@@ -5,13 +5,12 @@
 
 #include <string>
 
-#include "jotter/engine/editor.h"
 #include "platform/pc/pc.h"
 
 namespace app {
 
-// Writes the copy when the text is modified. Returns the line for standard error that
-// names it (or says that none could be written); "" when the text was unmodified.
-std::string WriteRecoveryCopy(platform::Pc& pc, const engine::EditorControl& record);
+// Writes bytes, the unsaved notes of the file named notes, to a copy. Returns the line for
+// standard error that names it, or says that none could be written.
+std::string WriteRecoveryCopy(platform::Pc& pc, const std::string& notes, const std::string& bytes);
 
 }  // namespace app

@@ -46,10 +46,10 @@ bool Inside(std::string_view text, uint16_t offset) { return offset <= text.size
 
 }  // namespace
 
-ResumeEntry EndOfSession(const engine::EditorControl& record, const platform::FileStamp& on_disk) {
+ResumeEntry EndOfSession(const engine::EditorControl& record, const NotesFile& notes) {
   ResumeEntry entry;
-  entry.path = engine::EditorFileName(record);
-  if (!engine::EditorModified(record)) entry.notes = IdentityOf(on_disk);
+  entry.path = notes.Name();
+  if (!engine::EditorModified(record)) entry.notes = IdentityOf(notes.OnDisk());
   entry.window = {static_cast<uint8_t>(record.WinLeft + 1), static_cast<uint8_t>(record.WinTop + 1),
                   static_cast<uint8_t>(record.WinRight + 1),
                   static_cast<uint8_t>(record.WinBottom + 1)};
@@ -70,15 +70,15 @@ ResumeEntry EndOfSession(const engine::EditorControl& record, const platform::Fi
   return entry;
 }
 
-void ResumeSession(platform::Pc& pc, engine::EditorControl& record,
-                   const platform::FileStamp& on_disk, bool window_given) {
-  const std::optional<ResumeEntry> entry = RecallEntry(pc, engine::EditorFileName(record));
-  if (entry) ApplyEntry(record, *entry, on_disk, window_given);
+void ResumeSession(platform::Pc& pc, engine::EditorControl& record, const NotesFile& notes,
+                   bool window_given) {
+  const std::optional<ResumeEntry> entry = RecallEntry(pc, notes.Name());
+  if (entry) ApplyEntry(record, *entry, notes.OnDisk(), window_given);
 }
 
 void RememberSession(platform::Pc& pc, const engine::EditorControl& record,
-                     const platform::FileStamp& on_disk) {
-  if (StateKept(pc) && record.BufferBlock) StoreEntry(pc, EndOfSession(record, on_disk));
+                     const NotesFile& notes) {
+  if (StateKept(pc) && record.BufferBlock) StoreEntry(pc, EndOfSession(record, notes));
 }
 
 void ApplyEntry(engine::EditorControl& record, const ResumeEntry& entry,

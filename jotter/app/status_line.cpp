@@ -1,4 +1,5 @@
-// The legend, clock and lock indicators of row 25, and the engine's idle hook.
+// The legend, clock and lock indicators of row 25, the " Saved " notice, and the engine's
+// idle hook.
 #include "jotter/app/status_line.h"
 
 #include "platform/toolkit/toolkit.h"
@@ -10,6 +11,8 @@ constexpr int kStatusRow = 25;
 constexpr int kClockColumn = 65;
 constexpr int kLocksColumn = 72;
 constexpr uint8_t kForeground = 0, kBackground = 7;
+constexpr uint8_t kLockBits = platform::kCapsLock | platform::kNumLock | platform::kScrollLock;
+constexpr char kSavedText[] = "\xFF\x04 Saved  ";  // over the legend's first item
 constexpr char kKeyLegend[] = " F1-Help F2-Save F3-Print F5-Resize F9-Abandon F10-Save & Exit  ";
 
 long SecondOfDay(const platform::DateTime& now) {
@@ -61,6 +64,11 @@ void DrawLockIndicators(platform::Pc& pc, uint16_t flags) {
   toolkit::WriteString(pc, kLocksColumn, kStatusRow, kForeground, kBackground, text);
 }
 
+void RedrawStatusRow(platform::Pc& pc, ClockState& clock) {
+  DrawKeyLegend(pc, clock);
+  DrawLockIndicators(pc, pc.ShiftState() & kLockBits);
+}
+
 std::string ClockText(const platform::DateTime& now) {
   return " " + TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + " ";
 }
@@ -78,6 +86,21 @@ void HostIdle(platform::Pc& pc, ClockState& clock, uint16_t changed, uint16_t fl
     }
   }
   if (changed == 1) DrawLockIndicators(pc, flags);
+}
+
+void SavedNotice::Show(platform::Pc& pc, engine::EditorControl& record) {
+  engine::EditorWriteAt(record, 1, kStatusRow, kSavedText);
+  shown_ = true;
+  keys_when_shown_ = pc.KeysRead();
+}
+
+// A key that was read since is the next key: the engine asks for a key again only after
+// it handled that one, so the legend is back before the screen is shown waiting. A key
+// only waiting is not enough, since the wait for it may end without another idle call.
+void SavedNotice::TakeDownAfterKey(platform::Pc& pc, ClockState& clock) {
+  if (!shown_ || pc.KeysRead() == keys_when_shown_) return;
+  shown_ = false;
+  RedrawStatusRow(pc, clock);
 }
 
 }  // namespace app

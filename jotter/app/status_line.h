@@ -1,5 +1,6 @@
 // Row 25 around the editor: the function-key legend, the clock and the lock-key
-// indicators, and HostIdle, which the engine calls while it waits for a key.
+// indicators, the " Saved " notice, and HostIdle, which the engine calls while it waits
+// for a key.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "jotter/engine/editor.h"
 #include "platform/pc/pc.h"
 
 namespace app {
@@ -43,6 +45,20 @@ void DrawLockIndicators(platform::Pc& pc, uint16_t flags);
 // " hh:mm " on the 24-hour clock.
 std::string ClockText(const platform::DateTime& now);
 std::string ClockText(platform::Pc& pc);
+// The legend and the lock indicators again, over a message that was shown there.
+void RedrawStatusRow(platform::Pc& pc, ClockState& clock);
 void HostIdle(platform::Pc& pc, ClockState& clock, uint16_t changed, uint16_t flags);
+
+// " Saved " on row 25, over the legend's first item, until the next key.
+class SavedNotice {
+ public:
+  void Show(platform::Pc& pc, engine::EditorControl& record);
+  // Called while the engine waits for a key: the legend comes back once a key was read.
+  void TakeDownAfterKey(platform::Pc& pc, ClockState& clock);
+
+ private:
+  bool shown_ = false;
+  unsigned long long keys_when_shown_ = 0;  // the PC's count of keys read when it was shown
+};
 
 }  // namespace app

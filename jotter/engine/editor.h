@@ -150,8 +150,8 @@ EditorSession EditorGetSession(const EditorControl& record);
 // that does not start a line, is left as it is; a string is cut to its prompt's length.
 void EditorSetSession(EditorControl& record, const EditorSession& session);
 
-// The name made absolute, with the default extension when its last component has
-// no dot (names keep their case on this system).
+// The name made absolute, with the default extension when its last component has no
+// dot, unless only the name without it exists (names keep their case on this system).
 std::string FullName(platform::Pc& pc, const std::string& name,
                      const std::string& default_extension);
 

@@ -295,8 +295,13 @@ std::string FullName(platform::Pc& pc, const std::string& name,
     result = directory + (directory == "/" ? "" : "/") + result;
   }
   const size_t last_slash = result.rfind('/');
-  if (result.find('.', last_slash + 1) == std::string::npos) result += default_extension;
-  return result;
+  if (result.find('.', last_slash + 1) != std::string::npos) return result;
+  // A file without a dot the user points at is that file, unless the name with the
+  // extension is there too: README, Makefile.
+  const std::string with_extension = result + default_extension;
+  const bool named = last_slash + 1 < result.size();
+  if (named && !pc.NameInUse(with_extension) && pc.IsRegularPath(result)) return result;
+  return with_extension;
 }
 
 }  // namespace engine

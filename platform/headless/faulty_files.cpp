@@ -39,7 +39,9 @@ int FaultyFiles::Open(const std::string& path, int flags, mode_t mode) {
   const bool reads = (flags & O_ACCMODE) == O_RDONLY && (flags & O_DIRECTORY) == 0;
   if (creates && Take(faults.fail_create)) return Fail(EACCES);
   if (!creates && reads && Take(faults.fail_open)) return Fail(EACCES);
-  return FileLayer::Open(path, flags, mode);
+  const int fd = FileLayer::Open(path, flags, mode);
+  if (fd >= 0 && (flags & O_ACCMODE) != O_RDONLY) writable_.insert(fd);
+  return fd;
 }
 
 ssize_t FaultyFiles::Read(int fd, void* data, size_t count) {
@@ -63,8 +65,9 @@ ssize_t FaultyFiles::Write(int fd, const void* data, size_t count) {
 }
 
 int FaultyFiles::Close(int fd) {
+  const bool written = writable_.erase(fd) != 0;
   const int closed = FileLayer::Close(fd);
-  if (Take(faults.fail_close)) return Fail(EIO);
+  if (written && Take(faults.fail_close)) return Fail(EIO);
   return closed;
 }
 

@@ -2,6 +2,7 @@
 // and a log of the calls that decide whether data is safe on the disk.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,12 @@ struct FileFaults {
   bool fail_create = false;     // the next open that may create a file fails (EACCES)
   bool fail_open = false;       // the next open for reading fails (EACCES)
   long short_write_after = -1;  // >= 0: the disk takes that many more bytes, then ENOSPC
-  bool fail_close = false;      // the next close fails (EIO), the file is closed all the same
-  bool fail_sync = false;       // the next sync fails (EIO)
-  int fail_rename = 0;          // not 0: the next rename fails with this errno
-  bool fail_reserve = false;    // the next reservation of room fails (ENOSPC)
-  long read_ends_after = -1;    // >= 0: reads end, as at the end of the file, after that many
+  bool fail_close =
+      false;  // the next close of a file open for writing fails (EIO), closed all the same
+  bool fail_sync = false;     // the next sync fails (EIO)
+  int fail_rename = 0;        // not 0: the next rename fails with this errno
+  bool fail_reserve = false;  // the next reservation of room fails (ENOSPC)
+  long read_ends_after = -1;  // >= 0: reads end, as at the end of the file, after that many
 };
 
 class FaultyFiles : public FileLayer {
@@ -35,6 +37,9 @@ class FaultyFiles : public FileLayer {
   int Sync(int fd) override;
   int Rename(const std::string& from, const std::string& to) override;
   int Reserve(int fd, off_t length) override;
+
+ private:
+  std::set<int> writable_;  // open files that may be written: only their close can fail
 };
 
 }  // namespace platform

@@ -101,12 +101,8 @@ long Pc::Write(FileHandle handle, const void* data, long count) {
   Touch();
   if (!OwnsHandle(handle) || count < 0) return Fail(EBADF), -1;
   const auto* bytes = static_cast<const uint8_t*>(data);
-  Replacement* replacement = FindReplacement(handle);
-  if (replacement != nullptr && !replacement->direct) {
-    replacement->bytes.insert(replacement->bytes.end(), bytes, bytes + count);
-    // A rewrite in place waits for the commit; until then the file is untouched.
-    if (replacement->temp.empty()) return file_error_ = 0, count;
-  }
+  const auto route = replacements_.Written(handle, bytes, count);
+  if (route == FileReplacements::Route::Held) return file_error_ = 0, count;
   file_error_ = 0;
   long done = 0;
   while (done < count) {
@@ -117,7 +113,9 @@ long Pc::Write(FileHandle handle, const void* data, long count) {
     done += put;
   }
   if (done < count && file_error_ == 0) Fail(ENOSPC);  // a write that took nothing more
-  if (replacement != nullptr && done != count) replacement->error = file_error_;
+  if (route != FileReplacements::Route::NotOurs && done != count) {
+    replacements_.WriteFailed(handle, file_error_);
+  }
   return done == 0 && count > 0 ? -1 : done;
 }
 
@@ -131,7 +129,7 @@ long Pc::FileSize(FileHandle handle) {
 
 bool Pc::Close(FileHandle handle) {
   Touch();
-  if (FindReplacement(handle) != nullptr) return ReplaceCommit(handle);
+  if (replacements_.Owns(handle)) return ReplaceCommit(handle);
   if (!OwnsHandle(handle)) return Fail(EBADF);
   open_files_.erase(handle);
   if (files_.Close(handle) != 0) return Fail(errno);

@@ -7,7 +7,8 @@
 
 namespace platform {
 
-Pc::Pc(Backend& backend) : backend_(backend), files_(backend.Files()) {
+Pc::Pc(Backend& backend)
+    : backend_(backend), files_(backend.Files()), replacements_(files_), locks_(files_) {
   mode_ = backend_.ColourDisplay() ? 3 : 7;
   for (int i = 0; i < kPageBytes; i += 2) {
     video_[i] = ' ';

@@ -6,6 +6,11 @@
 // calendar: they never call the terminal, POSIX or the C library's I/O themselves.
 // The same code runs over the terminal backend and the headless one, so what tests see
 // is what users get.
+//
+// Pc keeps the machine. What a program asks of the host system beyond the DOS services
+// (replacing a file whole, stamps and locks, the state folder) is a thin door here onto a
+// service of its own in platform/system/, over the file layer; a new host service goes
+// there too, with its door here only where the programs call it.
 #pragma once
 
 #include <array>
@@ -19,6 +24,8 @@
 #include <vector>
 
 #include "platform/pc/backend.h"
+#include "platform/system/file_replacement.h"
+#include "platform/system/file_stamps.h"
 
 namespace platform {
 
@@ -40,27 +47,6 @@ constexpr uint16_t kCgaModePort = 0x3D8;
 
 // A DOS file handle; negative means none.
 using FileHandle = int;
-
-// What a file on disk was at a moment: to tell whether it changed since.
-struct FileStamp {
-  bool exists = false;
-  unsigned long long device = 0, inode = 0;
-  long long size = 0;
-  long long modified_ns = 0;    // modification time, nanoseconds since the epoch
-  unsigned long long hash = 0;  // of the file's bytes
-  // The same content: what a user means by "unchanged", whatever a copy or a touch did to
-  // the file's place and times.
-  bool SameContent(const FileStamp& other) const {
-    return exists == other.exists && size == other.size && hash == other.hash;
-  }
-};
-
-// The advisory lock that tells two programs on one file apart.
-enum class FileLock : uint8_t {
-  Held,           // this program holds it
-  HeldElsewhere,  // another running program holds it
-  NoFile,         // nothing to lock (no such file yet, or not a regular file)
-};
 
 // A whole saved screen: the page and the cursor (the toolkit's screen slots).
 struct SavedScreen {
@@ -204,17 +190,11 @@ class Pc {
   int FileError() const { return file_error_; }
   std::string FileErrorText() const;
 
-  // ---- Whole-file replacement, which never leaves a file half written
-  // (replace.cpp). The new bytes go to a new file beside the target, renamed over it
-  // once they are on the disk; it keeps the old file's owner, group, mode and extended
-  // attributes (ACLs among them); a symlink's target is replaced. Where a rename cannot
-  // keep what the file is (several hard links, not a regular file, attributes or
-  // owner that cannot be copied, a directory that refuses new files or the rename), a
-  // regular file is rewritten in place behind a copy of its old bytes
-  // (InterruptedSaveCopies), with the room reserved first. A file the user may not write is
-  // never replaced (EACCES). Everything written is kept until the commit, so the
-  // target is untouched until then; Abort, or a failure, leaves it as it was and
-  // removes the new file.
+  // ---- The host system's file services, under the names the programs call
+  // (host_services.cpp; the work is done in platform/system/).
+  // Whole-file replacement, which never leaves a file half written: see
+  // system/file_replacement.h. Writes and Close go through the DOS services above; Close
+  // commits.
   // Begin returns -1 when the file cannot be created or may not be written.
   FileHandle ReplaceBegin(const std::string& path);
   // false: a write was short or failed, or making the new file safe or putting it in
@@ -227,14 +207,14 @@ class Pc {
   // makes the next one numbered); empty when there is none.
   std::vector<std::string> InterruptedSaveCopies(const std::string& path);
 
-  // ---- Changed on disk, open elsewhere (file_stamps.cpp).
+  // Changed on disk, open elsewhere (system/file_stamps.h).
   // The file as it is now; exists is false when it cannot be read.
   FileStamp StampFile(const std::string& path);
   // Takes the advisory lock on the file for the rest of the run (again on the new file
   // after a replacement). A lock dies with its program, so it is never left behind.
   FileLock LockFile(const std::string& path);
 
-  // ---- Small files a program keeps for itself between runs (state_files.cpp).
+  // Small files a program keeps for itself between runs (system/state_files.h).
   // The program's own folder in the state directory; "" when there is none, or when
   // QV_STATE=off says that nothing is to be kept.
   std::string ProgramStateDirectory(const std::string& program);
@@ -273,18 +253,6 @@ class Pc {
   std::map<int, SavedScreen>& ScreenSlots() { return slots_; }
 
  private:
-  // A whole-file replacement under way.
-  struct Replacement {
-    FileHandle handle = -1;
-    std::string target;          // the file to replace, symlinks followed
-    std::string temp;            // the new file beside it; empty when written in place
-    std::string copy;            // in place: the copy of the old bytes
-    bool direct = false;         // not a regular file: written as it comes, no copy
-    std::vector<uint8_t> bytes;  // what was written, for a rewrite in place
-    std::vector<uint8_t> old;    // in place: the old bytes, to put back after a failure
-    int error = 0;               // a write failed (its errno): never commit it
-  };
-
   void Touch();               // any platform call that is not a key test: a run of tests ends
   void Pump(int timeout_ms);  // takes input from the backend into the buffers
   void MaybeDeferredFlush();
@@ -297,16 +265,6 @@ class Pc {
   int MillisecondsToNextClockStep();
   void ResetCursorShape();
   void ScrollRect(int lines, uint8_t attr, int top, int left, int bottom, int right, bool up);
-  Replacement* FindReplacement(FileHandle handle);
-  bool FinishReplacement(FileHandle handle, bool commit);
-  bool BeginInPlace(Replacement& replacement);
-  bool ReadAll(int fd, std::vector<uint8_t>& bytes);
-  bool KeepCopy(Replacement& replacement);
-  void SyncDirectoryOf(const std::string& path);
-  bool CommitSafely(Replacement& replacement);
-  bool CommitInPlace(Replacement& replacement);
-  bool WriteAll(int fd, const std::vector<uint8_t>& bytes);
-  void Discard(Replacement& replacement);
   bool Fail(int error);  // records the reason; false
   int SystemOpen(const std::string& path, int flags, unsigned mode);
   bool OwnsHandle(FileHandle handle) const { return open_files_.count(handle) != 0; }
@@ -349,10 +307,10 @@ class Pc {
   void* hangup_context_ = nullptr;
   FileLayer& files_;
   int file_error_ = 0;
-  std::map<std::string, int> locks_;  // path -> the open file that holds its lock
+  FileReplacements replacements_;
+  FileLocks locks_;
   std::vector<uint8_t> print_job_;
   std::set<FileHandle> open_files_;
-  std::vector<std::unique_ptr<Replacement>> replacements_;
   std::map<int, SavedScreen> slots_;
 };
 

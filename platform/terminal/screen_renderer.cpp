@@ -86,6 +86,16 @@ TerminalCaps AnsiCaps() {
   return caps;
 }
 
+std::string_view ScreenRenderer::SizeNotice(int columns) {
+  static constexpr std::string_view kForms[] = {kSizeNotice, "Make the terminal at least 80 x 25",
+                                                "Terminal: 80 x 25 or more",
+                                                "Need 80 x 25 or more"};
+  for (const std::string_view form : kForms) {
+    if (static_cast<int>(form.size()) <= columns) return form;
+  }
+  return kForms[std::size(kForms) - 1];
+}
+
 ScreenRenderer::ScreenRenderer(TerminalCaps caps) : caps_(std::move(caps)) { LayOut(); }
 
 void ScreenRenderer::Resize(int rows, int columns) {
@@ -186,7 +196,7 @@ const TermCell* ScreenRenderer::WantRow(int row) const {
       want[column].pen = blank ? blank_pens_[cell[1]] : style.pen;
     }
   } else if (row == notice_row_) {
-    const std::string_view notice = kSizeNotice;
+    const std::string_view notice = SizeNotice(grid_columns_);
     for (int column = 0; column < grid_columns_ && column < static_cast<int>(notice.size());
          ++column) {
       want[column].glyph = static_cast<unsigned char>(notice[column]);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -97,6 +98,9 @@ class ScreenRenderer {
  public:
   static constexpr int kMaxShift = 8;  // longest shift done by insert/delete-character
   static constexpr const char* kSizeNotice = "Please make the terminal at least 80 x 25";
+  // The size request in the longest form that fits a terminal this wide (shorter forms
+  // keep the numbers; from 20 columns on one always fits whole).
+  static std::string_view SizeNotice(int columns);
 
   explicit ScreenRenderer(TerminalCaps caps);
 

@@ -20,8 +20,10 @@ TEST_F(PrintTest, LineByLineWithAClosingFormFeed) {
 }
 
 TEST_F(PrintTest, AChangedTextIsSavedFirstUnderItsFullName) {
-  // The typed name has no extension: the engine saves notes.QVN, which is what prints.
+  // The typed name has no extension: the engine saves notes.QVN (it is there too, so the
+  // name means it), which is what prints.
   WriteFile("notes", "not this\r\n");
+  WriteFile("notes.QVN", "");
   backend.Keys("x F3 F9");
   EXPECT_EQ(Run({"/QV", "notes"}), 0);
   EXPECT_EQ(ReadFile("notes.QVN"), "x\x1A");

@@ -88,6 +88,40 @@ TEST_F(RunTest, ANewFileComesIntoBeingOnlyAtTheFirstSave) {
   EXPECT_EQ(ReadFile("new.qvn"), "x\x1A");
 }
 
+// A name without a dot means the name with .QVN, unless only the name itself is there: a
+// README or a Makefile is edited as it is.
+TEST_F(RunTest, ANameWithoutADotEditsTheFileThatIsThere) {
+  struct Case {
+    const char* typed;
+    std::vector<const char*> present;
+    const char* edited;
+  };
+  const Case cases[] = {
+      {"README", {"README"}, "README"}, {"README", {"README", "README.QVN"}, "README.QVN"},
+      {"README", {}, "README.QVN"},     {"sub/Makefile", {"sub/Makefile"}, "sub/Makefile"},
+      {"memo.", {"memo"}, "memo."},  // a final dot: as typed
+      {"sub", {}, "sub.QVN"},        // a directory is no file to edit
+  };
+  for (const Case& c : cases) {
+    for (const auto& entry : std::filesystem::directory_iterator(Dir())) {
+      std::filesystem::remove_all(entry.path());
+    }
+    std::filesystem::create_directory(Path("sub"));
+    for (const char* name : c.present) WriteFile(name, "old\n");
+    backend.Keys("x F10");
+    EXPECT_EQ(Run({"/QV", c.typed}), 0) << c.typed;
+    const bool was_there =
+        std::find(c.present.begin(), c.present.end(), std::string(c.edited)) != c.present.end();
+    EXPECT_EQ(ReadFile(c.edited), was_there ? "xold\n" : "x\x1A")
+        << c.typed << " edits " << c.edited;
+    for (const char* name : c.present) {
+      if (std::string(name) != c.edited) {
+        EXPECT_EQ(ReadFile(name), "old\n") << c.typed;
+      }
+    }
+  }
+}
+
 TEST_F(RunTest, TheScreenAndCursorFromBeforeComeBackAtTheEnd) {
   for (int column = 0; column < 80; ++column) {
     for (int row = 0; row < 25; ++row) pc.PutCell(column, row, 'a' + (row + column) % 26, 0x07);

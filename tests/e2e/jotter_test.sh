@@ -3,7 +3,7 @@
 # default notes file, takes typing, F10 saves the file byte for byte and the shell's
 # screen comes back; F12 is the Scroll Lock of the move mode; F1 opens the help; a notes
 # file in a missing directory ends with the message and exit code 1; without the switch
-# nothing happens.
+# only the usage line on standard error, exit code 2.
 # Usage: jotter_test.sh BUILD_DIR
 set -euo pipefail
 
@@ -86,10 +86,11 @@ e2e_check "the message is left on the terminal" \
   e2e_wait_for "Illegal file name $E2E_SCRATCH/nodir/x.qvn"
 e2e_check "nothing was created for the missing directory" test ! -e "$E2E_SCRATCH/nodir"
 
-# ---- Without the switch nothing at all happens.
-e2e_start "echo BEFORE; '$program' notes; echo AFTER"
-e2e_check "without the switch the exit code is 0" test "$(e2e_wait_exit)" = 0
+# ---- Without the switch nothing happens but the usage line on standard error.
+e2e_start "echo BEFORE; '$program' notes 2>usage; rc=\$?; echo AFTER; exit \$rc"
+e2e_check "without the switch the exit code is 2" test "$(e2e_wait_exit)" = 2
 e2e_check "without the switch the terminal is untouched" only_before_and_after
+e2e_check "without the switch standard error has the usage line" grep -q 'start it as' "$E2E_SCRATCH/usage"
 e2e_check "without the switch no file is made" test ! -e "$E2E_SCRATCH/notes.QVN"
 
 e2e_finish

@@ -99,6 +99,33 @@ TEST_F(BlockFileTest, NamesWithoutExtensionGetTheDefaultOne) {
   EXPECT_EQ(ReadFile(host.PathIn("relative.QVN")), "ab\x1A");
 }
 
+// Only a file without a dot that is there, with no .QVN beside it, is taken as named.
+TEST_F(BlockFileTest, ANameWithoutADotIsTheFileThatIsThere) {
+  const struct {
+    const char* typed;
+    bool bare_present, with_extension_present;
+    const char* file;
+  } cases[] = {
+      {"README", true, false, "README"},
+      {"README", true, true, "README.QVN"},
+      {"README", false, true, "README.QVN"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(host.PathIn("README"));
+    fs::remove(host.PathIn("README.QVN"));
+    if (c.bare_present) WriteFile(host.PathIn("README"), "bare");
+    if (c.with_extension_present) WriteFile(host.PathIn("README.QVN"), "qvn");
+    const std::string before = ReadFile(host.PathIn(c.file));
+    host.LoadMarked("[ab]|");
+    ReadFrom(host.PathIn(c.typed));
+    host.Run();
+    EXPECT_EQ(host.Marked(), "ab[|" + before + "]") << c.file;
+    WriteAs(host.PathIn(c.typed), "Y");
+    host.Run();
+    EXPECT_EQ(ReadFile(host.PathIn(c.file)), before + "\x1A") << c.file;
+  }
+}
+
 TEST_F(BlockFileTest, WriteWithoutAShownValidBlockAsksNothing) {
   const char* setups[][2] = {
       {"[ab]|c", "^K H"},       // hidden

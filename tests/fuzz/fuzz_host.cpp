@@ -32,6 +32,8 @@ using engine::kTextStart;
 using engine::Pos;
 
 const char kNotesFile[] = "notes.txt";
+// A block file without a dot and no .QVN beside it: ^K R and ^K W take it as named.
+const char kBareFile[] = "README";
 constexpr int kRescueBudget = 64;  // keys added per call before the engine is stuck
 constexpr long kPollsPerCallLimit = 20000000;
 constexpr uint8_t kPatternChar = 0xB1;  // what the host paints outside the window
@@ -384,6 +386,7 @@ bool Runner::Start() {
   }
   ClearDirectory();
   WriteFile(kNotesFile, episode_.text);
+  WriteFile(kBareFile, "read me\r\n");
   const Window& w = episode_.window;
   engine::IdleHook hook = [this](uint16_t, uint16_t) { HookCheck(); };
   const uint16_t modes = engine::kModeInsert | engine::kModeIndent;

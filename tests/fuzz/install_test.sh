@@ -23,13 +23,13 @@ for program in jotter calendar; do
     fail "$program missing from $prefix/bin"
     continue
   fi
-  # Without /QV the program ends at once, writing nothing, with exit status 0.
+  # Without /QV the installed program only says how to start it, with exit status 2.
   set +e
   output="$("$binary" </dev/null 2>&1)"
   status=$?
   set -e
-  if [[ $status -eq 0 && -z "$output" ]]; then
-    pass "$program without the switch ends silently"
+  if [[ $status -eq 2 && "$output" == "$program: start it as \"$program /QV"* ]]; then
+    pass "$program without the switch gives the usage line"
   else
     fail "$program without the switch: status $status, output '$output'"
   fi

@@ -39,7 +39,8 @@ const char* const kPromptEditKeys[] = {"Left",  "^S", "^H", "x7F",       "F7",
 const char* const kOtherKeys[] = {"F4",      "F6",        "F11",        "F12",        "Shift-Tab",
                                   "Ctrl-Up", "Ctrl-Down", "Ctrl-Break", "Ctrl-Enter", "^@",
                                   "Alt-1",   "Alt-Q",     "Shift-F1",   "Ctrl-F10",   "Alt-F3"};
-const char* const kFileNames[] = {"a", "b", "blk.txt", "c.", "notes.txt", "d e", ".", "A"};
+const char* const kFileNames[] = {"a",   "b", "blk.txt", "c.",    "notes.txt",
+                                  "d e", ".", "A",       "README"};
 
 const char kDelimiters[] = "<>,[].*+-$:=(){}^#\\';";
 

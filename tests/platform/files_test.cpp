@@ -130,6 +130,21 @@ TEST_F(FilesTest, InjectedFaultsHitOnceOrUntilReset) {
   EXPECT_EQ(ReadFile(Path("b")), "123");
 }
 
+// A stamp reads the file through the file layer, so a fault of the layer is a fault of
+// the stamp; a close that only read cannot fail.
+TEST_F(FilesTest, AStampReadsThroughTheFileLayer) {
+  WriteFile(Path("a"), "abcdef");
+  EXPECT_EQ(pc.StampFile(Path("a")).size, 6);
+  backend.faults().fail_open = true;
+  EXPECT_FALSE(pc.StampFile(Path("a")).exists);
+  backend.faults().read_ends_after = 2;
+  EXPECT_EQ(pc.StampFile(Path("a")).size, 2);
+  backend.faults().read_ends_after = -1;
+  backend.faults().fail_close = true;
+  EXPECT_TRUE(pc.StampFile(Path("a")).exists);
+  EXPECT_TRUE(backend.faults().fail_close);  // still there for the next file written
+}
+
 TEST_F(FilesTest, ReplaceKeepsPermissionsAndLeavesNoTemporaryFile) {
   WriteFile(Path("notes"), "old");
   fs::permissions(dir / "notes",

@@ -575,6 +575,31 @@ TEST(TerminalRenderer, SmallTerminalShowsWhatFitsAndANotice) {
   ExpectShows(big, screen, 25, 80, 16, "after resize");
 }
 
+// A narrow terminal gets the request whole in a shorter form, its numbers kept, on the
+// last row, without the terminal scrolling.
+TEST(TerminalRenderer, SizeNoticeFitsNarrowTerminals) {
+  const struct {
+    int columns;
+    std::string notice;
+  } cases[] = {
+      {79, "Please make the terminal at least 80 x 25"},
+      {40, "Make the terminal at least 80 x 25"},
+      {20, "Need 80 x 25 or more"},
+  };
+  for (const auto& c : cases) {
+    ScreenRenderer renderer(AnsiCaps());
+    renderer.Resize(10, c.columns);
+    ModelTerminal term(10, c.columns);
+    EditorScreen screen;
+    term.Apply(renderer.Render(screen.image));
+    std::string shown;
+    for (int column = 0; column < c.columns; ++column) AppendUtf8(shown, term.At(9, column).glyph);
+    EXPECT_EQ(shown, c.notice + std::string(c.columns - c.notice.size(), ' ')) << c.columns;
+    EXPECT_TRUE(term.At(9, 0).pen.reverse) << c.columns;
+    EXPECT_FALSE(term.scrolled) << c.columns;
+  }
+}
+
 // At the right margin: a delete leaves a blank in the current background there, and
 // after the last column the cursor waits to wrap rather than standing one further.
 TEST(TerminalRenderer, RightMarginEdges) {

@@ -4,6 +4,8 @@
 // (hard-linked, not regular, with an owner or attributes the new file cannot get), or
 // whose directory refuses new files or the rename, is rewritten in place instead,
 // behind a copy of its old bytes that goes only once the new ones are on the disk.
+#include "platform/system/file_replacement.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -18,43 +20,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/pc/pc.h"
+#include "platform/system/file_paths.h"
+#include "platform/system/state_files.h"
 
 namespace platform {
 
 namespace {
 
-constexpr int kMaxLinkHops = 40;
 constexpr int kTempAttempts = 100;
 constexpr int kCopyNumbers = 10;  // numbered copies beside an earlier one left behind
 constexpr char kTempSuffix[] = ".tmp";
 constexpr char kCopySuffix[] = ".before-save";
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Follows a chain of symlinks to the name that holds the data (which may not exist yet).
-std::string FollowLinks(std::string path) {
-  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    std::string link(PATH_MAX, '\0');
-    ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
-    if (length < 0) return path;
-    link.resize(static_cast<size_t>(length));
-    path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
-  }
-  return path;
-}
 
 // Whether the user may write the file. Root counts as its owner, so a file without the
 // owner's write bit is read-only for root too, as users of every editor expect.
@@ -166,18 +142,29 @@ std::string Numbered(const std::string& name, int number) {
 
 }  // namespace
 
-Pc::Replacement* Pc::FindReplacement(FileHandle handle) {
-  for (auto& replacement : replacements_) {
+bool FileReplacements::Fail(int error) {
+  error_ = error;
+  return false;
+}
+
+int FileReplacements::Open(const std::string& path, int flags, mode_t mode) {
+  const int fd = files_.Open(path, flags | O_CLOEXEC, mode);
+  error_ = fd < 0 ? errno : 0;
+  return fd;
+}
+
+FileReplacements::Replacement* FileReplacements::Find(int handle) const {
+  for (const auto& replacement : replacements_) {
     if (replacement->handle == handle) return replacement.get();
   }
   return nullptr;
 }
 
-FileHandle Pc::ReplaceBegin(const std::string& path) {
-  Touch();
+int FileReplacements::Begin(const std::string& path, const std::string& state_base) {
   auto replacement = std::make_unique<Replacement>();
   Replacement& r = *replacement;
   r.target = FollowLinks(path);
+  r.state_base = state_base;
   struct stat old;
   const bool exists = ::stat(r.target.c_str(), &old) == 0;
   if (!exists && errno != ENOENT) return Fail(errno), -1;
@@ -185,15 +172,15 @@ FileHandle Pc::ReplaceBegin(const std::string& path) {
   if (exists && !S_ISREG(old.st_mode)) {
     // A device or a FIFO takes what it takes at once, or the save fails: never a wait.
     r.direct = true;
-    r.handle = SystemOpen(r.target, O_WRONLY | O_NONBLOCK | O_NOCTTY, 0);
+    r.handle = Open(r.target, O_WRONLY | O_NONBLOCK | O_NOCTTY, 0);
   } else if (exists && (old.st_nlink > 1 || !DirectoryTakesNewFiles(r.target))) {
     if (!BeginInPlace(r)) return -1;
   } else {
     RemoveStaleTemps(r.target);
     for (int attempt = 0; attempt < kTempAttempts && r.handle < 0; ++attempt) {
       r.temp = TempName(r.target, attempt);
-      r.handle = SystemOpen(r.temp, O_RDWR | O_CREAT | O_EXCL, 0600);
-      if (r.handle < 0 && file_error_ != EEXIST) break;
+      r.handle = Open(r.temp, O_RDWR | O_CREAT | O_EXCL, 0600);
+      if (r.handle < 0 && error_ != EEXIST) break;
     }
     if (r.handle < 0) return -1;
     if (exists && (!KeepOwnerAndMode(r.handle, old) || !CopyAttributes(r.target, r.handle))) {
@@ -210,26 +197,25 @@ FileHandle Pc::ReplaceBegin(const std::string& path) {
     }
   }
   if (r.handle < 0) return -1;
-  file_error_ = 0;
-  open_files_.insert(r.handle);
-  const FileHandle handle = r.handle;
+  error_ = 0;
+  const int handle = r.handle;
   replacements_.push_back(std::move(replacement));
   return handle;
 }
 
 // Opens the target for writing and puts a copy of its old bytes on the disk; false
 // (the target untouched, no copy left) when either cannot be done.
-bool Pc::BeginInPlace(Replacement& r) {
-  r.handle = SystemOpen(r.target, O_RDWR, 0);
+bool FileReplacements::BeginInPlace(Replacement& r) {
+  r.handle = Open(r.target, O_RDWR, 0);
   if (r.handle < 0) return false;
   if (ReadAll(r.handle, r.old) && KeepCopy(r)) return true;
-  const int error = file_error_;
+  const int error = error_;
   files_.Close(r.handle);
   r.handle = -1;
   return Fail(error);
 }
 
-bool Pc::ReadAll(int fd, std::vector<uint8_t>& bytes) {
+bool FileReplacements::ReadAll(int fd, std::vector<uint8_t>& bytes) {
   uint8_t chunk[65536];
   for (;;) {
     const ssize_t got = files_.Read(fd, chunk, sizeof chunk);
@@ -243,16 +229,16 @@ bool Pc::ReadAll(int fd, std::vector<uint8_t>& bytes) {
 // The copy is written under a temporary name and given its own only when it is whole
 // and on the disk, so a copy that a start finds is always the whole old text. An
 // earlier copy is never overwritten: the next number is taken.
-bool Pc::KeepCopy(Replacement& r) {
-  const std::string place = CopyPlace(r.target, backend_.StateDirectory());
-  MakeDirectories(DirectoryOf(place));
+bool FileReplacements::KeepCopy(Replacement& r) {
+  const std::string place = CopyPlace(r.target, r.state_base);
+  if (const int error = MakePrivateDirectories(DirectoryOf(place)); error != 0) Fail(error);
   RemoveStaleTemps(place);
   std::string temp;
   int copy = -1;
   for (int attempt = 0; attempt < kTempAttempts && copy < 0; ++attempt) {
     temp = TempName(place, attempt);
-    copy = SystemOpen(temp, O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (copy < 0 && file_error_ != EEXIST) return false;
+    copy = Open(temp, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (copy < 0 && error_ != EEXIST) return false;
   }
   if (copy < 0) return false;
   bool made = WriteAll(copy, r.old) && (files_.Sync(copy) == 0 || Fail(errno));
@@ -272,14 +258,14 @@ bool Pc::KeepCopy(Replacement& r) {
   return made ? Fail(EEXIST) : false;
 }
 
-void Pc::SyncDirectoryOf(const std::string& path) {
-  const int directory = SystemOpen(DirectoryOf(path), O_RDONLY | O_DIRECTORY, 0);
+void FileReplacements::SyncDirectoryOf(const std::string& path) {
+  const int directory = Open(DirectoryOf(path), O_RDONLY | O_DIRECTORY, 0);
   if (directory < 0) return;
   files_.Sync(directory);
   files_.Close(directory);
 }
 
-bool Pc::WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+bool FileReplacements::WriteAll(int fd, const std::vector<uint8_t>& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t put = files_.Write(fd, bytes.data() + done, bytes.size() - done);
@@ -291,23 +277,33 @@ bool Pc::WriteAll(int fd, const std::vector<uint8_t>& bytes) {
   return true;
 }
 
-bool Pc::ReplaceCommit(FileHandle handle) {
-  Touch();
-  return FinishReplacement(handle, true);
+FileReplacements::Route FileReplacements::Written(int handle, const uint8_t* bytes, long count) {
+  Replacement* r = Find(handle);
+  if (r == nullptr) return Route::NotOurs;
+  if (r->direct) return Route::ToFile;
+  r->bytes.insert(r->bytes.end(), bytes, bytes + count);
+  // A rewrite in place waits for the commit; until then the file is untouched.
+  return r->temp.empty() ? Route::Held : Route::ToFile;
 }
 
-void Pc::ReplaceAbort(FileHandle handle) {
-  Touch();
-  const int error = file_error_;  // the reason for giving up stays the one to report
-  FinishReplacement(handle, false);
-  file_error_ = error;
+void FileReplacements::WriteFailed(int handle, int error) {
+  if (Replacement* r = Find(handle)) r->error = error;
 }
 
-bool Pc::FinishReplacement(FileHandle handle, bool commit) {
-  Replacement* replacement = FindReplacement(handle);
+bool FileReplacements::Commit(int handle, std::string& target) {
+  return Finish(handle, true, &target);
+}
+
+void FileReplacements::Abort(int handle) {
+  const int error = error_;  // the reason for giving up stays the one to report
+  Finish(handle, false, nullptr);
+  error_ = error;
+}
+
+bool FileReplacements::Finish(int handle, bool commit, std::string* target) {
+  Replacement* replacement = Find(handle);
   if (replacement == nullptr) return Fail(EBADF);
   Replacement& r = *replacement;
-  open_files_.erase(handle);
   bool ok = false;
   if (!commit) {
     Discard(r);
@@ -321,25 +317,20 @@ bool Pc::FinishReplacement(FileHandle handle, bool commit) {
   } else {
     ok = CommitInPlace(r);
   }
-  if (ok) file_error_ = 0;
-  const std::string target = r.target;
+  if (ok) error_ = 0;
+  if (target != nullptr) *target = r.target;
   std::erase_if(replacements_, [&](const auto& each) { return each.get() == replacement; });
-  if (ok) {
-    for (auto& [locked, fd] : locks_) {
-      if (FollowLinks(locked) == target) LockFile(locked);
-    }
-  }
   return ok;
 }
 
 // Closes and removes what a replacement made; the target stays as it was.
-void Pc::Discard(Replacement& r) {
+void FileReplacements::Discard(Replacement& r) {
   files_.Close(r.handle);
   if (!r.temp.empty()) ::unlink(r.temp.c_str());
   if (!r.copy.empty()) ::unlink(r.copy.c_str());
 }
 
-bool Pc::CommitSafely(Replacement& r) {
+bool FileReplacements::CommitSafely(Replacement& r) {
   bool ok = files_.Sync(r.handle) == 0 || Fail(errno);
   if (files_.Close(r.handle) != 0 && ok) ok = Fail(errno);
   r.handle = -1;
@@ -352,7 +343,7 @@ bool Pc::CommitSafely(Replacement& r) {
     const bool refused = (error == EPERM || error == EACCES) &&
                          ::stat(r.target.c_str(), &old) == 0 && MayWrite(r.target, old);
     if (refused && BeginInPlace(r)) return CommitInPlace(r);
-    return Fail(refused ? file_error_ : error);
+    return Fail(refused ? error_ : error);
   }
   if (!ok) {
     ::unlink(r.temp.c_str());
@@ -365,7 +356,7 @@ bool Pc::CommitSafely(Replacement& r) {
 // The room first, so that a full disk fails before a byte of the old file is touched;
 // after a failure while writing, the old bytes are put back. The copy goes only once
 // the file on the disk holds its new bytes, or its old ones again.
-bool Pc::CommitInPlace(Replacement& r) {
+bool FileReplacements::CommitInPlace(Replacement& r) {
   const auto length = static_cast<off_t>(r.bytes.size());
   if (const int error = files_.Reserve(r.handle, std::max<off_t>(length, 1)); error != 0) {
     Fail(error);
@@ -380,34 +371,34 @@ bool Pc::CommitInPlace(Replacement& r) {
   bool ok = write(r.bytes);
   bool keep_copy = false;
   if (!ok) {
-    const int error = file_error_;
+    const int error = error_;
     keep_copy = !write(r.old);  // the copy is then the only whole old text
-    file_error_ = error;
+    error_ = error;
   }
   if (files_.Close(r.handle) != 0 && ok) ok = Fail(errno);
   if (!keep_copy) ::unlink(r.copy.c_str());
   return ok;
 }
 
-std::vector<std::string> Pc::InterruptedSaveCopies(const std::string& path) {
-  Touch();
+std::vector<std::string> FileReplacements::InterruptedSaveCopies(const std::string& path,
+                                                                 const std::string& state_base) {
   const std::string target = FollowLinks(path);
   std::vector<std::string> places = {target + kCopySuffix};
-  const std::string elsewhere = CopyPlace(target, backend_.StateDirectory());
+  const std::string elsewhere = CopyPlace(target, state_base);
   if (elsewhere != places[0]) places.push_back(elsewhere);
   std::vector<std::string> copies;
   for (const std::string& place : places) {
     for (int number = 0; number < kCopyNumbers; ++number) {
-      if (IsRegularPath(Numbered(place, number))) copies.push_back(Numbered(place, number));
+      struct stat info;
+      const std::string name = Numbered(place, number);
+      if (::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) copies.push_back(name);
     }
   }
   return copies;
 }
 
-Pc::~Pc() {
-  while (!replacements_.empty()) FinishReplacement(replacements_.back()->handle, false);
-  for (FileHandle handle : open_files_) ::close(handle);
-  for (auto& [path, fd] : locks_) ::close(fd);
+FileReplacements::~FileReplacements() {
+  while (!replacements_.empty()) Abort(replacements_.back()->handle);
 }
 
 }  // namespace platform

@@ -1,0 +1,101 @@
+// The notes file's one owner: its resolved name, the stamp and lock taken after the load,
+// the save from an exit key with the question before overwriting a file that changed on
+// disk, and the checks at start against a second jotter and saves cut short.
+#include "jotter/app/notes_file.h"
+
+#include <vector>
+
+#include "jotter/app/recovery.h"
+#include "jotter/app/reporting.h"
+#include "platform/toolkit/keys.h"
+#include "platform/toolkit/toolkit.h"
+
+namespace app {
+namespace {
+
+constexpr char kStatusAttribute[] = "\xFF\x02";
+
+// The name cut at its front, so that the question fits the prompt line with room for
+// the cursor.
+std::string Fitted(const std::string& name, size_t room) {
+  if (name.size() <= room) return name;
+  if (room <= 3) return name.substr(name.size() - room);
+  return "..." + name.substr(name.size() - (room - 3));
+}
+
+// "a, b and c".
+std::string Listed(const std::vector<std::string>& names) {
+  std::string text = names.front();
+  for (size_t i = 1; i < names.size(); ++i) {
+    text += (i + 1 == names.size() ? " and " : ", ") + names[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+NotesFile::NotesFile(platform::Pc& pc, const std::string& typed_name,
+                     const std::string& default_extension)
+    : pc_(pc), name_(engine::FullName(pc, typed_name, default_extension)) {}
+
+void NotesFile::Load(engine::EditorControl& record) {
+  ReportLoadResult(pc_, record, engine::EditorLoadFile(record, name_), name_);
+}
+
+void NotesFile::Watch() {
+  on_disk_ = pc_.StampFile(name_);
+  if (pc_.LockFile(name_) == platform::FileLock::HeldElsewhere) {
+    ShowMessageBox(pc_, name_ +
+                            " is already open in another jotter. A save here asks before it "
+                            "overwrites what was saved there.");
+  }
+  const std::vector<std::string> copies = pc_.InterruptedSaveCopies(name_);
+  if (copies.size() == 1) {
+    ShowMessageBox(pc_, "A save of " + name_ +
+                            " was cut short. Its notes as they were before "
+                            "that save are in " +
+                            copies[0] + ".");
+  } else if (copies.size() > 1) {
+    ShowMessageBox(pc_, std::to_string(copies.size()) + " saves of " + name_ +
+                            " were cut short. The notes as they were before each are in " +
+                            Listed(copies) + ".");
+  }
+}
+
+// The question on the window's prompt line; Y overwrites, N (or Esc) keeps the file.
+bool NotesFile::AskOverwriteChanged(engine::EditorControl& r) {
+  const std::string tail = " changed on disk since it was loaded. Overwrite (Y/N)? ";
+  const size_t width = static_cast<size_t>(r.WinRight - r.WinLeft + 1);
+  std::string question = Fitted(name_, width > tail.size() + 1 ? width - tail.size() - 1 : 0);
+  question += tail;
+  question = question.substr(0, width);
+  const size_t cursor = question.size();
+  question.resize(width, ' ');
+  engine::EditorWriteAt(r, r.WinLeft + 1, r.WinTop + 1, kStatusAttribute + question);
+  pc_.SetCursorPosition(r.WinTop, static_cast<uint8_t>(r.WinLeft + std::min(cursor, width - 1)));
+  for (;;) {
+    const int key = toolkit::ReadKey(pc_);
+    if (key == 'Y' || key == 'y') return true;
+    if (key == 'N' || key == 'n' || key == keys::kEsc) return false;
+  }
+}
+
+bool NotesFile::Save(engine::EditorControl& record, ClockState& clock) {
+  const platform::FileStamp now = pc_.StampFile(name_);
+  if (now.exists && !now.SameContent(on_disk_) && !AskOverwriteChanged(record)) return false;
+  const int status = engine::EditorSaveFile(record, false);
+  if (!ReportSaveResult(pc_, record, status, name_)) {
+    RedrawStatusRow(pc_, clock);
+    return false;
+  }
+  on_disk_ = pc_.StampFile(name_);
+  pc_.LockFile(name_);
+  return true;
+}
+
+std::string NotesFile::WriteRecoveryCopy(const engine::EditorControl& record) {
+  if (!record.BufferBlock || !engine::EditorModified(record)) return "";
+  return app::WriteRecoveryCopy(pc_, name_, engine::EditorSaveImage(record));
+}
+
+}  // namespace app

@@ -1,0 +1,14 @@
+// Path names as the host's file system reads them: the directory and the last part of a
+// name, and the name a chain of symlinks ends at.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+std::string DirectoryOf(const std::string& path);  // "." for a bare name
+std::string BaseName(const std::string& path);
+// The name that holds the data, the links followed (it may not exist yet).
+std::string FollowLinks(std::string path);
+
+}  // namespace platform

@@ -217,7 +217,12 @@ void PrintBlock(Engine& e) {
     to = e.blocks.BlockEnd;
   }
   for (Pos p = from; p < to; ++p) {
-    e.pc.PrinterWrite(e.At(p));
+    const std::string* own = e.At(p) == kPlaceholder ? e.notes.placeholders.At(p) : nullptr;
+    if (own != nullptr && e.notes.format.encoding == Encoding::Utf8) {
+      e.pc.PrinterWriteCharacter(*own);  // printed as the character it stands for
+    } else {
+      e.pc.PrinterWrite(e.At(p));
+    }
     if (e.KeyAvailable()) {
       DiscardKey(e);
       break;

@@ -10,6 +10,7 @@
 
 #include "platform/pc/cp437.h"
 #include "platform/pc/own_characters.h"
+#include "platform/system/print_encoding.h"
 
 namespace platform {
 
@@ -203,9 +204,11 @@ void HeadlessBackend::Present(const ScreenImage& screen) {
   last_screen_ = screen;
 }
 
-bool HeadlessBackend::SubmitPrintJob(const std::vector<uint8_t>& bytes) {
+bool HeadlessBackend::SubmitPrintJob(const PrintJob& job) {
   if (jobs_fail_) return false;
-  printed_.insert(printed_.end(), bytes.begin(), bytes.end());
+  printed_.insert(printed_.end(), job.bytes.begin(), job.bytes.end());
+  const std::vector<uint8_t> utf8 = PrintJobAsUtf8(job);
+  printed_utf8_.insert(printed_utf8_.end(), utf8.begin(), utf8.end());
   ++jobs_;
   return true;
 }

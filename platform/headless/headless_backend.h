@@ -88,6 +88,8 @@ class HeadlessBackend : public Backend {
 
   // ---- What the program did.
   const std::vector<uint8_t>& PrinterOutput() const { return printed_; }
+  // The same jobs as the spooler is given them: UTF-8, own characters and all.
+  const std::vector<uint8_t>& PrinterOutputAsUtf8() const { return printed_utf8_; }
   int PrintJobs() const { return jobs_; }
   int Bells() const { return bells_; }
   int Presents() const { return presents_; }
@@ -110,7 +112,7 @@ class HeadlessBackend : public Backend {
   bool ColourDisplay() override { return colour_; }
   uint32_t LargestFreeBlock() override { return free_block_; }
   bool PrinterReady() override { return printer_ready_; }
-  bool SubmitPrintJob(const std::vector<uint8_t>& bytes) override;
+  bool SubmitPrintJob(const PrintJob& job) override;
   void FatalReason(const std::string& text) override { fatal_reason_ = text; }
   void End(const ScreenImage& screen, bool fatal, int message_row) override;
   // A fake steady clock: it moves only with Sleep, so runs are repeatable.
@@ -147,6 +149,7 @@ class HeadlessBackend : public Backend {
   bool printer_ready_ = true;
   bool jobs_fail_ = false;
   std::vector<uint8_t> printed_;
+  std::vector<uint8_t> printed_utf8_;
   int jobs_ = 0, bells_ = 0, presents_ = 0, idle_waits_ = 0, polls_ = 0;
   long long monotonic_ms_ = 0, slept_ms_ = 0;
   static constexpr long long kSleepingCountsAsWaitingMs = 60'000;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/system/file_layer.h"
@@ -94,6 +95,15 @@ struct ScreenImage {
   }
 };
 
+// One print job: the printer's bytes, code page 437, and the characters beyond the
+// code page among them: at each of those offsets the byte is the placeholder FEh, and a
+// printer that takes UTF-8 (the spooler) is given the character.
+struct PrintJob {
+  std::vector<uint8_t> bytes;
+  std::vector<std::pair<size_t, std::string>> own;  // offset, the character in UTF-8
+  bool empty() const { return bytes.empty(); }
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -122,7 +132,7 @@ class Backend {
   // The printer: whether it is ready, and the hand-over of one finished job.
   // SubmitPrintJob returns false when the job could not be handed to the system.
   virtual bool PrinterReady() = 0;
-  virtual bool SubmitPrintJob(const std::vector<uint8_t>& bytes) = 0;
+  virtual bool SubmitPrintJob(const PrintJob& job) = 0;
 
   // A hang-up has come that the next wait for input will deliver: a print job under way
   // is cancelled, and a wait of the printer's ends, so the program can save and end.

@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -230,6 +231,9 @@ class Pc {
   // and the job under way is dropped: nothing of it is printed.
   bool PrinterReady();
   void PrinterWrite(uint8_t byte);  // collected into the current job
+  // A character the code page lacks (its UTF-8 bytes): the placeholder byte in the job,
+  // and the character itself where the printer takes UTF-8 (see PrintJob).
+  void PrinterWriteCharacter(std::string_view utf8);
   // DOS commit (INT 21h 68h): hands the job over; false when it was refused.
   bool PrinterCommit();
 
@@ -309,7 +313,7 @@ class Pc {
   int file_error_ = 0;
   FileReplacements replacements_;
   FileLocks locks_;
-  std::vector<uint8_t> print_job_;
+  PrintJob print_job_;
   std::set<FileHandle> open_files_;
   std::map<int, SavedScreen> slots_;
 };

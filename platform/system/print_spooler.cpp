@@ -223,7 +223,8 @@ bool SpoolerReady() {
   return SpoolCommand() != nullptr && HasDefaultDestination(Deadline());
 }
 
-bool SpoolJob(const std::vector<uint8_t>& bytes) {
+bool SpoolJob(const PrintJob& job) {
+  const std::vector<uint8_t>& bytes = job.bytes;
   if (signals::EndRequested()) return false;  // a hang-up cancels the job
   const Deadline deadline;
   if (const char* file = PrinterFile()) {
@@ -234,7 +235,7 @@ bool SpoolJob(const std::vector<uint8_t>& bytes) {
   }
   const char* command = SpoolCommand();
   // The spooler reads text as UTF-8; a printer file gets the PC's bytes as they are.
-  return command != nullptr && SpoolToCommand(command, PrintJobAsUtf8(bytes), deadline);
+  return command != nullptr && SpoolToCommand(command, PrintJobAsUtf8(job), deadline);
 }
 
 }  // namespace platform

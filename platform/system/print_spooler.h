@@ -5,14 +5,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/pc/backend.h"
+
 namespace platform {
 
 // QV_PRINTER set: the file can be opened for appending. Otherwise: lp or lpr exists and
 // "lpstat -d" names a default destination.
 bool SpoolerReady();
 
-// Appends the job to the QV_PRINTER file unchanged, or hands it to lp (lpr) on its
-// standard input as UTF-8. False when the job could not be handed over whole.
-bool SpoolJob(const std::vector<uint8_t>& bytes);
+// Appends the job's bytes to the QV_PRINTER file unchanged, or hands it to lp (lpr) on
+// its standard input as UTF-8, each character beyond the code page as itself. False when
+// the job could not be handed over whole.
+bool SpoolJob(const PrintJob& job);
 
 }  // namespace platform

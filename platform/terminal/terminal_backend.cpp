@@ -302,7 +302,7 @@ bool TerminalBackend::ColourDisplay() {
 
 bool TerminalBackend::PrinterReady() { return SpoolerReady(); }
 
-bool TerminalBackend::SubmitPrintJob(const std::vector<uint8_t>& bytes) { return SpoolJob(bytes); }
+bool TerminalBackend::SubmitPrintJob(const PrintJob& job) { return SpoolJob(job); }
 
 void TerminalBackend::Restore() {
   if (!started_ || restored_) return;

@@ -38,7 +38,8 @@ class NotesFile {
   std::string WriteRecoveryCopy(const engine::EditorControl& record);
 
  private:
-  bool AskOverwriteChanged(engine::EditorControl& record);
+  bool AskAbout(engine::EditorControl& record, const std::string& tail);
+  bool MayConvertToUtf8(engine::EditorControl& record, ClockState& clock);
 
   platform::Pc& pc_;
   std::string name_;

@@ -313,7 +313,8 @@ class Engine {
   // when that text would be longer than capacity.
   bool TakeNotesFile(std::string_view file, uint16_t capacity, uint16_t& length);
   void TakeNewNotesFile();  // a file that does not exist yet: the DOS format
-  // The bytes of text [from, to) in the notes file's format, a ^Z behind them if asked.
+  // The bytes of text [from, to) in the notes file's format (UTF-8 where code page 437
+  // cannot hold its placeholders), a ^Z behind them if asked.
   std::string FileBytes(Pos from, Pos to, const std::vector<Placeholder>& placeholders,
                         bool ctrl_z) const;
   // What a save writes: the text of that length in the notes file's format, or the file

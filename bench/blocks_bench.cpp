@@ -110,8 +110,7 @@ void BM_DeleteBlock(benchmark::State& state) {
     state.SetIterationTime(Seconds([&] { engine::DeleteBlock(e); }));
     if (e.text.TextEnd != end - kBlockBytes) state.SkipWithError("nothing was deleted");
     e.StoreLine();
-    e.ShiftText(at, static_cast<int>(kBlockBytes));
-    std::memcpy(e.T() + at, saved.data(), kBlockBytes);
+    e.text.ReplaceRecorded(at, 0, {reinterpret_cast<const char*>(saved.data()), saved.size()});
   }
 }
 BENCHMARK(BM_DeleteBlock)->UseManualTime()->Unit(benchmark::kMicrosecond);

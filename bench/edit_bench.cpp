@@ -46,7 +46,7 @@ class Editor {
     E().UpdateAll();
   }
 
-  bool OnLastLine() { return !E().NextLine(E().text.CurLine); }
+  bool OnLastLine() { return !E().text.NextLine(E().text.CurLine); }
 
  private:
   // As the command loop starts a call: the closing CR LF, the delimiters, the window.

@@ -113,9 +113,9 @@ void TakeReplaceStep(benchmark::State& state, bool undo) {
   Session session;
   Engine& e = session.E();
   const int before = e.text.TextEnd;
-  e.undo.BeginStep(e, engine::StepKind::Command);
+  e.BeginUndoStep(engine::StepKind::Command);
   session.Search("cat", "tiger", "GN", engine::kFindReplace);
-  e.undo.BeginStep(e, engine::StepKind::Command);
+  e.BeginUndoStep(engine::StepKind::Command);
   auto take = [&](bool back) {
     if (back) {
       engine::UndoChange(e);

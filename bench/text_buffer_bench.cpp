@@ -44,18 +44,18 @@ struct SixtyKilobytes {
   }
 };
 
-void BM_ShiftTextOneByteAtStart(benchmark::State& state) {
+void BM_OneByteChangeAtStart(benchmark::State& state) {
   SixtyKilobytes fixture;
   engine::Engine& e = *fixture.record.BufferBlock;
   bool open = true;
   for (auto _ : state) {
-    // Alternate so that the text keeps its size; each iteration is one shift.
-    e.ShiftText(engine::kTextStart, open ? 1 : -1);
+    // Alternate so that the text keeps its size; each iteration moves the whole text.
+    e.text.ReplaceRecorded(engine::kTextStart, open ? 0 : 1, open ? "x" : "");
     open = !open;
     benchmark::DoNotOptimize(e.text.TextEnd);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kTextBytes);
 }
-BENCHMARK(BM_ShiftTextOneByteAtStart)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OneByteChangeAtStart)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

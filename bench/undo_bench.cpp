@@ -35,7 +35,7 @@ void TypedHistory(benchmark::State& state, bool pause) {
     }
     backend.Keys("F10");
     engine::EditorRun(record, "");
-    const engine::UndoHistory& history = record.BufferBlock->undo;
+    const engine::UndoHistory& history = record.BufferBlock->text.undo;
     state.counters["history_bytes"] = static_cast<double>(history.MemoryBytes());
     state.counters["steps"] = static_cast<double>(history.UndoSteps());
   }

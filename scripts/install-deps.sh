@@ -3,7 +3,10 @@
 set -euo pipefail
 needed=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-for pkg in cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux; do
+# ncurses-term, foot-terminfo and screen: the terminal descriptions and the second terminal
+# that the end-to-end matrix draws on.
+for pkg in cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux \
+  ncurses-term foot-terminfo screen; do
   have_pkg "$pkg" || needed+=("$pkg")
 done
 # The end-to-end tests read the terminal's screen with small Python scripts.

@@ -26,9 +26,9 @@ std::string Fitted(const std::string& name, size_t room) {
 
 // "a, b and c".
 std::string Listed(const std::vector<std::string>& names) {
-  std::string text = names.front();
+  std::string text = PrintableName(names.front());
   for (size_t i = 1; i < names.size(); ++i) {
-    text += (i + 1 == names.size() ? " and " : ", ") + names[i];
+    text += (i + 1 == names.size() ? " and " : ", ") + PrintableName(names[i]);
   }
   return text;
 }
@@ -45,19 +45,20 @@ void NotesFile::Load(engine::EditorControl& record) {
 
 void NotesFile::Watch() {
   on_disk_ = pc_.StampFile(name_);
+  const std::string shown = PrintableName(name_);
   if (pc_.LockFile(name_) == platform::FileLock::HeldElsewhere) {
-    ShowMessageBox(pc_, name_ +
+    ShowMessageBox(pc_, shown +
                             " is already open in another jotter. A save here asks before it "
                             "overwrites what was saved there.");
   }
   const std::vector<std::string> copies = pc_.InterruptedSaveCopies(name_);
   if (copies.size() == 1) {
-    ShowMessageBox(pc_, "A save of " + name_ +
+    ShowMessageBox(pc_, "A save of " + shown +
                             " was cut short. Its notes as they were before "
                             "that save are in " +
-                            copies[0] + ".");
+                            Listed(copies) + ".");
   } else if (copies.size() > 1) {
-    ShowMessageBox(pc_, std::to_string(copies.size()) + " saves of " + name_ +
+    ShowMessageBox(pc_, std::to_string(copies.size()) + " saves of " + shown +
                             " were cut short. The notes as they were before each are in " +
                             Listed(copies) + ".");
   }
@@ -67,7 +68,8 @@ void NotesFile::Watch() {
 // says yes, N (or Esc) no.
 bool NotesFile::AskAbout(engine::EditorControl& r, const std::string& tail) {
   const size_t width = static_cast<size_t>(r.WinRight - r.WinLeft + 1);
-  std::string question = Fitted(name_, width > tail.size() + 1 ? width - tail.size() - 1 : 0);
+  std::string question =
+      Fitted(PrintableName(name_), width > tail.size() + 1 ? width - tail.size() - 1 : 0);
   question += tail;
   question = question.substr(0, width);
   const size_t cursor = question.size();

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "jotter/app/reporting.h"
 #include "jotter/engine/text_format.h"
 #include "platform/pc/cp437.h"
 #include "platform/toolkit/toolkit.h"
@@ -98,7 +99,7 @@ void PrintNotes(platform::Pc& pc, const std::string& path) {
   }
   std::vector<uint8_t> bytes;
   if (!ReadFile(pc, path, bytes)) {
-    ShowBox(pc, " Cannot print: unable to read " + path + " ", false);
+    ShowBox(pc, " Cannot print: unable to read " + PrintableName(path) + " ", false);
     return;
   }
   // A UTF-8 notes file prints its characters, not the code page glyphs of its bytes.

@@ -24,13 +24,36 @@ std::string WithReason(const std::string& text, const std::string& reason) {
   return reason.empty() ? text : text + ": " + reason;
 }
 
-// Creates the file only when no such name exists, and removes only what it created.
+// Creates the file only when no such name exists, and removes only what it created. A
+// name taken by nothing that opens is a link to a missing file: a save makes that file,
+// so the check is the save's own start, given up at once.
 bool NameUsable(platform::Pc& pc, const std::string& name) {
   const platform::FileHandle handle = pc.CreateNew(name);
-  if (handle < 0) return false;
-  pc.Close(handle);
-  pc.Delete(name);
+  if (handle >= 0) {
+    pc.Close(handle);
+    pc.Delete(name);
+    return true;
+  }
+  if (pc.FileError() != EEXIST) return false;
+  const platform::FileHandle probe = pc.ReplaceBegin(name);
+  if (probe < 0) return false;
+  pc.ReplaceAbort(probe);
   return true;
+}
+
+// The escape of a control character: its C form where it has a common one.
+std::string Escape(uint8_t c) {
+  switch (c) {
+    case '\n':
+      return "\\n";
+    case '\r':
+      return "\\r";
+    case '\t':
+      return "\\t";
+    default:
+      constexpr char kHex[] = "0123456789abcdef";
+      return std::string("\\x") + kHex[c >> 4] + kHex[c & 0xF];
+  }
 }
 
 // 204800 -> "204,800".
@@ -105,6 +128,15 @@ void DrawMessageBox(platform::Pc& pc, const std::string& text) {
 
 }  // namespace
 
+std::string PrintableName(const std::string& name) {
+  std::string shown;
+  for (const char c : name) {
+    const auto byte = static_cast<uint8_t>(c);
+    shown += byte < 0x20 || byte == 0x7F ? Escape(byte) : std::string(1, c);
+  }
+  return shown;
+}
+
 void ShowStatusMessage(engine::EditorControl& record, const std::string& text) {
   std::string row = text.substr(0, kStatusColumns);
   row.resize(kStatusColumns, ' ');
@@ -137,8 +169,9 @@ void ReportInitResult(platform::Pc& pc, int status) {
 }
 
 void ReportLoadResult(platform::Pc& pc, engine::EditorControl& record, int status,
-                      const std::string& name) {
+                      const std::string& path) {
   const int error = pc.FileError();
+  const std::string name = PrintableName(path);
   switch (status) {
     case engine::kLoadDone:
       pc.SetCursorPosition(0, 0);
@@ -149,12 +182,12 @@ void ReportLoadResult(platform::Pc& pc, engine::EditorControl& record, int statu
       if (error != ENOENT && error != 0) {
         FailWith(pc, record, WithReason("Cannot read " + name, pc.FileErrorText()));
       }
-      if (NameUsable(pc, name)) return;
+      if (NameUsable(pc, path)) return;
       FailWith(pc, record, WithReason("Illegal file name " + name, pc.FileErrorText()));
     case engine::kLoadTooLarge:
       FailWith(pc, record,
                "Insufficient text buffer size: " + name +
-                   " is too large: " + WithThousands(pc.StampFile(name).size) + " bytes, at most " +
+                   " is too large: " + WithThousands(pc.StampFile(path).size) + " bytes, at most " +
                    WithThousands(record.TextCapacity) + " fit");
     case engine::kLoadNotText:
       FailWith(pc, record, "Not a text file: " + name + " holds NUL bytes");
@@ -168,7 +201,8 @@ void ReportLoadResult(platform::Pc& pc, engine::EditorControl& record, int statu
 }
 
 bool ReportSaveResult(platform::Pc& pc, engine::EditorControl& record, int status,
-                      const std::string& name) {
+                      const std::string& path) {
+  const std::string name = PrintableName(path);
   std::string text;
   switch (status) {
     case engine::kSaveDone:

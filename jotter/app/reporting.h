@@ -13,6 +13,10 @@ namespace app {
 
 struct FatalEnd {};
 
+// A file name as the messages show it: control characters escaped (\n, \x1b), so a name
+// can neither break a message nor send a terminal a control sequence.
+std::string PrintableName(const std::string& name);
+
 // The whole of row 25 in the engine's message attribute: text cut or filled to 80.
 void ShowStatusMessage(engine::EditorControl& record, const std::string& text);
 // A text too long for row 25 in a box of as many lines as it needs, until a key is
@@ -22,8 +26,9 @@ void ShowMessageBox(platform::Pc& pc, const std::string& text);
 void ShowUntilKey(platform::Pc& pc, engine::EditorControl& record, const std::string& text);
 
 void ReportInitResult(platform::Pc& pc, int status);
-// A missing file is fine when a file of that name could be made; the check leaves no
-// file behind and never touches one that exists. Every other failure is fatal, with the
+// A missing file is fine when a file of that name could be made (through a link that
+// points to no file yet, the file it points to); the check leaves no file behind and
+// never touches one that exists. Every other failure is fatal, with the
 // system's reason where it has one.
 void ReportLoadResult(platform::Pc& pc, engine::EditorControl& record, int status,
                       const std::string& name);

@@ -17,9 +17,10 @@ constexpr unsigned kLockWaitMs = 2000;
 // More than a hundred entries of the longest paths: anything larger is not ours.
 constexpr long kMostStateBytes = 4L << 20;
 
-// The whole of a regular file of at most limit bytes; none when it cannot be read.
+// The whole of a regular file of at most limit bytes; none when it cannot be read or is
+// a symlink.
 std::optional<std::string> ReadWhole(platform::Pc& pc, const std::string& path, long limit) {
-  const platform::FileHandle handle = pc.Open(path);
+  const platform::FileHandle handle = pc.Open(path, platform::Links::Refuse);
   if (handle < 0) return std::nullopt;
   std::optional<std::string> bytes;
   const long size = pc.IsRegularFile(handle) ? pc.FileSize(handle) : -1;
@@ -32,7 +33,7 @@ std::optional<std::string> ReadWhole(platform::Pc& pc, const std::string& path, 
 }
 
 bool WritePrivately(platform::Pc& pc, const std::string& path, const std::string& bytes) {
-  const platform::FileHandle handle = pc.ReplaceBegin(path);
+  const platform::FileHandle handle = pc.ReplaceBegin(path, platform::Links::Refuse);
   if (handle < 0) return false;
   const long size = static_cast<long>(bytes.size());
   if (!pc.SetPermissions(handle, kPrivateFile) || pc.Write(handle, bytes.data(), size) != size) {
@@ -46,8 +47,11 @@ bool WritePrivately(platform::Pc& pc, const std::string& path, const std::string
 
 bool StateKept(platform::Pc& pc) { return !pc.ProgramStateDirectory(kProgram).empty(); }
 
+// The state lives only in a folder that is safe (see Pc::SafeStateDirectory), and its files
+// are never taken through a symlink: else there is no state for this run, as for a state
+// file that cannot be read.
 std::optional<ResumeEntry> RecallEntry(platform::Pc& pc, const std::string& notes_path) {
-  const std::string folder = pc.ProgramStateDirectory(kProgram);
+  const std::string folder = pc.SafeStateDirectory(kProgram, false);
   if (folder.empty()) return std::nullopt;
   const std::optional<std::string> text = ReadWhole(pc, folder + kStateName, kMostStateBytes);
   if (!text) return std::nullopt;
@@ -55,8 +59,8 @@ std::optional<ResumeEntry> RecallEntry(platform::Pc& pc, const std::string& note
 }
 
 void StoreEntry(platform::Pc& pc, const ResumeEntry& entry) {
-  const std::string folder = pc.ProgramStateDirectory(kProgram);
-  if (folder.empty() || !pc.MakeDirectories(folder)) return;
+  const std::string folder = pc.SafeStateDirectory(kProgram, true);
+  if (folder.empty()) return;
   const platform::FileHandle lock = pc.LockWaiting(folder + kLockName, kLockWaitMs);
   if (lock < 0) return;
   const std::string path = folder + kStateName;

@@ -95,7 +95,7 @@ constexpr int kWriteCreateFailed = 1;
 int WriteBlockFile(Engine& e, const std::string& path) {
   const bool regular = e.pc.IsRegularPath(path) || !e.pc.Exists(path);
   const Pos begin = e.blocks.BlockBegin, end = e.blocks.BlockEnd;
-  const std::string bytes = e.FileBytes(begin, end, e.notes.placeholders.Within(begin, end),
+  const std::string bytes = e.FileBytes(begin, end, e.text.placeholders.Within(begin, end),
                                         regular && e.notes.format.ctrl_z);
   return e.WriteFileSafely(path, bytes);
 }
@@ -163,7 +163,7 @@ void ReadBlock(Engine& e) {
   OpenFile file(e.pc, OpenBlockFile(e, path));
   e.SetModified();
   e.PrepareInsert();
-  const int room = static_cast<int>(e.text.TextLimit) - e.text.TextEnd - kSpaceWarningBytes;
+  const int room = static_cast<int>(e.text.TextLimit) - e.text.TextEnd - SpaceLeft::kLowBytes;
   if (room <= 0) {
     file.Close();
     e.FailWithMessage("ERROR: Out of space");
@@ -191,7 +191,7 @@ void ReadBlock(Engine& e) {
   ReplaceText(e, gap, 0, form.text);
   // Only a UTF-8 notes file can hold the characters the placeholders stand for.
   const bool kept = e.notes.format.encoding == Encoding::Utf8;
-  if (kept) e.notes.placeholders.Add(form.placeholders, gap);
+  if (kept) e.text.placeholders.Add(form.placeholders, gap);
   e.blocks.BlockBegin = gap;
   e.blocks.BlockEnd = static_cast<Pos>(gap + length);
   e.host.ModeFlags |= kModeBlockShown;
@@ -217,7 +217,7 @@ void PrintBlock(Engine& e) {
     to = e.blocks.BlockEnd;
   }
   for (Pos p = from; p < to; ++p) {
-    const std::string* own = e.At(p) == kPlaceholder ? e.notes.placeholders.At(p) : nullptr;
+    const std::string* own = e.At(p) == kPlaceholder ? e.text.placeholders.At(p) : nullptr;
     if (own != nullptr && e.notes.format.encoding == Encoding::Utf8) {
       e.pc.PrinterWriteCharacter(*own);  // printed as the character it stands for
     } else {

@@ -83,9 +83,9 @@ Pos InsertBlockCopy(Engine& e) {
 
 // Line starts that a deletion left in mid-line go back to their line's start.
 void KeepLineStarts(Engine& e) {
-  e.text.TopLine = e.LineStart(e.text.TopLine);
-  e.text.PrevPos1.line = e.LineStart(e.text.PrevPos1.line);
-  e.text.PrevPos2.line = e.LineStart(e.text.PrevPos2.line);
+  e.text.TopLine = e.text.LineStart(e.text.TopLine);
+  e.text.PrevPos1.line = e.text.LineStart(e.text.PrevPos1.line);
+  e.text.PrevPos2.line = e.text.LineStart(e.text.PrevPos2.line);
 }
 
 }  // namespace
@@ -164,7 +164,7 @@ void MoveBlock(Engine& e) {
   const Pos old_block = InsertBlockCopy(e);
   const auto old_end = static_cast<Pos>(old_block + length);
   // A moved placeholder still stands for its character; only a copy loses it.
-  PlaceholderTable& placeholders = e.notes.placeholders;
+  PlaceholderTable& placeholders = e.text.placeholders;
   placeholders.Add(placeholders.Within(old_block, old_end), e.blocks.BlockBegin);
   if (old_block <= e.text.TopLine && e.text.TopLine < old_end) e.text.TopLine = old_end;
   ReplaceText(e, old_block, length, {});
@@ -177,7 +177,7 @@ void DeleteBlock(Engine& e) {
   e.StoreLine();
   if (!BlockShown(e) || e.blocks.BlockEnd < e.blocks.BlockBegin) return;
   e.SetModified();
-  e.text.CurLine = e.LineStart(e.blocks.BlockBegin);
+  e.text.CurLine = e.text.LineStart(e.blocks.BlockBegin);
   if (e.blocks.BlockBegin < e.text.PrevPos1.line && e.text.PrevPos1.line < e.blocks.BlockEnd) {
     e.text.PrevPos1.line = e.text.CurLine;
   }

@@ -104,14 +104,14 @@ void LoopStep(Engine& e) {
   e.StatusLine();
   const CommandRead read = e.ReadCommand(true);
   if (read.kind == CommandRead::Kind::Character) {
-    e.undo.BeginStep(e, StepKind::Typing);
+    e.BeginUndoStep(StepKind::Typing);
     TypeChar(e, read.character);
   } else if (read.kind == CommandRead::Kind::Pasted) {
-    e.undo.BeginStep(e, StepKind::Paste);
+    e.BeginUndoStep(StepKind::Paste);
     PasteKey(e, read.character);
   } else if (read.kind == CommandRead::Kind::Command) {
     const Routine routine = RoutineOfCommand(e.loop.InstallationArea, read.command);
-    e.undo.BeginStep(e, StepOf(e, routine));
+    e.BeginUndoStep(StepOf(e, routine));
     e.text.PrevPos2 = e.text.PrevPos1;
     e.text.PrevPos1 = CursorPlace{e.text.CurLine, e.line.Cursor};
     routine(e);
@@ -125,7 +125,8 @@ void StartEditCall(Engine& e) {
   e.T()[e.text.TextEnd] = kCR;
   e.T()[e.text.TextEnd + 1] = kLF;
   ++e.text.TextEnd;
-  e.undo.EnterEditCall(e);
+  // During the call the text is followed by CR LF; between calls by the ^Z alone.
+  e.text.undo.EnterEditCall(e.text.Bytes(kTextStart, static_cast<Pos>(e.text.TextEnd - 1)));
   e.UseWordDelimiters();
   e.LayoutWindow();
   if (e.host.ModeFlags & kModeResume) return;
@@ -170,6 +171,7 @@ void Engine::LoadCurrentLine() {
     SayMsg("Line too long - CR inserted");
     WaitEsc();
     SplitTooLongLine();
+    RedrawAll();
   }
   ScrollH();
 }
@@ -283,14 +285,14 @@ void Engine::ExitSequence(int code) {
   video.DisplayOn = true;  // an exit key typed in a prompt finds screen output off
   UpdateAll();
   StatusLine();
-  undo.EndStep(*this);
+  EndUndoStep();
   StoreLine();
   RestoreOutputWindow();
   SetCursor(0, video.OutBottom - video.OutTop);
   SelectAttr(kAttrText);
   --text.TextEnd;
   T()[text.TextEnd] = kCtrlZ;
-  undo.LeaveEditCall(*this);
+  text.undo.LeaveEditCall(text.Bytes(kTextStart, text.TextEnd));
   host.CursorOffset = static_cast<uint16_t>(CursorTextPos() - kTextStart);
   throw ExitSignal{code};
 }

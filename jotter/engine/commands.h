@@ -83,7 +83,7 @@ void FindNext(Engine& e);
 void PreviousError(Engine& e);
 void NextError(Engine& e);
 
-// Undo and redo (undo.cpp).
+// Undo and redo (undo_commands.cpp).
 void UndoChange(Engine& e);
 void RedoChange(Engine& e);
 

@@ -44,6 +44,13 @@ bool Fits(const Engine& e, int cell, uint8_t ch, int count, bool insert) {
   return WidthAfter(e, cell, ch, count, insert) <= kLastTypingCell + 1;
 }
 
+// The tab fillers laid anew after a change of the loaded line, and the line shown again
+// from the cursor's cell on.
+void RetabAndRedraw(Engine& e) {
+  e.Retab();
+  e.DrawFromCell(e.line.Cursor);
+}
+
 // OpenCell drops cell 247. When a character stands there and the change fits, a TAB
 // behind the cell is bound to shrink: take one of its fillers first (Retab redoes them).
 void OpenCellKeepingText(Engine& e, int cell) {
@@ -70,7 +77,7 @@ void TypeChar(Engine& e, uint8_t ch) {
   }
   if (insert) OpenCellKeepingText(e, e.line.Cursor);
   e.line.LB[e.line.Cursor] = ch;
-  e.Retab();
+  RetabAndRedraw(e);
   ++e.line.Cursor;
   e.ScrollH();
 }
@@ -98,7 +105,7 @@ void CloseRowAt(Engine& e, int row) {
   int moved = 0;
   Pos line = e.text.TopLine;
   for (; moved < TextRows(e) - 1; ++moved) {
-    auto next = e.NextLine(line);
+    auto next = e.text.NextLine(line);
     if (!next) break;
     line = *next;
   }
@@ -136,7 +143,7 @@ int AlignmentCell(Engine& e, const LineCells& above, int old) {
 // Moves the cursor under the next word of the line above; in insert mode the text at the
 // cursor is pushed along with blanks.
 void AlignWithLineAbove(Engine& e, bool insert) {
-  auto above = e.PrevLine(e.text.CurLine);
+  auto above = e.text.PrevLine(e.text.CurLine);
   if (!above) return;
   const int old = e.line.Cursor;
   const int target = AlignmentCell(e, e.CellsOfLine(*above), old);
@@ -150,7 +157,7 @@ void AlignWithLineAbove(Engine& e, bool insert) {
       OpenCellKeepingText(e, old);
       e.line.LB[old] = kSpace;
     }
-    e.Retab();
+    RetabAndRedraw(e);
   }
   e.line.Cursor = static_cast<uint16_t>(target);
   e.ScrollH();
@@ -159,7 +166,7 @@ void AlignWithLineAbove(Engine& e, bool insert) {
 
 // Appends the next line at the cursor: the blanks up to the cursor join the line.
 void JoinNextLine(Engine& e) {
-  if (!e.NextLine(e.text.CurLine)) {
+  if (!e.text.NextLine(e.text.CurLine)) {
     e.StoreLine();
     e.EnsureLineLoaded();
     return;
@@ -192,13 +199,13 @@ void NewLine(Engine& e) {
   SplitLine(e, e.window.CursorRow + 1);
   e.EnsureLineLoaded();
   e.StoreLine();  // drops the blanks that now end the first part
-  e.text.CurLine = *e.NextLine(e.text.CurLine);
+  e.text.CurLine = *e.text.NextLine(e.text.CurLine);
   e.line.Cursor = 0;
   e.ScrollH();
   e.ScrollV();
   e.EnsureLineLoaded();
   if (e.host.ModeFlags & kModeIndent) {
-    const uint8_t first = e.At(*e.PrevLine(e.text.CurLine));
+    const uint8_t first = e.At(*e.text.PrevLine(e.text.CurLine));
     if (first == kSpace || first == kFiller) AlignWithLineAbove(e, true);
   }
 }
@@ -210,7 +217,7 @@ void InsertLine(Engine& e) {
   if (!e.video.DisplayOn || below > TextRows(e)) return;
   e.SetCursor(0, below);
   e.SelectAttr(kAttrText);
-  e.DrawTextRow(*e.NextLine(e.text.CurLine));
+  e.DrawTextRow(*e.text.NextLine(e.text.CurLine));
   e.PlaceCursor();
 }
 
@@ -221,7 +228,7 @@ void DeleteToLineEnd(Engine& e) {
   if ((e.line.LineBlockFlags & 2) && e.line.LBBlockEnd > e.line.Cursor)
     e.line.LBBlockEnd = e.line.Cursor;
   for (int c = e.line.Cursor; c < kLineCells; ++c) e.line.LB[c] = kSpace;
-  e.Retab();
+  RetabAndRedraw(e);
 }
 
 void DeleteLine(Engine& e) {
@@ -230,7 +237,7 @@ void DeleteLine(Engine& e) {
   e.ScrollH();
   DeleteToLineEnd(e);
   e.StoreLine();
-  if (e.NextLine(e.text.CurLine)) {
+  if (e.text.NextLine(e.text.CurLine)) {
     ReplaceText(e, e.text.CurLine, 2, {});  // the empty line's CR LF
     CloseRowAt(e, e.window.CursorRow);
   }
@@ -255,21 +262,21 @@ void DeleteWord(Engine& e) {
     for (int n = 0; n < kLineCells && !e.IsDelimiter(e.line.LB[c]); ++n) e.CloseCell(c);
   }
   e.ScrollH();
-  e.Retab();
+  RetabAndRedraw(e);
 }
 
 void DeleteChar(Engine& e) {
   e.SetModified();
   e.CloseCell(e.line.Cursor);
   e.ScrollH();
-  e.Retab();
+  RetabAndRedraw(e);
 }
 
 void DeleteCharLeft(Engine& e) {
   e.SetModified();
   int c = e.line.Cursor - 1;
   if (c < 0) {
-    if (!e.PrevLine(e.text.CurLine)) return;
+    if (!e.text.PrevLine(e.text.CurLine)) return;
     LineUp(e);
     LineEnd(e);
     DeleteWord(e);
@@ -282,7 +289,7 @@ void DeleteCharLeft(Engine& e) {
   e.line.Cursor = static_cast<uint16_t>(c);
   e.CloseCell(c);
   e.ScrollH();
-  e.Retab();
+  RetabAndRedraw(e);
 }
 
 void Tab(Engine& e) {

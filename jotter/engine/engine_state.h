@@ -3,19 +3,29 @@
 // blocks and markers, find, the command loop), and the shared routines that every
 // command is built from.
 //
-// Positions are unsigned 16-bit byte positions in the text buffer; the text starts at
-// kTextStart. Lines end in CR LF. During an edit call the text is followed by an extra
-// CR LF and TextEnd is the position of that final LF.
+// Layers, from the bottom: the text (text.h: bytes, positions, placeholders, the undo
+// history and the one text-change primitive), which knows nothing above it and never
+// draws, rings or waits; the engine's shared routines (this header), which load and
+// store the line, show, ask and follow the cursor; the commands (commands.h). A report
+// of the text (a change that did not fit, little room left, nothing to undo) is turned
+// into a message or the bell by the layer above it, never below.
+//
+// Member or free function: a routine is an Engine member when routines of more than one
+// file's concern build on it (it is part of what every command is made of: load a line,
+// draw a row, say a message); a command, and a helper used within one file, is a free
+// function taking Engine& in the file of its concern; a routine that needs nothing but
+// the text is a member of Text.
 //
 // Files by concern (each owns the routines declared for it below):
 //   host_interface.cpp  the Editor* operations, the common entry, FullName
 //   notes_file.cpp      reading and writing the notes file in its own format
-//   text_buffer.cpp     line primitives, LoadLine / StoreLine, capacity, AdjustPointers
-//   text_change.cpp     ReplaceText: every change of the text's bytes, and ShiftText
-//   undo.cpp            the undo history and the Undo and Redo commands
+//   text.cpp            the text layer (text.h); undo.cpp its history (undo.h)
+//   text_buffer.cpp     the line buffer: LoadLine / StoreLine, cells, tab fillers
+//   text_change.cpp     ReplaceText: the text-change primitive with its space messages
+//   undo_commands.cpp   the Undo and Redo commands, the history fed by the line buffer
 //   window_follow.cpp   ScrollV, ScrollH, GotoText
 //   screen.cpp          layout, row drawing, pending rows, status line, output
-//   prompt_line.cpp     messages, questions, InputString, Delay
+//   prompt_line.cpp     messages, questions, InputString, Delay, the space messages
 //   command_loop.cpp    key reading, matching, the loop, exits
 //   installation_area.cpp  the patchable key tables and the routine table
 //   movement.cpp, editing.cpp, blocks.cpp, block_files.cpp, find.cpp, error_list.cpp
@@ -31,28 +41,17 @@
 
 #include "jotter/engine/editor.h"
 #include "jotter/engine/find_state.h"
-#include "jotter/engine/placeholders.h"
+#include "jotter/engine/text.h"
 #include "jotter/engine/text_format.h"
-#include "jotter/engine/undo.h"
 #include "platform/pc/pc.h"
 #include "platform/toolkit/keys.h"
 
 namespace engine {
 
-using Pos = uint16_t;
-
-constexpr Pos kTextStart = 1577;
-constexpr int kLineCells = 250;          // cells 0..249
 constexpr int kLastTypingCell = 247;     // typing is accepted in cells 0..247
 constexpr int kLastCursorCell = 248;     // the cursor reaches at most cell 248
 constexpr uint16_t kAfterLine = 0xFFFF;  // a block mark that lies after the loaded line
-constexpr int kSpaceWarningBytes = 500;
-
-constexpr uint8_t kCR = 0x0D;
-constexpr uint8_t kLF = 0x0A;
-constexpr uint8_t kTab = 0x09;
-constexpr uint8_t kCtrlZ = 0x1A;
-constexpr uint8_t kFiller = 0x00;  // tab filler cell of the line buffer
+constexpr uint8_t kFiller = 0x00;        // tab filler cell of the line buffer
 
 // Attribute selectors of the AttributeSet.
 enum AttrSel : uint8_t { kAttrText = 0, kAttrStatus = 1, kAttrBlock = 2, kAttrMessage = 3 };
@@ -71,12 +70,6 @@ struct PromptBuffer {
   uint8_t len = 0;
   std::array<uint8_t, 256> chars{};  // chars[len] is 00h after InputString
   std::string str() const { return std::string(chars.begin(), chars.begin() + len); }
-};
-
-// A remembered cursor position: a line start and a cell.
-struct CursorPlace {
-  Pos line = kTextStart;
-  uint16_t cell = 0;
 };
 
 // A line other than the loaded one in cells, as the LineBuffer would hold it (CellsOfLine).
@@ -123,16 +116,6 @@ struct HostAreas {
   ConfigRecord config_record;
   ScreenRecord screen_record;
   IdleHook host_idle_hook;  // the record's IdleHookPtr points here
-};
-
-// The text and the line positions that follow its changes.
-struct TextState {
-  std::vector<uint8_t> buffer;  // BufferSize + spare bytes; Engine::T() is its start
-  Pos TextEnd = kTextStart;     // host: TextLength
-  Pos TextLimit = kTextStart;   // host: TextCapacity
-  Pos TopLine = kTextStart;
-  Pos CurLine = kTextStart;
-  CursorPlace PrevPos1, PrevPos2;
 };
 
 // The LineBuffer: the line under the cursor expanded into cells, and the cursor's cell.
@@ -212,14 +195,12 @@ struct LoopState {
   const uint8_t* InstallationArea = nullptr;
 };
 
-// The notes file's format (text_format.h) and the placeholders of the text: how the
-// text is written back (notes_file.cpp).
+// The notes file's format (text_format.h): how the text is written back (notes_file.cpp).
 struct NotesFileState {
   TextFormat format;
   // The file as loaded or last saved: what a save writes while the text is unmodified.
   std::string image;
   bool image_valid = false;
-  PlaceholderTable placeholders;
   // What the next edit call says about the loaded file as it begins.
   struct LoadNotice {
     size_t squares = 0;  // placeholders shown as the square
@@ -245,7 +226,11 @@ struct HangupState {
 
 class Engine {
  public:
-  explicit Engine(platform::Pc& pc_) : pc(pc_) {}
+  explicit Engine(platform::Pc& pc_) : pc(pc_) {
+    text.Track({&blocks.BlockBegin, &blocks.BlockEnd, &blocks.Marker[0], &blocks.Marker[1],
+                &blocks.Marker[2], &blocks.Marker[3], &find.FindLimit, &find.FindFrom},
+               &host.ErrorList, kErrorEntryBytes);
+  }
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
@@ -253,7 +238,7 @@ class Engine {
 
   HostRecordCopy host;
   HostAreas areas;
-  TextState text;
+  Text text;  // text.h: the bytes, their positions, placeholders and history
   LineState line;
   WindowState window;
   PromptState prompt;
@@ -263,22 +248,20 @@ class Engine {
   LoopState loop;
   NotesFileState notes;
   HangupState hangup;
-  UndoHistory undo;  // undo.h: kept for the engine's whole life
 
-  uint8_t* T() { return text.buffer.data(); }  // T()[p] is the byte at position p
+  uint8_t* T() { return text.T(); }  // T()[p] is the byte at position p
   uint8_t& At(Pos p) { return text.buffer[p]; }
+  CursorPlace CursorNow() const { return {text.CurLine, line.Cursor}; }
 
   void PrepareInsert();  // blocks.cpp: stores the line with its blanks up to the cursor
 
-  // ==== Text buffer primitives (text_buffer.cpp).
-  Pos LineStart(Pos p);
-  std::optional<Pos> NextLine(Pos p);  // nullopt: no LF before TextEnd
-  std::optional<Pos> PrevLine(Pos s);  // nullopt: s is the first line
-  LineLoad LoadLine();                 // fills the LineBuffer from CurLine
+  // ==== The line buffer (text_buffer.cpp).
+  LineLoad LoadLine();  // fills the LineBuffer from CurLine
   // The line at p in cells as LoadLine lays it out, cut after cell 247.
   LineCells CellsOfLine(Pos p) const;
-  // Breaks the too-long line at CurLine before cell 242 and loads its first part; may
-  // abandon the command (no room for the break), and the edit call then only exits.
+  // Breaks the too-long line at CurLine before cell 242 and loads its first part (the
+  // caller redraws); may abandon the command (no room for the break), and the edit call
+  // then only exits.
   void SplitTooLongLine();
   void StoreLine();
   Pos LBToText(int cell, int* count = nullptr);
@@ -286,17 +269,8 @@ class Engine {
   int LastNonBlank();  // -1 when the line is all blank
   void OpenCell(int cell);
   void CloseCell(int cell);
-  void Retab();
-  // Opens (n > 0) or closes (n < 0) the text at p; may abandon the command (out of
-  // space). Only the text-change primitive moves text: commands call ReplaceText.
-  void ShiftText(Pos p, int n);
+  void Retab();  // the tab fillers laid anew; the caller redraws
   Pos InsertLineBreak(Pos p);
-  void CheckSpace(int new_text_end);  // int: a planned end may lie past 65535
-  // Every remembered position follows an opening (n > 0) or deletion (n < 0) at p: the
-  // one place that knows them all. A position inside deleted bytes moves back by the
-  // whole count, or with onto_change (undo and redo) onto p, so it never lands inside an
-  // older line end.
-  void AdjustPointers(Pos p, int n, bool onto_change = false);
   void SetModified() { host.EditFlags |= kEditModified; }
   // The workspace state after initialisation, and after EditorReset.
   void ClearWorkspace();
@@ -305,6 +279,14 @@ class Engine {
   // leaves the old file intact. 0 written, 1 create failed, 2 write failed or short,
   // 3 commit (close or rename) failed.
   int WriteFileSafely(const std::string& path, std::string_view bytes);
+
+  // ==== The engine's side of the undo history (undo_commands.cpp): steps bracketed by
+  // commands, and the line buffer's changes taken in.
+  void BeginUndoStep(StepKind kind);  // before each command
+  void EndUndoStep();                 // the step under way ends where the cursor stands
+  void SyncLineToHistory();           // the loaded line's changes into the step
+  void SyncLineToHistory(std::string_view stored);  // the line as the store writes it
+  void LineLoadedForHistory(bool reload);           // LoadLine filled the line buffer
 
   // ==== The notes file's format (notes_file.cpp).
   // Whether a file of this size can hold a text of at most capacity bytes.
@@ -370,6 +352,9 @@ class Engine {
   void CheckInterrupt(uint8_t key);
   void Beep();
   void Delay(unsigned units);
+  // The room a change left or lacks, told: out of space abandons the command with its
+  // message (at once while quiet), little room left is warned of.
+  void SaySpace(const SpaceLeft& space);
   // BeginMessage, the text in the message attribute, ". Press <ESC>", then abandon.
   [[noreturn]] void FailWithMessage(const char* text);
 

@@ -191,10 +191,10 @@ bool StoreLineCarrying(Engine& e, Pos& q) {
 
 // A replacement can delete or widen a line start; those that name lines stay on one.
 void ResyncLineStarts(Engine& e) {
-  e.text.CurLine = e.LineStart(e.text.CurLine);
-  e.text.TopLine = e.LineStart(e.text.TopLine);
-  e.text.PrevPos1.line = e.LineStart(e.text.PrevPos1.line);
-  e.text.PrevPos2.line = e.LineStart(e.text.PrevPos2.line);
+  e.text.CurLine = e.text.LineStart(e.text.CurLine);
+  e.text.TopLine = e.text.LineStart(e.text.TopLine);
+  e.text.PrevPos1.line = e.text.LineStart(e.text.PrevPos1.line);
+  e.text.PrevPos2.line = e.text.LineStart(e.text.PrevPos2.line);
 }
 
 // ---- The steps of a search.

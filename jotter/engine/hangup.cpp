@@ -23,7 +23,7 @@ void Engine::SettleAfterHangup() {
   hangup.Quiet = true;
   video.DisplayOn = false;
   hangup.Unstored = HangupState::UnstoredLine{};
-  undo.EndStep(*this);
+  EndUndoStep();
   if (line.LineLoaded) {
     try {
       StoreLine();
@@ -34,7 +34,7 @@ void Engine::SettleAfterHangup() {
           HangupState::UnstoredLine{true, StoredForm(*this), text.CurLine, line.LineTextLen, {}};
       // Its placeholders, by the offsets of their characters in the line's text.
       unstored.placeholders =
-          notes.placeholders.Carried(text.CurLine, line.LB.data(), LastNonBlank() + 1, kFiller);
+          text.placeholders.Carried(text.CurLine, line.LB.data(), LastNonBlank() + 1, kFiller);
       line.LineLoaded = false;
     }
   }
@@ -42,7 +42,7 @@ void Engine::SettleAfterHangup() {
   --text.TextEnd;
   T()[text.TextEnd] = kCtrlZ;
   host.CursorOffset = static_cast<uint16_t>(std::min(CursorTextPos(), text.TextEnd) - kTextStart);
-  undo.LeaveEditCall(*this);
+  text.undo.LeaveEditCall(text.Bytes(kTextStart, text.TextEnd));
   hangup.Quiet = false;
   video.DisplayOn = true;
 }
@@ -53,7 +53,7 @@ std::string EditorSaveImage(const EditorControl& record) {
   const Engine* e = record.BufferBlock.get();
   if (!e) return std::string(text, text + record.TextLength + 1);  // with its ^Z
   const Pos end = static_cast<Pos>(kTextStart + record.TextLength);
-  const PlaceholderTable& placeholders = e->notes.placeholders;
+  const PlaceholderTable& placeholders = e->text.placeholders;
   const HangupState::UnstoredLine& line = e->hangup.Unstored;
   const size_t at = line.at - kTextStart;
   if (!line.present || at > record.TextLength) {

@@ -286,7 +286,7 @@ int EditorSaveFile(EditorControl& record, bool make_backup) {
 size_t EditorNewCharacters(const EditorControl& record) {
   const Engine* e = record.BufferBlock.get();
   if (e == nullptr || e->notes.format.encoding != Encoding::Cp437) return 0;
-  return e->notes.placeholders.Within(kTextStart, static_cast<Pos>(kTextStart + record.TextLength))
+  return e->text.placeholders.Within(kTextStart, static_cast<Pos>(kTextStart + record.TextLength))
       .size();
 }
 

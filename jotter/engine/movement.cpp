@@ -19,7 +19,7 @@ void VerticalStep(Engine& e, Pos line) {
 Pos LinesForward(Engine& e, Pos from, int n, int* moved = nullptr) {
   int count = 0;
   for (; count < n; ++count) {
-    auto next = e.NextLine(from);
+    auto next = e.text.NextLine(from);
     if (!next) break;
     from = *next;
   }
@@ -29,7 +29,7 @@ Pos LinesForward(Engine& e, Pos from, int n, int* moved = nullptr) {
 
 Pos LinesBack(Engine& e, Pos from, int n) {
   for (int i = 0; i < n; ++i) {
-    auto prev = e.PrevLine(from);
+    auto prev = e.text.PrevLine(from);
     if (!prev) break;
     from = *prev;
   }
@@ -60,7 +60,7 @@ void WordLeft(Engine& e) {
   int c = e.line.Cursor - 1;
   while (c >= 0 && !WordChar(e, c)) --c;
   if (c < 0) {
-    auto prev = e.PrevLine(e.text.CurLine);
+    auto prev = e.text.PrevLine(e.text.CurLine);
     if (!prev) return;
     VerticalStep(e, *prev);
     e.line.Cursor = static_cast<uint16_t>(e.LastNonBlank() + 1);
@@ -93,13 +93,13 @@ void WordRight(Engine& e) {
     }
     // On to the next line that has a word; at the end of the text the cursor stays at
     // cell 0 of the line reached (or where it was on the line it started on).
-    if (!e.NextLine(e.text.CurLine)) {
+    if (!e.text.NextLine(e.text.CurLine)) {
       if (!first_line) e.ScrollH();
       return;
     }
     first_line = false;
     e.StoreLine();  // the store may change the line's length: find the next line after it
-    VerticalStep(e, *e.NextLine(e.text.CurLine));
+    VerticalStep(e, *e.text.NextLine(e.text.CurLine));
     e.line.Cursor = 0;
     if (WordChar(e, 0)) {
       e.ScrollH();
@@ -110,15 +110,15 @@ void WordRight(Engine& e) {
 }
 
 void LineUp(Engine& e) {
-  auto prev = e.PrevLine(e.text.CurLine);
+  auto prev = e.text.PrevLine(e.text.CurLine);
   if (!prev) return;
   VerticalStep(e, *prev);
 }
 
 void LineDown(Engine& e) {
-  if (!e.NextLine(e.text.CurLine)) return;
+  if (!e.text.NextLine(e.text.CurLine)) return;
   e.StoreLine();  // the store may shorten the line, so the next line is found after it
-  VerticalStep(e, *e.NextLine(e.text.CurLine));
+  VerticalStep(e, *e.text.NextLine(e.text.CurLine));
 }
 
 void ScrollUpCmd(Engine& e) {
@@ -126,7 +126,7 @@ void ScrollUpCmd(Engine& e) {
   e.StoreLine();
   const int h = TextRows(e);
   const int k = e.window.CursorRow - 1;
-  VerticalStep(e, *e.PrevLine(e.text.TopLine));
+  VerticalStep(e, *e.text.PrevLine(e.text.TopLine));
   e.StoreLine();
   // Counted from the new top line, since storing the line above may have moved text.
   // The cursor line moves down one row; from row H - 1 it would leave the cursor rows.
@@ -204,7 +204,7 @@ void FileEnd(Engine& e) {
 void PreviousPosition(Engine& e) {
   e.StoreLine();
   // A remembered line start can point into a line after a join.
-  e.text.CurLine = e.LineStart(e.text.PrevPos2.line);
+  e.text.CurLine = e.text.LineStart(e.text.PrevPos2.line);
   e.line.Cursor = e.text.PrevPos2.cell;
   e.ScrollH();
   e.ScrollV();

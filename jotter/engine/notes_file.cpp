@@ -42,7 +42,7 @@ bool Engine::TakeNotesFile(std::string_view file, uint16_t capacity, uint16_t& l
   notes.format = format;
   notes.image = WithCtrlZ(std::string(file.substr(0, kept)), format);
   notes.image_valid = true;
-  notes.placeholders.Reset(form.placeholders, kTextStart);
+  text.placeholders.Reset(form.placeholders, kTextStart);
   notes.notice =
       NotesFileState::LoadNotice{ShownAsSquares(form.placeholders), format.mixed_line_ends};
   return true;
@@ -52,7 +52,7 @@ void Engine::TakeNewNotesFile() {
   notes.format = TextFormat{};
   notes.image = WithCtrlZ("", notes.format);
   notes.image_valid = true;
-  notes.placeholders.Clear();
+  text.placeholders.Clear();
   notes.notice = NotesFileState::LoadNotice{};
 }
 
@@ -72,8 +72,7 @@ std::string Engine::FileBytes(Pos from, Pos to, const std::vector<Placeholder>& 
 std::string Engine::NotesFileBytes(uint16_t length, bool modified) const {
   if (!modified && notes.image_valid) return notes.image;
   const Pos end = static_cast<Pos>(kTextStart + length);
-  return FileBytes(kTextStart, end, notes.placeholders.Within(kTextStart, end),
-                   notes.format.ctrl_z);
+  return FileBytes(kTextStart, end, text.placeholders.Within(kTextStart, end), notes.format.ctrl_z);
 }
 
 void Engine::NotesSaved(std::string bytes) {

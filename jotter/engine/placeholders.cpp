@@ -131,20 +131,20 @@ void PlaceholderTable::Replace(Pos p, std::string_view removed, std::string_view
 }
 
 void PlaceholderTable::OpenCell(int cell) {
-  if (cell < 0 || cell >= kCells) return;
-  for (int c = kCells - 3; c > cell; --c) source_[c] = source_[c - 1];
+  if (cell < 0 || cell >= kLineCells) return;
+  for (int c = kLineCells - 3; c > cell; --c) source_[c] = source_[c - 1];
   source_[cell] = -1;
-  source_[kCells - 2] = -1;
+  source_[kLineCells - 2] = -1;
 }
 
 void PlaceholderTable::CloseCell(int cell) {
-  if (cell < 0 || cell >= kCells) return;
+  if (cell < 0 || cell >= kLineCells) return;
   std::copy(source_.begin() + cell + 1, source_.end(), source_.begin() + cell);
-  source_[kCells - 1] = -1;
+  source_[kLineCells - 1] = -1;
 }
 
 const std::string* PlaceholderTable::CellOriginal(int cell, Pos line, uint8_t byte) const {
-  if (byte != kPlaceholder || cell < 0 || cell >= kCells || source_[cell] < 0) return nullptr;
+  if (byte != kPlaceholder || cell < 0 || cell >= kLineCells || source_[cell] < 0) return nullptr;
   return At(static_cast<Pos>(line + source_[cell]));
 }
 
@@ -153,7 +153,7 @@ std::vector<Placeholder> PlaceholderTable::Carried(Pos line, const uint8_t* cell
   std::vector<Placeholder> carried;
   if (entries_.empty()) return carried;
   uint32_t k = 0;
-  for (int cell = 0; cell < end && cell < kCells; ++cell) {
+  for (int cell = 0; cell < end && cell < kLineCells; ++cell) {
     if (cells[cell] == filler) continue;
     if (CellCarries(cell, line, cells[cell])) {
       carried.push_back(Placeholder{k, *At(static_cast<Pos>(line + source_[cell]))});

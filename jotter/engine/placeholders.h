@@ -12,15 +12,12 @@
 #include <vector>
 
 #include "jotter/engine/text_format.h"
+#include "jotter/engine/text_position.h"
 
 namespace engine {
 
-using Pos = uint16_t;
-
 class PlaceholderTable {
  public:
-  static constexpr int kCells = 250;
-
   struct Entry {
     Pos at;
     std::string original;
@@ -84,7 +81,7 @@ class PlaceholderTable {
   void Insert(Entry entry);
 
   std::vector<Entry> entries_;  // ascending positions
-  std::array<int16_t, kCells> source_{};
+  std::array<int16_t, kLineCells> source_{};
 };
 
 }  // namespace engine

@@ -213,4 +213,19 @@ void Engine::FailWithMessage(const char* text) {
   AbandonCommand();
 }
 
+void Engine::SaySpace(const SpaceLeft& space) {
+  if (space.kind == SpaceLeft::Kind::Plenty) return;
+  const bool out = space.kind == SpaceLeft::Kind::Out;
+  if (hangup.Quiet) {
+    if (out) AbandonCommand();
+    return;
+  }
+  if (out) FailWithMessage("ERROR: Out of space");
+  ClearPrompt();
+  SayMsg("WARNING: ");
+  PrintNum(static_cast<unsigned>(space.left));
+  SayMsg(" byte(s) left");
+  prompt.MessageShown = true;
+}
+
 }  // namespace engine

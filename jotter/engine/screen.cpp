@@ -139,7 +139,7 @@ void DrawCells(Engine& e, int first, int column) {
   int cell = first;
   for (; column <= last && cell < end && cell < kLineCells; ++cell, ++column) {
     const uint8_t b = e.line.LB[cell];
-    const std::string* original = e.notes.placeholders.CellOriginal(cell, e.text.CurLine, b);
+    const std::string* original = e.text.placeholders.CellOriginal(cell, e.text.CurLine, b);
     e.SelectAttr(CellSel(e, inside(cell), original != nullptr));
     if (b == kFiller || b == kTab) {
       SetCell(e, column, ' ', e.video.CurAttr);
@@ -305,7 +305,7 @@ Pos Engine::DrawTextRow(Pos p) {
       line_ended = true;
       break;
     }
-    const std::string* original = b == kPlaceholder ? notes.placeholders.At(p) : nullptr;
+    const std::string* original = b == kPlaceholder ? text.placeholders.At(p) : nullptr;
     SelectAttr(CellSel(*this, inside(p), original != nullptr));
     if (b == kTab) {
       const int next = (col / 8 + 1) * 8;

@@ -1,8 +1,7 @@
-// The text buffer: line navigation, the LineBuffer (load, store, cell shifts, tab
-// fillers), the capacity check and the tracking of every remembered position. The bytes
-// themselves move only through the text-change primitive (text_change.cpp). They show
-// nothing themselves but the capacity messages: a line too long for the LineBuffer is
-// reported to the caller, which tells the user.
+// The LineBuffer: the line under the cursor loaded into cells, stored back, its cells
+// shifted and its tab fillers laid. The bytes of the text move only through the
+// text-change primitive (text_change.h). Nothing here draws: a line too long for the
+// LineBuffer is reported to the caller, which tells the user and redraws.
 #include <algorithm>
 #include <cstring>
 
@@ -83,7 +82,7 @@ bool ExpandLine(Engine& e) {
       e.line.LineBlockFlags |= kBlockEndInLine;
     }
   };
-  PlaceholderTable& placeholders = e.notes.placeholders;
+  PlaceholderTable& placeholders = e.text.placeholders;
   placeholders.ClearCellSources();
   auto source = [&placeholders](int cell, int from) { placeholders.SetCellSource(cell, from); };
   const LaidOut line = LayOut(e, e.text.CurLine, e.line.LB.data(), kTooLongCell, mark, source);
@@ -96,30 +95,6 @@ bool ExpandLine(Engine& e) {
 }
 
 }  // namespace
-
-Pos Engine::LineStart(Pos p) {
-  for (int q = p; q > kTextStart; --q) {
-    if (text.buffer[q - 1] == kLF) return static_cast<Pos>(q);
-  }
-  return kTextStart;
-}
-
-std::optional<Pos> Engine::NextLine(Pos p) {
-  const uint8_t* begin = T() + p;
-  const uint8_t* end = T() + text.TextEnd;
-  if (begin >= end) return std::nullopt;
-  const void* lf = std::memchr(begin, kLF, static_cast<size_t>(end - begin));
-  if (lf == nullptr) return std::nullopt;
-  return static_cast<Pos>(static_cast<const uint8_t*>(lf) - T() + 1);
-}
-
-std::optional<Pos> Engine::PrevLine(Pos s) {
-  if (s < kTextStart + 2) return std::nullopt;
-  for (int q = s - 2; q >= kTextStart; --q) {
-    if (text.buffer[q] == kLF) return static_cast<Pos>(q + 1);
-  }
-  return kTextStart;
-}
 
 LineCells Engine::CellsOfLine(Pos p) const {
   LineCells out;
@@ -137,14 +112,14 @@ LineCells Engine::CellsOfLine(Pos p) const {
 
 LineLoad Engine::LoadLine() {
   const bool reload = line.LineLoaded;
-  if (reload) undo.BeforeReload(*this);
+  if (reload) SyncLineToHistory();
   if (!ExpandLine(*this)) {
     // The buffer holds only part of the line: it must never be stored. The cells before
     // the split point are filled, so LBToText can place the break.
     line.LineLoaded = false;
     return LineLoad::TooLong;
   }
-  undo.AfterLoad(*this, reload);
+  LineLoadedForHistory(reload);
   return LineLoad::Loaded;
 }
 
@@ -156,9 +131,8 @@ void Engine::SplitTooLongLine() {
     throw;
   }
   ExpandLine(*this);
-  RedrawAll();
   // A line loaded before fitted the buffer: this one is loaded for the first time.
-  undo.AfterLoad(*this, false);
+  LineLoadedForHistory(false);
 }
 
 void Engine::StoreLine() {
@@ -167,9 +141,9 @@ void Engine::StoreLine() {
   if ((line.LineBlockFlags & kBlockBeginInLine) && line.LBBlockBegin > e) line.LBBlockBegin = e;
   if ((line.LineBlockFlags & kBlockEndInLine) && line.LBBlockEnd > e) line.LBBlockEnd = e;
   const StoredLine stored = LineAsStored(*this);
-  undo.SyncLine(*this, stored.View());
+  SyncLineToHistory(stored.View());
   // The line's placeholders are rewritten with it, at the cells that still hold them.
-  PlaceholderTable& placeholders = notes.placeholders;
+  PlaceholderTable& placeholders = text.placeholders;
   const PlaceholderTable::LineCarry carry =
       placeholders.LiftLine(text.CurLine, line.LineTextLen, line.LB.data(), e, kFiller);
   try {
@@ -213,7 +187,7 @@ void Engine::OpenCell(int cell) {
   if (cell < 0 || cell >= kLineCells) return;
   for (int c = kLastTypingCell; c > cell; --c) line.LB[c] = line.LB[c - 1];
   line.LB[kLastCursorCell] = ' ';
-  notes.placeholders.OpenCell(cell);
+  text.placeholders.OpenCell(cell);
   if (MarkInLine(*this, kBlockBeginInLine) && line.LBBlockBegin >= cell) ++line.LBBlockBegin;
   if (MarkInLine(*this, kBlockEndInLine) && line.LBBlockEnd >= cell) ++line.LBBlockEnd;
 }
@@ -222,7 +196,7 @@ void Engine::CloseCell(int cell) {
   if (cell < 0 || cell >= kLineCells) return;
   for (int c = cell; c < kLineCells - 1; ++c) line.LB[c] = line.LB[c + 1];
   line.LB[kLineCells - 1] = ' ';
-  notes.placeholders.CloseCell(cell);
+  text.placeholders.CloseCell(cell);
   if (MarkInLine(*this, kBlockBeginInLine) && line.LBBlockBegin > cell) --line.LBBlockBegin;
   if (MarkInLine(*this, kBlockEndInLine) && line.LBBlockEnd > cell) --line.LBBlockEnd;
 }
@@ -241,52 +215,11 @@ void Engine::Retab() {
       ++column;
     }
   }
-  DrawFromCell(line.Cursor);
-}
-
-void Engine::CheckSpace(int new_text_end) {
-  const int left = static_cast<int>(text.TextLimit) - new_text_end;
-  if (hangup.Quiet) {
-    if (left < 0) AbandonCommand();
-    return;
-  }
-  if (left < 0) FailWithMessage("ERROR: Out of space");
-  if (left < kSpaceWarningBytes) {
-    ClearPrompt();
-    SayMsg("WARNING: ");
-    PrintNum(static_cast<unsigned>(left));
-    SayMsg(" byte(s) left");
-    prompt.MessageShown = true;
-  }
 }
 
 Pos Engine::InsertLineBreak(Pos p) {
   ReplaceText(*this, p, 0, "\r\n");
   return static_cast<Pos>(p + 1);
-}
-
-// One position moved by an opening (n > 0) or deletion (n < 0) at `at`, never below
-// `floor`: a position at the change point stays, so opened bytes lie behind it.
-static int Adjusted(int position, int at, int n, int floor) {
-  if (position <= at) return position;
-  return std::max(position + n, floor);
-}
-
-void Engine::AdjustPointers(Pos p, int n, bool onto_change) {
-  Pos* tracked[] = {&blocks.BlockBegin,  &blocks.BlockEnd,    &blocks.Marker[0], &blocks.Marker[1],
-                    &blocks.Marker[2],   &blocks.Marker[3],   &text.TopLine,     &text.CurLine,
-                    &text.PrevPos1.line, &text.PrevPos2.line, &find.FindLimit,   &find.FindFrom};
-  const int floor = onto_change ? p : kTextStart;
-  for (Pos* t : tracked) *t = static_cast<Pos>(Adjusted(*t, p, n, floor));
-  if (host.ErrorList == nullptr) return;
-  // Every entry whose tag is 1 is walked: the list ends at the first other tag.
-  const int at = p - kTextStart;
-  for (uint8_t* entry = host.ErrorList; entry[0] == 1; entry += kErrorEntryBytes) {
-    const int position = entry[1] | (entry[2] << 8);
-    const int moved = Adjusted(position, at, n, onto_change ? at : 0);
-    entry[1] = static_cast<uint8_t>(moved & 0xFF);
-    entry[2] = static_cast<uint8_t>(moved >> 8);
-  }
 }
 
 void Engine::ClearWorkspace() {

@@ -1,17 +1,12 @@
-// The undo history and the Undo and Redo commands. Steps are made by the command loop
-// (BeginStep before each command), filled by the text-change primitive and by the line
-// buffer's changes as they are taken in, and taken back or made again here through the
-// same primitive, so every remembered position follows an undone change as it follows
-// any other.
+// The undo history. Steps are opened by whoever drives it (BeginStep before each
+// command), filled by the text-change primitive and by the line buffer's changes as they
+// are taken in, and taken back or made again through the text's own edits, so every
+// remembered position follows an undone change as it follows any other.
 #include "jotter/engine/undo.h"
 
 #include <algorithm>
 #include <functional>
 #include <optional>
-
-#include "jotter/engine/commands.h"
-#include "jotter/engine/engine_state.h"
-#include "jotter/engine/text_change.h"
 
 namespace engine {
 
@@ -24,14 +19,8 @@ std::string_view Seen(std::string_view line) {
   return line;
 }
 
-std::string_view TextBytes(Engine& e, Pos at, size_t count) {
-  return {reinterpret_cast<const char*>(e.T() + at), count};
-}
-
 // Enough to tell whether the host changed the text between two edit calls.
-uint64_t Fingerprint(Engine& e, Pos end) {
-  return std::hash<std::string_view>{}(TextBytes(e, kTextStart, size_t(end - kTextStart)));
-}
+uint64_t Fingerprint(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
 }  // namespace
 
@@ -50,10 +39,6 @@ std::vector<Placeholder>& UndoHistory::Step::KeptFor(uint32_t change, bool inser
   return kept.emplace_back(Kept{change, inserted, {}}).placeholders;
 }
 
-UndoHistory::Place UndoHistory::CursorNow(const Engine& e) const {
-  return {e.text.CurLine, e.line.Cursor};
-}
-
 void UndoHistory::Forget() {
   done_.clear();
   undone_.clear();
@@ -64,31 +49,31 @@ void UndoHistory::Forget() {
 
 // ---- Steps.
 
-void UndoHistory::BeginStep(Engine& e, StepKind kind) {
-  const long long now = e.pc.backend().MonotonicMs();
+bool UndoHistory::ContinuesStep(StepKind kind, Pos line, long long now_ms) {
   const bool run = context_ == Context::Open && kind == kind_ && kind != StepKind::Command &&
-                   (kind == StepKind::Paste || e.text.CurLine == run_line_) &&
-                   now - last_key_ms_ < kTypingPauseMs;
-  last_key_ms_ = now;
-  if (run) return;
-  EndStep(e);
-  context_ = Context::Open;
-  kind_ = kind;
-  step_before_ = CursorNow(e);
-  run_line_ = e.text.CurLine;
+                   (kind == StepKind::Paste || line == run_line_) &&
+                   now_ms - last_key_ms_ < kTypingPauseMs;
+  last_key_ms_ = now_ms;
+  return run;
 }
 
-void UndoHistory::EndStep(Engine& e) {
-  SyncLine(e);
-  if (context_ == Context::Open && step_made_) done_.back().after = CursorNow(e);
+void UndoHistory::BeginStep(StepKind kind, Place cursor) {
+  EndStep(cursor);
+  context_ = Context::Open;
+  kind_ = kind;
+  step_before_ = cursor;
+  run_line_ = cursor.line;
+}
+
+void UndoHistory::EndStep(Place cursor) {
+  if (context_ == Context::Open && step_made_) done_.back().after = cursor;
   context_ = Context::Outside;
   step_made_ = false;
   inverse_kept_ = false;
 }
 
-void UndoHistory::EnterEditCall(Engine& e) {
-  // During the call the text is followed by CR LF; between calls by the ^Z alone.
-  if (text_known_ && Fingerprint(e, static_cast<Pos>(e.text.TextEnd - 1)) != text_print_) {
+void UndoHistory::EnterEditCall(std::string_view text) {
+  if (text_known_ && Fingerprint(text) != text_print_) {
     Forget();
     reaches_start_ = true;  // a new text: the history starts from it
   }
@@ -97,34 +82,24 @@ void UndoHistory::EnterEditCall(Engine& e) {
   inverse_kept_ = false;
 }
 
-void UndoHistory::LeaveEditCall(Engine& e) {
-  text_print_ = Fingerprint(e, e.text.TextEnd);
+void UndoHistory::LeaveEditCall(std::string_view text) {
+  text_print_ = Fingerprint(text);
   text_known_ = true;
 }
 
 // ---- The line buffer.
 
-void UndoHistory::SyncLine(Engine& e) {
-  if (e.line.LineLoaded) SyncLine(e, LineAsStored(e).View());
-}
-
-void UndoHistory::SyncLine(Engine& e, std::string_view stored) {
-  if (!e.line.LineLoaded) return;
-  std::vector<Placeholder> carried =
-      e.notes.placeholders.Carried(e.text.CurLine, e.line.LB.data(), e.LastNonBlank() + 1, kFiller);
+void UndoHistory::SyncLine(Pos line, std::string_view stored, std::vector<Placeholder> carried,
+                           Place cursor) {
   if (stored == line_seen_ && carried == line_seen_placeholders_) return;
-  RecordLineChange(e, line_seen_, stored, carried);
+  RecordLineChange(line, line_seen_, stored, carried, cursor);
   SeeLine(stored, std::move(carried));
 }
 
-void UndoHistory::BeforeReload(Engine& e) { SyncLine(e); }
-
-void UndoHistory::AfterLoad(Engine& e, bool reload) {
-  const std::string_view text = TextBytes(e, e.text.CurLine, e.line.LineTextLen);
-  std::vector<Placeholder> placeholders =
-      e.notes.placeholders.Within(e.text.CurLine, static_cast<Pos>(e.text.CurLine + text.size()));
+void UndoHistory::AfterLoad(Pos line, std::string_view text, std::vector<Placeholder> placeholders,
+                            bool reload, Place cursor) {
   if (reload && (text != line_seen_ || placeholders != line_seen_placeholders_)) {
-    RecordLineChange(e, line_seen_, text, placeholders);
+    RecordLineChange(line, line_seen_, text, placeholders, cursor);
   }
   SeeLine(text, std::move(placeholders));
 }
@@ -151,8 +126,8 @@ std::vector<const std::string*> Originals(size_t size,
 // Only the part of the line that differs is kept. Two placeholder bytes are the same
 // only if they stand for the same character: a typed one beside one from the file must
 // not take the other's place.
-void UndoHistory::RecordLineChange(Engine& e, std::string_view from, std::string_view to,
-                                   const std::vector<Placeholder>& to_placeholders) {
+void UndoHistory::RecordLineChange(Pos line, std::string_view from, std::string_view to,
+                                   const std::vector<Placeholder>& to_placeholders, Place cursor) {
   const auto from_originals = Originals(from.size(), line_seen_placeholders_);
   const auto to_originals = Originals(to.size(), to_placeholders);
   auto same = [&](size_t i, size_t j) {
@@ -167,7 +142,7 @@ void UndoHistory::RecordLineChange(Engine& e, std::string_view from, std::string
          same(from.size() - 1 - tail, to.size() - 1 - tail)) {
     ++tail;
   }
-  const auto at = static_cast<Pos>(e.text.CurLine + head);
+  const auto at = static_cast<Pos>(line + head);
   const size_t removed = from.size() - head - tail;
   std::vector<Placeholder> gone;
   for (const Placeholder& p : line_seen_placeholders_) {
@@ -177,15 +152,15 @@ void UndoHistory::RecordLineChange(Engine& e, std::string_view from, std::string
   }
   // Bytes alike that stand for other characters: a change the saved file shows.
   const bool visible = Seen(from) != Seen(to) || from == to;
-  Record(e, at, from.substr(head, removed), to.substr(head, to.size() - head - tail), visible,
+  Record(at, from.substr(head, removed), to.substr(head, to.size() - head - tail), cursor, visible,
          std::move(gone));
 }
 
 // ---- Recording.
 
-void UndoHistory::Record(Engine& e, Pos at, std::string_view removed, std::string_view inserted,
+void UndoHistory::Record(Pos at, std::string_view removed, std::string_view inserted, Place cursor,
                          bool visible, std::vector<Placeholder> gone) {
-  Step* step = CurrentStep(e, visible);
+  Step* step = CurrentStep(visible, cursor);
   if (step == nullptr) return;
   // Redo goes on from the text as it was: what nobody sees is taken back first.
   if (!visible && !undone_.empty()) KeepInverseForRedo(at, removed, inserted);
@@ -196,7 +171,7 @@ void UndoHistory::Record(Engine& e, Pos at, std::string_view removed, std::strin
   KeepWithinBound(step);
 }
 
-UndoHistory::Step* UndoHistory::CurrentStep(Engine& e, bool visible) {
+UndoHistory::Step* UndoHistory::CurrentStep(bool visible, Place cursor) {
   if (context_ == Context::Discarded) return nullptr;
   if (visible) DropUndone();
   if (context_ == Context::Outside) {
@@ -206,7 +181,7 @@ UndoHistory::Step* UndoHistory::CurrentStep(Engine& e, bool visible) {
       reaches_start_ = false;  // nothing to join: it stays, as if the text had held it
       return nullptr;
     }
-    return &NewStep(CursorNow(e));
+    return &NewStep(cursor);
   }
   if (!step_made_) {
     NewStep(step_before_);
@@ -292,8 +267,8 @@ size_t UndoHistory::TakeCount(bool undo) const {
   return n;
 }
 
-bool UndoHistory::Fits(Engine& e, bool undo, size_t count) const {
-  int end = e.text.TextEnd;
+bool UndoHistory::Fits(bool undo, size_t count, int text_end, int text_limit) const {
+  int end = text_end;
   int peak = end;
   for (size_t k = 0; k < count; ++k) {
     const Step& step = undo ? done_[done_.size() - 1 - k] : undone_[undone_.size() - 1 - k];
@@ -303,13 +278,14 @@ bool UndoHistory::Fits(Engine& e, bool undo, size_t count) const {
       peak = std::max(peak, end);
     }
   }
-  return peak <= e.text.TextLimit;
+  return peak <= text_limit;
 }
 
-void UndoHistory::Apply(Engine& e, Step& step, bool undo) {
+void UndoHistory::Apply(Step& step, bool undo, bool text_has_placeholders,
+                        const EditApplier& apply) {
   const std::string_view bytes = step.bytes;
   // Placeholders only where the text has them: then each side of every change keeps its.
-  const bool placeholders = !step.kept.empty() || !e.notes.placeholders.Empty();
+  const bool placeholders = !step.kept.empty() || text_has_placeholders;
   // Both sides of every change get their list before any is pointed to.
   if (placeholders) step.kept.reserve(step.kept.size() + 2 * step.changes.size());
   std::vector<TextEdit> edits;
@@ -326,64 +302,29 @@ void UndoHistory::Apply(Engine& e, Step& step, bool undo) {
     }
     edits.push_back(edit);
   }
-  ApplyEdits(e, edits);
+  apply(edits);
   std::erase_if(step.kept, [](const Kept& k) { return k.placeholders.empty(); });
   step.kept.shrink_to_fit();
 }
 
-void UndoHistory::Undo(Engine& e) { Take(e, true); }
-void UndoHistory::Redo(Engine& e) { Take(e, false); }
-
-void UndoHistory::Take(Engine& e, bool undo) {
-  e.StoreLine();  // the line's changes are in the history already: now the text has them
+UndoHistory::Taken UndoHistory::Take(bool undo, int text_end, int text_limit,
+                                     bool text_has_placeholders, const EditApplier& apply) {
   inverse_kept_ = false;
   const size_t count = TakeCount(undo);
-  if (count == 0 || !Fits(e, undo, count)) {
-    e.Beep();
-    return;
-  }
+  if (count == 0 || !Fits(undo, count, text_end, text_limit)) return {};
   std::deque<Step>& from = undo ? done_ : undone_;
   std::deque<Step>& to = undo ? undone_ : done_;
-  const Pos old_end = e.text.TextEnd;
-  std::optional<Place> place;
+  Taken taken{true, std::nullopt};
   for (size_t k = 0; k < count; ++k) {
     Step step = std::move(from.back());
     from.pop_back();
     const size_t memory = step.Memory();
-    Apply(e, step, undo);
+    Apply(step, undo, text_has_placeholders, apply);
     memory_ = memory_ - memory + step.Memory();
-    if (step.visible) place = undo ? step.before : step.after;
+    if (step.visible) taken.place = undo ? step.before : step.after;
     to.push_back(std::move(step));
   }
-  Settle(e, place, old_end);
-}
-
-// After the text changed under the window: line starts stay line starts, the cursor goes
-// where the step was, and the bell says when nobody could see a change.
-void UndoHistory::Settle(Engine& e, std::optional<Place> place, Pos old_end) {
-  e.text.TopLine = e.LineStart(e.text.TopLine);
-  e.text.CurLine = e.LineStart(e.text.CurLine);
-  e.text.PrevPos1.line = e.LineStart(e.text.PrevPos1.line);
-  e.text.PrevPos2.line = e.LineStart(e.text.PrevPos2.line);
-  e.RedrawAll();
-  if (!place) {
-    e.Beep();
-    return;
-  }
-  e.SetModified();
-  PlaceCursor(e, *place);
-  if (e.text.TextEnd > old_end)
-    e.CheckSpace(e.text.TextEnd);  // the warning when little room is left
-}
-
-void UndoHistory::PlaceCursor(Engine& e, Place place) {
-  const Pos last = std::max<Pos>(static_cast<Pos>(e.text.TextEnd - 1), kTextStart);
-  e.text.CurLine = e.LineStart(std::clamp(place.line, kTextStart, last));
-  e.line.Cursor = std::min<uint16_t>(place.cell, kLastCursorCell);
-  e.prompt.StatusValid = false;
-  e.ScrollH();
-  e.ScrollV();
-  e.EnsureLineLoaded();
+  return taken;
 }
 
 size_t UndoHistory::UndoSteps() const {
@@ -395,10 +336,5 @@ size_t UndoHistory::RedoSteps() const {
   return static_cast<size_t>(
       std::count_if(undone_.begin(), undone_.end(), [](const Step& s) { return s.visible; }));
 }
-
-// ---- The commands.
-
-void UndoChange(Engine& e) { e.undo.Undo(e); }
-void RedoChange(Engine& e) { e.undo.Redo(e); }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
-// The undo history of one editor instance: the text changes made through the one
-// text-change primitive (text_change.h), in steps as a user thinks of them, kept for the
-// whole life of the instance (every edit call) within a memory bound.
+// The undo history of one text: the changes made through the text-change primitive
+// (text.h), in steps as a user thinks of them, kept for the whole life of the text (every
+// edit call) within a memory bound. It knows no screen and no editor: whoever drives it
+// says where the cursor stands, and it reports what Undo and Redo did.
 //
 // The history describes the text as the user sees it: the stored text with the line
 // under the cursor as it stands in the line buffer. Changes made in the line buffer are
@@ -15,17 +16,29 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "jotter/engine/text_format.h"
+#include "jotter/engine/text_position.h"
 
 namespace engine {
 
-class Engine;
-using Pos = uint16_t;
+// One change as undo and redo make it. The placeholders of the removed bytes are put
+// into `taken`, and `placeholders` are laid down in the inserted ones (offsets from at).
+struct TextEdit {
+  Pos at;
+  int removed;
+  std::string_view inserted;
+  std::vector<Placeholder>* taken = nullptr;
+  const std::vector<Placeholder>* placeholders = nullptr;
+};
+
+// Makes the changes of a step one after the other in the text (Text::ApplyEdits).
+using EditApplier = std::function<void(const std::vector<TextEdit>&)>;
 
 // What starts a step: a typed character (or Delete character left inside the line) may
 // continue the run of typing before it, so may a pasted key a paste.
@@ -38,33 +51,46 @@ class UndoHistory {
   // A pause this long between two typed characters ends a run of typing.
   static constexpr long long kTypingPauseMs = 1000;
 
-  // ---- The command loop.
-  // Before each command: ends the step before it unless this one continues it.
-  void BeginStep(Engine& e, StepKind kind);
-  // The end of an edit call: the step under way ends with the cursor where it stands.
-  void EndStep(Engine& e);
-  // Bracket an edit call: a text changed between calls (a load) is a new start.
-  void EnterEditCall(Engine& e);
-  void LeaveEditCall(Engine& e);
+  // ---- The command loop. `cursor` is where the cursor stands now.
+  // Before each command (now_ms: the monotonic clock, for the pause that ends a run of
+  // typing, kept as the key's time): whether it continues the step under way, a run of
+  // typing on the line or a paste.
+  bool ContinuesStep(StepKind kind, Pos line, long long now_ms);
+  // Otherwise a new step begins (the step before it ends here, the loaded line's
+  // changes taken in first: SyncLine).
+  void BeginStep(StepKind kind, CursorPlace cursor);
+  // The step under way ends with the cursor where it stands (the loaded line's changes
+  // taken in first: SyncLine).
+  void EndStep(CursorPlace cursor);
+  // Bracket an edit call, given the text's bytes: a text changed between calls (a load)
+  // is a new start.
+  void EnterEditCall(std::string_view text);
+  void LeaveEditCall(std::string_view text);
 
-  // ---- The commands (with the bell when there is nothing to take back or do again, or
-  // no room for it).
-  void Undo(Engine& e);
-  void Redo(Engine& e);
+  // ---- Undo and Redo: the steps one command takes, applied through `apply`.
+  struct Taken {
+    bool any = false;                  // false: nothing to take, or no room for it
+    std::optional<CursorPlace> place;  // where the cursor goes; none: no change was seen
+  };
+  // text_end and text_limit: how far the text reaches now and may reach.
+  Taken Take(bool undo, int text_end, int text_limit, bool text_has_placeholders,
+             const EditApplier& apply);
 
-  // ---- The line buffer.
-  // The loaded line's changes since the last call become part of the step under way;
-  // `stored` is the line as the store would write it.
-  void SyncLine(Engine& e);
-  void SyncLine(Engine& e, std::string_view stored);
-  // LoadLine is about to expand the line anew while it is loaded (Restore line).
-  void BeforeReload(Engine& e);
-  // LoadLine has filled the line buffer from the text; `reload`: it was loaded before.
-  void AfterLoad(Engine& e, bool reload);
+  // ---- The line buffer, loaded at `line`.
+  // The loaded line's changes since the last call become part of the step under way:
+  // `stored` is the line as the store would write it, `carried` the placeholders its
+  // cells still carry.
+  void SyncLine(Pos line, std::string_view stored, std::vector<Placeholder> carried,
+                CursorPlace cursor);
+  // The line buffer has been filled from the text (its bytes, with the CR if any, and
+  // their placeholders); `reload`: the line was loaded before, so what changed in it
+  // since is a change of its own.
+  void AfterLoad(Pos line, std::string_view text, std::vector<Placeholder> placeholders,
+                 bool reload, CursorPlace cursor);
 
   // ---- The text-change primitive: one change of the text as it was made.
   // `gone`: the placeholders of the removed bytes (offsets from at), to lay down again.
-  void Record(Engine& e, Pos at, std::string_view removed, std::string_view inserted,
+  void Record(Pos at, std::string_view removed, std::string_view inserted, CursorPlace cursor,
               bool visible = true, std::vector<Placeholder> gone = {});
 
   // ---- Figures, for tests and the fuzzer.
@@ -76,10 +102,7 @@ class UndoHistory {
   bool ReachesStart() const { return reaches_start_; }
 
  private:
-  struct Place {
-    Pos line = 0;
-    uint16_t cell = 0;
-  };
+  using Place = CursorPlace;
   // One change: `removed` bytes at `at` became `inserted` bytes; both kept in the step's
   // byte store from `offset` on, the removed ones first.
   struct Change {
@@ -105,12 +128,11 @@ class UndoHistory {
   };
   enum class Context { Outside, Open, Discarded };
 
-  Place CursorNow(const Engine& e) const;
   void Forget();
-  void RecordLineChange(Engine& e, std::string_view from, std::string_view to,
-                        const std::vector<Placeholder>& to_placeholders);
+  void RecordLineChange(Pos line, std::string_view from, std::string_view to,
+                        const std::vector<Placeholder>& to_placeholders, Place cursor);
   void SeeLine(std::string_view line, std::vector<Placeholder> placeholders);
-  Step* CurrentStep(Engine& e, bool visible);
+  Step* CurrentStep(bool visible, Place cursor);
   Step& NewStep(Place before);
   void AddChange(Step& step, Pos at, std::string_view removed, std::string_view inserted,
                  std::vector<Placeholder> gone);
@@ -118,11 +140,8 @@ class UndoHistory {
   void DropUndone();
   void KeepWithinBound(const Step* current);
   size_t TakeCount(bool undo) const;
-  bool Fits(Engine& e, bool undo, size_t count) const;
-  void Apply(Engine& e, Step& step, bool undo);
-  void Take(Engine& e, bool undo);
-  void Settle(Engine& e, std::optional<Place> place, Pos old_end);
-  void PlaceCursor(Engine& e, Place place);
+  bool Fits(bool undo, size_t count, int text_end, int text_limit) const;
+  void Apply(Step& step, bool undo, bool text_has_placeholders, const EditApplier& apply);
 
   std::deque<Step> done_;
   std::deque<Step> undone_;  // back(): the next step to do again

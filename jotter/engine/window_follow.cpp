@@ -20,7 +20,7 @@ int StepsBetween(Engine& e, Pos from, Pos to, int cap) {
   int steps = 0;
   Pos q = from;
   while (q < to && steps <= cap) {
-    const auto next = e.NextLine(q);
+    const auto next = e.text.NextLine(q);
     if (!next) break;
     q = *next;
     ++steps;
@@ -30,7 +30,7 @@ int StepsBetween(Engine& e, Pos from, Pos to, int cap) {
 
 Pos StepForward(Engine& e, Pos from, int lines) {
   for (; lines > 0; --lines) {
-    const auto next = e.NextLine(from);
+    const auto next = e.text.NextLine(from);
     if (!next) break;
     from = *next;
   }
@@ -72,7 +72,7 @@ void FollowUp(Engine& e) {
 void DrawRowBelowCursor(Engine& e) {
   e.SetCursor(0, e.window.WinLastRow);
   e.SelectAttr(kAttrText);
-  if (const auto next = e.NextLine(e.text.CurLine)) {
+  if (const auto next = e.text.NextLine(e.text.CurLine)) {
     e.DrawTextRow(*next);
   } else {
     e.ClearRow();
@@ -99,7 +99,7 @@ void FollowDown(Engine& e) {
   int back = 0;
   Pos top = e.text.CurLine;
   for (; back < h - 2; ++back) {
-    const auto prev = e.PrevLine(top);
+    const auto prev = e.text.PrevLine(top);
     if (!prev) break;
     top = *prev;
   }
@@ -156,7 +156,7 @@ void Engine::GotoText(Pos p) {
   // The CR that ends the last line.
   const Pos last = std::max<Pos>(static_cast<Pos>(text.TextEnd - 1), kTextStart);
   p = std::clamp(p, kTextStart, last);
-  text.CurLine = LineStart(p);
+  text.CurLine = text.LineStart(p);
   ScrollV();
   EnsureLineLoaded();
   // The cell right after the (p - CurLine)-th real cell; fillers are not counted.

@@ -2,6 +2,7 @@
 #include "platform/headless/faulty_files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,6 +56,12 @@ ssize_t FaultyFiles::Read(int fd, void* data, size_t count) {
 }
 
 ssize_t FaultyFiles::Write(int fd, const void* data, size_t count) {
+  if (faults.killed_after >= 0 && count > static_cast<size_t>(faults.killed_after)) {
+    if (faults.killed_after > 0)
+      FileLayer::Write(fd, data, static_cast<size_t>(faults.killed_after));
+    ::raise(SIGKILL);  // as kill -9: nothing of the program runs after it
+  }
+  if (faults.killed_after >= 0) faults.killed_after -= static_cast<long>(count);
   if (faults.short_write_after >= 0) {
     count = std::min(count, static_cast<size_t>(faults.short_write_after));
     if (count == 0) return Fail(ENOSPC);

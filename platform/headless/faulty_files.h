@@ -15,12 +15,13 @@ struct FileFaults {
   bool fail_create = false;     // the next open that may create a file fails (EACCES)
   bool fail_open = false;       // the next open for reading fails (EACCES)
   long short_write_after = -1;  // >= 0: the disk takes that many more bytes, then ENOSPC
-  bool fail_close =
-      false;  // the next close of a file open for writing fails (EIO), closed all the same
+  // The next close of a file open for writing fails (EIO), closed all the same.
+  bool fail_close = false;
   bool fail_sync = false;     // the next sync fails (EIO)
   int fail_rename = 0;        // not 0: the next rename fails with this errno
   bool fail_reserve = false;  // the next reservation of room fails (ENOSPC)
   long read_ends_after = -1;  // >= 0: reads end, as at the end of the file, after that many
+  long killed_after = -1;     // >= 0: the disk takes that many more bytes, then SIGKILL
 };
 
 class FaultyFiles : public FileLayer {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/pc/pc.h"
+#include "platform/system/file_paths.h"
 
 namespace platform {
 
@@ -46,11 +47,12 @@ int Pc::SystemOpen(const std::string& path, int flags, unsigned mode) {
   return fd;
 }
 
-FileHandle Pc::Open(const std::string& path) {
+FileHandle Pc::Open(const std::string& path, Links links) {
   Touch();
   // Non-blocking so that a FIFO cannot hang the open. A regular file then reads as
   // usual; a FIFO or a device keeps it, so a read takes what is there and never waits.
-  int fd = SystemOpen(path, O_RDONLY | O_NONBLOCK, 0);
+  const int no_follow = links == Links::Refuse ? O_NOFOLLOW : 0;
+  int fd = SystemOpen(path, O_RDONLY | O_NONBLOCK | no_follow, 0);
   if (fd < 0) return -1;
   struct stat info;
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -142,6 +144,16 @@ bool Pc::Commit(FileHandle handle) {
   if (!OwnsHandle(handle)) return Fail(EBADF);
   if (files_.Sync(handle) != 0) return Fail(errno);
   return true;
+}
+
+bool Pc::CommitDirectoryOf(const std::string& path) {
+  Touch();
+  const int fd = SystemOpen(DirectoryOf(path), O_RDONLY | O_DIRECTORY, 0);
+  if (fd < 0) return false;
+  const bool synced = files_.Sync(fd) == 0;
+  if (!synced) Fail(errno);
+  files_.Close(fd);
+  return synced;
 }
 
 bool Pc::SetPermissions(FileHandle handle, unsigned mode) {

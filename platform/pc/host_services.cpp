@@ -10,9 +10,9 @@
 
 namespace platform {
 
-FileHandle Pc::ReplaceBegin(const std::string& path) {
+FileHandle Pc::ReplaceBegin(const std::string& path, Links links) {
   Touch();
-  const FileHandle handle = replacements_.Begin(path, backend_.StateDirectory());
+  const FileHandle handle = replacements_.Begin(path, backend_.StateDirectory(), links);
   file_error_ = replacements_.Error();
   if (handle >= 0) open_files_.insert(handle);
   return handle;
@@ -54,6 +54,12 @@ FileLock Pc::LockFile(const std::string& path) {
 std::string Pc::ProgramStateDirectory(const std::string& program) {
   Touch();
   return platform::ProgramStateDirectory(backend_.StateDirectory(), program);
+}
+
+std::string Pc::SafeStateDirectory(const std::string& program, bool create) {
+  Touch();
+  return SafeFolder(files_, platform::ProgramStateDirectory(backend_.StateDirectory(), program),
+                    create);
 }
 
 bool Pc::MakeDirectories(const std::string& path) {

@@ -160,8 +160,8 @@ class Pc {
   DateTime Now();                  // date (2Ah) and time (2Ch); does not break a run of key tests
   std::string CurrentDirectory();  // absolute, no trailing "/" unless it is "/"
   // Read only; fails on a directory (EISDIR). A FIFO or a device is read without
-  // waiting: a read takes what is there.
-  FileHandle Open(const std::string& path);
+  // waiting: a read takes what is there. With Links::Refuse a symlink fails (ELOOP).
+  FileHandle Open(const std::string& path, Links links = Links::Follow);
   FileHandle Create(const std::string& path);  // create or truncate
   // O_EXCL: fails when the name exists. The file gets mode, less the umask.
   FileHandle CreateNew(const std::string& path, unsigned mode = 0666);
@@ -172,6 +172,9 @@ class Pc {
   bool Close(FileHandle handle);     // a replacement handle is committed
   // DOS commit (INT 21h 68h): the file's data is on the disk when it returns true.
   bool Commit(FileHandle handle);
+  // The entries of the directory that holds path on the disk: a new name in it, or a
+  // rename, survives a crash once this returns true.
+  bool CommitDirectoryOf(const std::string& path);
   // Sets the permission bits exactly (no umask).
   bool SetPermissions(FileHandle handle, unsigned mode);
   bool IsRegularFile(FileHandle handle);
@@ -196,8 +199,9 @@ class Pc {
   // Whole-file replacement, which never leaves a file half written: see
   // system/file_replacement.h. Writes and Close go through the DOS services above; Close
   // commits.
-  // Begin returns -1 when the file cannot be created or may not be written.
-  FileHandle ReplaceBegin(const std::string& path);
+  // Begin returns -1 when the file cannot be created or may not be written; with
+  // Links::Refuse, also when the path is a symlink (ELOOP).
+  FileHandle ReplaceBegin(const std::string& path, Links links = Links::Follow);
   // false: a write was short or failed, or making the new file safe or putting it in
   // place failed (FileError says why).
   bool ReplaceCommit(FileHandle handle);
@@ -219,6 +223,11 @@ class Pc {
   // The program's own folder in the state directory; "" when there is none, or when
   // QV_STATE=off says that nothing is to be kept.
   std::string ProgramStateDirectory(const std::string& program);
+  // The same folder only while files may be kept in it safely: a folder itself, not a
+  // symlink, the user's own and writable by nobody else; "" otherwise, and then nothing
+  // is to be read or written there. With create, a missing one is made (0700) first.
+  // Open and replace the files in it with Links::Refuse.
+  std::string SafeStateDirectory(const std::string& program, bool create);
   // Creates path and its missing parents; new folders are the user's alone (0700).
   bool MakeDirectories(const std::string& path);
   // An exclusive advisory lock on the file at path (created 0600 when missing), waited

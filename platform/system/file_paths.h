@@ -2,9 +2,14 @@
 // name, and the name a chain of symlinks ends at.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
+
+// How a name that is a symlink is taken: as the file it leads to, or refused (ELOOP),
+// for files that must be the name's own (the state folder's).
+enum class Links : uint8_t { Follow, Refuse };
 
 std::string DirectoryOf(const std::string& path);  // "." for a bare name
 std::string BaseName(const std::string& path);

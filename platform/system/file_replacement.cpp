@@ -127,20 +127,25 @@ bool CopyAttributes(const std::string& from, int to) {
   return true;
 }
 
-// Where a rewrite in place of target keeps the old bytes: beside it, or in the state
-// directory (the path's slashes as "%") when its directory takes no new file.
-std::string CopyPlace(const std::string& target, const std::string& state_directory) {
-  if (DirectoryTakesNewFiles(target) || state_directory.empty()) return target + kCopySuffix;
-  std::string flat = target;
-  std::replace(flat.begin(), flat.end(), '/', '%');
-  return state_directory + "/" + program_invocation_short_name + "/" + flat + kCopySuffix;
-}
-
 std::string Numbered(const std::string& name, int number) {
   return number == 0 ? name : name + "." + std::to_string(number);
 }
 
 }  // namespace
+
+// Where a rewrite in place of target keeps the old bytes: beside it, or in the program's
+// folder in the state directory (the path's slashes as "%") when its directory takes no
+// new file and that folder is safe.
+std::string FileReplacements::CopyPlace(const std::string& target, const std::string& state_base,
+                                        bool create) {
+  if (DirectoryTakesNewFiles(target) || state_base.empty()) return target + kCopySuffix;
+  const std::string folder =
+      SafeFolder(files_, state_base + "/" + program_invocation_short_name, create);
+  if (folder.empty()) return target + kCopySuffix;
+  std::string flat = target;
+  std::replace(flat.begin(), flat.end(), '/', '%');
+  return folder + "/" + flat + kCopySuffix;
+}
 
 bool FileReplacements::Fail(int error) {
   error_ = error;
@@ -160,19 +165,22 @@ FileReplacements::Replacement* FileReplacements::Find(int handle) const {
   return nullptr;
 }
 
-int FileReplacements::Begin(const std::string& path, const std::string& state_base) {
+int FileReplacements::Begin(const std::string& path, const std::string& state_base, Links links) {
   auto replacement = std::make_unique<Replacement>();
   Replacement& r = *replacement;
-  r.target = FollowLinks(path);
+  r.target = links == Links::Follow ? FollowLinks(path) : path;
   r.state_base = state_base;
+  r.open_flags = links == Links::Follow ? 0 : O_NOFOLLOW;
   struct stat old;
-  const bool exists = ::stat(r.target.c_str(), &old) == 0;
+  const bool exists = (links == Links::Follow ? ::stat(r.target.c_str(), &old)
+                                              : ::lstat(r.target.c_str(), &old)) == 0;
+  if (exists && S_ISLNK(old.st_mode)) return Fail(ELOOP), -1;
   if (!exists && errno != ENOENT) return Fail(errno), -1;
   if (exists && !MayWrite(r.target, old)) return Fail(EACCES), -1;
   if (exists && !S_ISREG(old.st_mode)) {
     // A device or a FIFO takes what it takes at once, or the save fails: never a wait.
     r.direct = true;
-    r.handle = Open(r.target, O_WRONLY | O_NONBLOCK | O_NOCTTY, 0);
+    r.handle = Open(r.target, O_WRONLY | O_NONBLOCK | O_NOCTTY | r.open_flags, 0);
   } else if (exists && (old.st_nlink > 1 || !DirectoryTakesNewFiles(r.target))) {
     if (!BeginInPlace(r)) return -1;
   } else {
@@ -206,7 +214,7 @@ int FileReplacements::Begin(const std::string& path, const std::string& state_ba
 // Opens the target for writing and puts a copy of its old bytes on the disk; false
 // (the target untouched, no copy left) when either cannot be done.
 bool FileReplacements::BeginInPlace(Replacement& r) {
-  r.handle = Open(r.target, O_RDWR, 0);
+  r.handle = Open(r.target, O_RDWR | r.open_flags, 0);
   if (r.handle < 0) return false;
   if (ReadAll(r.handle, r.old) && KeepCopy(r)) return true;
   const int error = error_;
@@ -230,8 +238,7 @@ bool FileReplacements::ReadAll(int fd, std::vector<uint8_t>& bytes) {
 // and on the disk, so a copy that a start finds is always the whole old text. An
 // earlier copy is never overwritten: the next number is taken.
 bool FileReplacements::KeepCopy(Replacement& r) {
-  const std::string place = CopyPlace(r.target, r.state_base);
-  if (const int error = MakePrivateDirectories(DirectoryOf(place)); error != 0) Fail(error);
+  const std::string place = CopyPlace(r.target, r.state_base, true);
   RemoveStaleTemps(place);
   std::string temp;
   int copy = -1;
@@ -384,7 +391,7 @@ std::vector<std::string> FileReplacements::InterruptedSaveCopies(const std::stri
                                                                  const std::string& state_base) {
   const std::string target = FollowLinks(path);
   std::vector<std::string> places = {target + kCopySuffix};
-  const std::string elsewhere = CopyPlace(target, state_base);
+  const std::string elsewhere = CopyPlace(target, state_base, false);
   if (elsewhere != places[0]) places.push_back(elsewhere);
   std::vector<std::string> copies;
   for (const std::string& place : places) {

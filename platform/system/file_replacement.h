@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/system/file_layer.h"
+#include "platform/system/file_paths.h"
 
 namespace platform {
 
@@ -28,8 +29,10 @@ class FileReplacements {
 
   // The open file the new bytes are written to, or -1 when the file cannot be created
   // or may not be written (Error says why). state_base is the state directory, where a
-  // rewrite in place keeps its copy when the file's own directory takes no new file.
-  int Begin(const std::string& path, const std::string& state_base);
+  // rewrite in place keeps its copy when the file's own directory takes no new file (only
+  // while the program's folder there is safe: see SafeFolder). With Links::Refuse a
+  // path that is a symlink is not replaced (ELOOP).
+  int Begin(const std::string& path, const std::string& state_base, Links links = Links::Follow);
   bool Owns(int handle) const { return Find(handle) != nullptr; }
   // Any replacement still under way, or -1.
   int AnyHandle() const { return replacements_.empty() ? -1 : replacements_.back()->handle; }
@@ -65,11 +68,13 @@ class FileReplacements {
     std::vector<uint8_t> old;    // in place: the old bytes, to put back after a failure
     int error = 0;               // a write failed (its errno): never commit it
     std::string state_base;      // where a copy goes when the directory takes no new file
+    int open_flags = 0;          // O_NOFOLLOW where links are refused
   };
 
   Replacement* Find(int handle) const;
   bool Finish(int handle, bool commit, std::string* target);
   bool BeginInPlace(Replacement& r);
+  std::string CopyPlace(const std::string& target, const std::string& state_base, bool create);
   bool ReadAll(int fd, std::vector<uint8_t>& bytes);
   bool KeepCopy(Replacement& r);
   void SyncDirectoryOf(const std::string& path);

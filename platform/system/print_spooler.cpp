@@ -36,19 +36,10 @@ const char* PrinterFile() {
   return file != nullptr && *file != '\0' ? file : nullptr;
 }
 
-// One print (the ready test, or a job) may take this long: QV_PRINT_TIMEOUT seconds,
-// 30 by default.
+// The time one print may take: until the deadline made when it began.
 class Deadline {
  public:
-  Deadline() {
-    long seconds = kDefaultTimeLimitSeconds;
-    if (const char* text = std::getenv("QV_PRINT_TIMEOUT")) {
-      char* end = nullptr;
-      const long value = std::strtol(text, &end, 10);
-      if (end != text && *end == '\0' && value > 0) seconds = value;
-    }
-    end_ms_ = signals::NowMs() + seconds * 1000LL;
-  }
+  Deadline() : end_ms_(signals::NowMs() + PrintTimeLimitSeconds() * 1000LL) {}
   int LeftMs() const {
     const long long left = end_ms_ - signals::NowMs();
     return left > 0 ? static_cast<int>(left) : 0;
@@ -212,6 +203,15 @@ bool SpoolToCommand(const char* command, const std::vector<uint8_t>& bytes,
 }
 
 }  // namespace
+
+long PrintTimeLimitSeconds() {
+  if (const char* text = std::getenv("QV_PRINT_TIMEOUT")) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end != text && *end == '\0' && value > 0) return value;
+  }
+  return kDefaultTimeLimitSeconds;
+}
 
 bool SpoolerReady() {
   if (const char* file = PrinterFile()) {

@@ -18,4 +18,8 @@ bool SpoolerReady();
 // the job could not be handed over whole.
 bool SpoolJob(const PrintJob& job);
 
+// How long one print (the ready test, or a job) may take: QV_PRINT_TIMEOUT seconds when
+// it is a whole number above 0, else 30.
+long PrintTimeLimitSeconds();
+
 }  // namespace platform

@@ -1,5 +1,6 @@
-// The state folder's place, private folders, and the lock on a state file, taken in short
-// sleeps so that a second taker waits without spinning.
+// The state folder's place, private folders and the check that a folder is safe to keep
+// files in, and the lock on a state file, taken in short sleeps so that a second taker
+// waits without spinning.
 #include "platform/system/state_files.h"
 
 #include <fcntl.h>
@@ -39,6 +40,17 @@ int MakePrivateDirectories(const std::string& path) {
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) return errno;
   return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
+std::string SafeFolder(FileLayer& files, const std::string& folder, bool create) {
+  if (folder.empty() || (create && MakePrivateDirectories(folder) != 0)) return "";
+  const int fd = files.Open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
+  if (fd < 0) return "";
+  struct stat info;
+  const bool safe = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) &&
+                    info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  files.Close(fd);
+  return safe ? folder : "";
 }
 
 int LockWaiting(FileLayer& files, const std::string& path, unsigned timeout_ms,

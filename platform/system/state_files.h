@@ -19,8 +19,14 @@ std::string ProgramStateDirectory(const std::string& base, const std::string& pr
 // the errno value of the failure.
 int MakePrivateDirectories(const std::string& path);
 
+// The folder when files may be kept in it safely: a folder itself (not a symlink), the
+// user's own, that no one else may write, so that nobody else can put a link or a file of
+// theirs in it. With create, a missing folder is made first (0700, with its parents). ""
+// when it is missing or not safe: then nothing is read or written there.
+std::string SafeFolder(FileLayer& files, const std::string& folder, bool create);
+
 // An exclusive advisory lock on the file at path (created 0600 when missing, a symlink
-// refused), waited for at most timeout_ms in steps that sleep. The open file that holds
+// refused: ELOOP), waited for at most timeout_ms in steps that sleep. The open file that holds
 // it, or -1 with the reason in error. Closing it releases the lock.
 int LockWaiting(FileLayer& files, const std::string& path, unsigned timeout_ms,
                 const std::function<void(unsigned)>& sleep, int& error);

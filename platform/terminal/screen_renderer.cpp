@@ -414,7 +414,6 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
   }
   // Rewriting costs at least a byte a changed cell, a run of one cell erased or repeated
   // a few: often no match for a shift.
-  const bool runs = caps_.erase_characters || caps_.repeat_last;
   size_t changed = 0;
   for (int column = first, run = 0; column <= last; ++column) {
     if (have[column] == want[column]) {
@@ -422,7 +421,7 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
       continue;
     }
     run = run > 0 && want[column] == want[column - 1] ? run + 1 : 1;
-    changed += !runs || run <= kShortestRunBytes;
+    changed += !RunShortens(want[column]) || run <= kShortestRunBytes;
   }
   if (!found || changed < plan.far.size() + plan.bytes.size()) {
     Row plain_row = have;
@@ -439,10 +438,10 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
 std::string ScreenRenderer::PlainPlan(int row, const TermCell* want, Row& have, Model& model,
                                       int from, int to) const {
   std::string out;
-  const bool runs = caps_.erase_characters || caps_.repeat_last;
   for (int column = from; column <= to; ++column) {
     if (have[column] == want[column]) continue;
     int end = column;
+    const bool runs = RunShortens(want[column]);
     while (runs && end < to && want[end + 1] == want[column]) ++end;
     if ((end - column + 1) * GlyphBytes(want[column].glyph) >= kShortestRunBytes) {
       WriteRun(row, want, have, model, column, end, to, out);
@@ -502,11 +501,20 @@ void ScreenRenderer::WriteRun(int row, const TermCell* want, Row& have, Model& m
   out += best;
 }
 
-// The first cell of the run written, then repeated up to the last.
+bool ScreenRenderer::RunShortens(const TermCell& cell) const {
+  return (caps_.repeat_last && Repeatable(cell.glyph)) ||
+         (caps_.erase_characters && PlainBlank(cell));
+}
+
+// The first cell of the run written, then repeated up to the last. Only a printable
+// ASCII glyph is repeated: some terminals that claim the repeat carry it out after
+// nothing else (and draw nothing), others differ in what they repeat after a wide or
+// combined glyph, so runs of other glyphs are written as they are.
 bool ScreenRenderer::RepeatRun(int row, const TermCell* want, Row& have, Model& model, int first,
                                int last, std::string& out) const {
   const bool last_cell = row == terminal_rows_ - 1 && last == terminal_columns_ - 1;
   if (!caps_.repeat_last || (last_cell && !caps_.last_cell_safe)) return false;
+  if (!Repeatable(want[first].glyph)) return false;
   WriteCell(row, first, want[first], have, model, out);
   out += caps_.repeat_last(last - first);
   model.column = last + 1;

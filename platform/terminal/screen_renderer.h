@@ -66,6 +66,10 @@ struct TerminalCaps {
   bool blink = true;
 };
 
+// The glyphs that a repeat may follow: printable ASCII, the one case every terminal
+// that has the repeat carries out alike.
+constexpr bool Repeatable(char32_t glyph) { return glyph >= 0x20 && glyph < 0x7F; }
+
 // An ANSI/xterm terminal with 16 colours, for a terminal without a description.
 TerminalCaps AnsiCaps();
 
@@ -175,6 +179,8 @@ class ScreenRenderer {
                 std::string& out) const;
   bool RepeatRun(int row, const TermCell* want, Row& have, Model& model, int first, int last,
                  std::string& out) const;
+  // Whether a run of the cell can be sent shorter than cell by cell (repeated or erased).
+  bool RunShortens(const TermCell& cell) const;
   // Moving rows (screen_renderer_rows.cpp).
   bool CanMoveRows(bool up) const;
   bool CanScrollRegion(bool up) const;

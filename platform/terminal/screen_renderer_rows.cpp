@@ -58,9 +58,9 @@ bool ScreenRenderer::CanMoveRows(bool up) const {
 }
 
 // A guess at the bytes that bring `have` to `want`: a byte a changed cell and a little
-// for each run of them; a long run of one cell counts once where it can be repeated.
+// for each run of them; a long run of one cell counts once where it can be repeated or
+// erased.
 int ScreenRenderer::RepairEstimate(const TermCell* want, const TermCell* have) const {
-  const bool runs = caps_.erase_characters || caps_.repeat_last;
   int cost = 0;
   int gap = kRunGap;  // cells that need nothing since the last changed one
   int repeats = 0;    // changed cells in a row like the one before
@@ -70,7 +70,7 @@ int ScreenRenderer::RepairEstimate(const TermCell* want, const TermCell* have) c
       continue;
     }
     repeats = gap == 0 && want[column] == want[column - 1] ? repeats + 1 : 0;
-    if (!runs || repeats < kShortestRepeat) ++cost;
+    if (!RunShortens(want[column]) || repeats < kShortestRepeat) ++cost;
     if (gap >= kRunGap) cost += kRunCost;
     gap = 0;
   }

@@ -149,6 +149,9 @@ TEST_F(RunTest, LoadFailuresEndWithTheirReasonOnRow25) {
   };
   const Case cases[] = {
       {"missing directory", [] {}, "nodir/x.qvn", "Illegal file name *: No such file or directory"},
+      {"a link into a missing directory",
+       [this] { std::filesystem::create_symlink("nodir/x.qvn", Path("link.qvn")); }, "link.qvn",
+       "Illegal file name *: No such file or directory"},
       {"a directory", [this] { std::filesystem::create_directory(Path("d.qvn")); }, "d.qvn",
        "* is a directory"},
       {"no read permission", [this] { backend.faults().fail_open = true; }, "n.qvn",
@@ -186,6 +189,16 @@ TEST_F(RunTest, LoadFailuresEndWithTheirReasonOnRow25) {
   EXPECT_TRUE(std::filesystem::is_directory(Path("d.qvn")));  // the name check left it alone
   EXPECT_FALSE(Exists("nodir"));
   EXPECT_EQ(ReadFile("bin.qvn").size(), 6u);  // nothing written
+}
+
+// A link to a file not there yet is a name a save can use: the save makes the file.
+TEST_F(RunTest, ALinkToAMissingFileIsSavedThrough) {
+  std::filesystem::create_directory(Path("elsewhere"));
+  std::filesystem::create_symlink("elsewhere/n.qvn", Path("link.qvn"));
+  backend.Keys("x F10");
+  EXPECT_EQ(Run({"/QV", "link.qvn"}), 0);
+  EXPECT_EQ(ReadFile("elsewhere/n.qvn"), "x\x1A");
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("link.qvn")));
 }
 
 // Each failure shows its message with the system's reason and waits for a key; the old
@@ -324,6 +337,33 @@ TEST_F(RunTest, AFileChangedOnDiskIsOverwrittenOnlyWhenTheUserSaysSo) {
   RunUntilWaiting({"/QV", "n.qvn"});
   // The window's 61 columns: the name's tail, the question and a column for the cursor.
   EXPECT_EQ(Cells(6, 10, 70), "...vn changed on disk since it was loaded. Overwrite (Y/N)?  ");
+}
+
+// The bytes decide, not the length or the time: other bytes of the same length with the
+// load's time put back ask; the same bytes written anew do not.
+TEST_F(RunTest, AChangeOnDiskIsTheBytesWhateverTheLengthAndTime) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    const char* on_disk;
+    bool asked;
+  } cases[] = {
+      {"same length, other bytes", "abd\r\n", true},
+      {"same bytes rewritten", "abc\r\n", false},
+  };
+  for (const auto& c : cases) {
+    WriteFile("n.qvn", "abc\r\n");
+    ForgetState();
+    AtFirstKey([this, &c] {
+      const auto loaded = fs::last_write_time(Path("n.qvn"));
+      WriteFile("n.qvn", c.on_disk);
+      if (c.asked) fs::last_write_time(Path("n.qvn"), loaded);
+    });
+    backend.Keys("x F2");
+    RunUntilWaiting({"/QV", "n.qvn"});
+    EXPECT_EQ(Cells(6, 10, 70).find("changed on disk") != std::string::npos, c.asked) << c.what;
+    EXPECT_EQ(ReadFile("n.qvn"), c.asked ? c.on_disk : "xabc\r\n\x1A") << c.what;
+  }
 }
 
 TEST_F(RunTest, AStartSaysWhenAnotherJotterHasTheFileOrASaveWasCutShort) {

@@ -1,7 +1,11 @@
 // The terminal goes away with the notes modified: the recovery copy beside the notes
 // file (or in the home directory), never over an existing file, the line that names it,
 // and exit code 1; unmodified notes leave nothing.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -74,33 +78,107 @@ TEST_F(RecoveryTest, HangupOutsideTheEditCallStillKeepsTheChange) {
   EXPECT_EQ(ReadFile("notes.qvn.save"), kTyped);
 }
 
-// Nobody may read the copy who may not read the notes, and it is on the disk before the
-// line names it.
-TEST_F(RecoveryTest, TheCopyHasTheNotesModeAndIsOnTheDisk) {
+// Nobody may read the copy who may not read the notes, and nobody runs it; it is written
+// under a hidden name, on the disk before it gets its own name, and that name is on the
+// disk before the line names it.
+TEST_F(RecoveryTest, TheCopyHasTheNotesModeAndIsOnTheDiskBeforeItIsNamed) {
   namespace fs = std::filesystem;
+  using fs::perms;
+  const perms rw = perms::owner_read | perms::owner_write;
   const struct {
     const char* notes;
-    fs::perms notes_mode, copy_mode;
+    perms notes_mode, copy_mode;
+    bool replaced_by_a_directory;
   } cases[] = {
-      {"notes.qvn", fs::perms::owner_read | fs::perms::owner_write,
-       fs::perms::owner_read | fs::perms::owner_write},
-      {"notes.qvn", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
-       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
-      {"new.qvn", fs::perms::none, fs::perms::owner_read | fs::perms::owner_write},
+      {"notes.qvn", rw, rw, false},
+      {"notes.qvn", rw | perms::group_read, rw | perms::group_read, false},
+      {"notes.qvn",
+       perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+           perms::others_exec,
+       rw | perms::group_read | perms::others_read, false},
+      {"notes.qvn", rw | perms::group_read | perms::others_read, rw, true},
+      {"new.qvn", perms::none, rw, false},
   };
   for (const auto& c : cases) {
+    WriteFile("notes.qvn", kNotes);
     if (Exists(c.notes)) fs::permissions(Path(c.notes), c.notes_mode);
     ShowingBackend fresh;  // a hang-up ends a PC for good
+    fresh.SetStateDirectory(StateHome());
     platform::Pc fresh_pc(fresh);
+    if (c.replaced_by_a_directory) {
+      fresh.OnFirstInput([&] {
+        fs::remove(Path(c.notes));
+        fs::create_directory(Path(c.notes));
+        fs::permissions(Path(c.notes), perms::owner_all | perms::group_read | perms::group_exec |
+                                           perms::others_read | perms::others_exec);
+      });
+    }
     fresh.Keys("x");
     fresh.Hangup();
     EXPECT_EQ(app::JotterMain(fresh_pc, {"/QV", c.notes}, final_line), 1);
     const std::string copy = Path(std::string(c.notes) + ".save");
+    EXPECT_EQ(final_line, "jotter: unsaved notes written to " + copy);
     EXPECT_EQ(fs::status(copy).permissions(), c.copy_mode) << c.notes;
     const auto& log = fresh.FileLog();
-    EXPECT_NE(std::find(log.begin(), log.end(), "sync " + copy), log.end()) << c.notes;
+    const auto written =
+        std::find(log.begin(), log.end(), "sync " + Path("." + std::string(c.notes) + ".save.tmp"));
+    EXPECT_NE(written, log.end()) << c.notes;
+    EXPECT_NE(std::find(written, log.end(), "sync " + Dir()), log.end()) << c.notes;
     fs::remove(copy);
+    fs::remove_all(Path(c.notes));
   }
+}
+
+// A copy's name that would pass the limit of a name (255 bytes) loses bytes of the notes'
+// name, never its ".save" and number, beside the notes and in the home directory alike.
+TEST_F(RecoveryTest, ALongNameIsShortenedToTheLimit) {
+  const std::string typed(250, 'n');  // the notes file is nnn...n.QVN, 254 bytes
+  WriteFile(typed + ".QVN", kNotes);
+  const struct {
+    bool save_taken, folder_refuses;
+    std::string copy;
+  } cases[] = {
+      {false, false, typed + ".save"},
+      {true, false, std::string(248, 'n') + ".save.1"},
+      {false, true, "home/" + typed + ".save"},
+  };
+  for (const auto& c : cases) {
+    if (c.save_taken) WriteFile(typed + ".save", "older copy");
+    ForgetState();  // each run starts at the top of the notes
+    ShowingBackend fresh;
+    fresh.SetStateDirectory(StateHome());
+    platform::Pc fresh_pc(fresh);
+    fresh.SetHomeDirectory(Path("home"));
+    fresh.faults().fail_create = c.folder_refuses;
+    fresh.Keys("n e w Space");
+    fresh.Hangup();
+    EXPECT_EQ(app::JotterMain(fresh_pc, {"/QV", typed}, final_line), 1);
+    EXPECT_EQ(final_line, "jotter: unsaved notes written to " + Path(c.copy)) << c.copy;
+    EXPECT_EQ(ReadFile(c.copy), kTyped) << c.copy;
+    if (c.save_taken) {
+      EXPECT_EQ(ReadFile(typed + ".save"), "older copy");
+    }
+    std::filesystem::remove(Path(c.copy));
+  }
+}
+
+// Killed (kill -9) in the middle of writing the copy: no file under a copy's name holds a
+// part of the notes.
+TEST_F(RecoveryTest, AKillWhileTheCopyIsWrittenLeavesNoCutCopy) {
+  const pid_t child = fork();
+  if (child == 0) {
+    backend.faults().killed_after = 4;
+    backend.Keys("n e w Space");
+    backend.Hangup();
+    app::JotterMain(pc, {"/QV", "notes.qvn"}, final_line);
+    _exit(0);  // not reached: the write above is killed
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the copy was not cut";
+  EXPECT_FALSE(Exists("notes.qvn.save"));
+  EXPECT_EQ(ReadFile(".notes.qvn.save.tmp"), kTyped.substr(0, 4));  // the cut one, hidden
+  EXPECT_EQ(ReadFile("notes.qvn"), kNotes);
 }
 
 TEST_F(RecoveryTest, UnmodifiedNotesLeaveNothing) {

@@ -4,6 +4,7 @@
 // its text; a damaged state is ignored and written anew; QV_STATE=off turns it all off.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -231,6 +232,79 @@ TEST_F(ResumeTest, AnUnreadableStateIsPassedOverAndWrittenAnew) {
   fs::current_path(shared);  // a directory the unprivileged run may start in
   EXPECT_TRUE(test_support::RunUnprivilegedPart(shared));
   fs::remove_all(shared);
+}
+
+// A state folder or file that someone else could have put there (a symlink, a folder of
+// another owner or one that others may write) is passed over: no state for the run, and
+// nothing is written through it; the file a link leads to keeps its bytes and its owner.
+// A symlinked lock file lets the state be read but never stored.
+TEST_F(ResumeTest, AStateThatIsNotTheUsersAloneIsPassedOverAndNeverWrittenThrough) {
+  app::ResumeEntry entry;  // remembers a moved window for these notes
+  entry.path = Path("n.qvn");
+  entry.window = {12, 7, 72, 17};
+  const std::string state = app::FormatState({entry});
+  const std::string folder = StateHome() + "/jotter", planted = StateHome() + "/planted";
+  fs::create_directories(planted);
+  WriteFile(planted + "/state", state);
+  test_support::GiveToNobody(planted);
+  test_support::GiveToNobody(planted + "/state");
+  auto own_folder = [&](fs::perms perms) {
+    fs::create_directory(folder);
+    fs::permissions(folder, perms);
+    WriteFile(folder + "/state", state);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> plant;
+    bool recalled, stored;
+    bool root_only = false;
+  } cases[] = {
+      {"the user's own folder", [&] { own_folder(fs::perms::owner_all); }, true, true},
+      {"the state file a symlink",
+       [&] {
+         fs::create_directory(folder);
+         fs::create_symlink(planted + "/state", folder + "/state");
+       },
+       false, false},
+      {"the folder a symlink", [&] { fs::create_directory_symlink(planted, folder); }, false,
+       false},
+      {"a folder its group may write",
+       [&] { own_folder(fs::perms::owner_all | fs::perms::group_all); }, false, false},
+      {"a folder others may write",
+       [&] { own_folder(fs::perms::owner_all | fs::perms::others_write | fs::perms::others_exec); },
+       false, false},
+      {"a folder of another owner",
+       [&] {
+         own_folder(fs::perms::owner_all);
+         test_support::GiveToNobody(folder);
+       },
+       false, false, true},
+      {"the lock file a symlink",
+       [&] {
+         own_folder(fs::perms::owner_all);
+         fs::create_symlink(planted + "/state", folder + "/state.lock");
+       },
+       true, false},
+  };
+  struct stat planted_before {};
+  ASSERT_EQ(stat((planted + "/state").c_str(), &planted_before), 0);
+  for (const auto& c : cases) {
+    if (c.root_only && geteuid() != 0) continue;  // only root can give a folder away
+    ForgetState();
+    c.plant();
+    RunUntilWaiting({"/QV", "n.qvn"});
+    EXPECT_EQ(FrameAt(11, 6), c.recalled) << c.what;
+    backend.Keys("Down F9");
+    ASSERT_EQ(Run({"/QV", "n.qvn"}), 0) << c.what;
+    struct stat planted_after {};
+    ASSERT_EQ(stat((planted + "/state").c_str(), &planted_after), 0) << c.what;
+    EXPECT_EQ(ReadFile(planted + "/state"), state) << c.what;
+    EXPECT_EQ(planted_after.st_uid, planted_before.st_uid) << c.what;
+    EXPECT_EQ(planted_after.st_ino, planted_before.st_ino) << c.what;
+    if (fs::is_symlink(folder)) continue;
+    EXPECT_EQ(ReadFile(folder + "/state") != state, c.stored) << c.what;
+  }
+  ForgetState();
 }
 
 TEST_F(ResumeTest, TheLeastRecentlyUsedOfMoreThanAHundredFilesIsDropped) {

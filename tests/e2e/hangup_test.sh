@@ -2,8 +2,8 @@
 # The terminal goes away while the notes are modified: SIGHUP, SIGTERM and SIGQUIT
 # each leave a recovery copy beside the notes file, byte for byte what a save would
 # write (the line being edited included), a numbered one when that name is taken, one
-# in $HOME when the directory is read-only, and one line on standard error naming it;
-# also when the terminal itself closes. Unmodified notes leave nothing and say nothing.
+# in $HOME when the directory is read-only, a name shortened to the limit of a name, and
+# one line on standard error naming it; also when the terminal itself closes. Unmodified notes leave nothing and say nothing.
 # Usage: hangup_test.sh BUILD_DIR
 set -uo pipefail
 
@@ -67,6 +67,21 @@ check_copy "$work/notes.qvn.save" "SIGHUP"
 check_err "$work" "jotter: unsaved notes written to $work/notes.qvn.save" "SIGHUP"
 cmp -s "$work/notes.qvn" <(printf '%s' "$notes_text") && e2e_pass "notes file untouched" ||
   e2e_fail "notes file changed"
+
+# --- SIGHUP with a name of 250 characters (254 with .QVN): the copy's name is shortened
+# to the limit of 255 bytes, its .save ending kept, and the copy is whole.
+long_dir="$E2E_SCRATCH/long"
+long_name="$(printf 'n%.0s' $(seq 250))"
+mkdir -p "$long_dir"
+printf '%s' "$notes_text" >"$long_dir/$long_name.QVN"
+rm -rf "$XDG_STATE_HOME"
+e2e_start "cd '$long_dir' && '$program' /QV $long_name 2> err.txt"
+e2e_wait_for "first line" || e2e_fail "the text did not appear in $long_dir"
+type_unstored
+hang_up HUP
+check_copy "$long_dir/$long_name.save" "SIGHUP, a 250-character name"
+check_err "$long_dir" "jotter: unsaved notes written to $long_dir/$long_name.save" \
+  "SIGHUP, a 250-character name"
 
 # --- SIGTERM: the name is taken, so the copy is numbered.
 start_editing "$work"

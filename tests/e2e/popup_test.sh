@@ -14,8 +14,10 @@ source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
 for name in jotter calendar; do e2e_require_built "$build/$name"; done
 e2e_init
 
-# A checkout of the plugin whose build tree is the one under test.
-plugin="$E2E_SCRATCH/plugin"
+# A checkout of the plugin whose build tree is the one under test, in a folder whose
+# name holds what tmux would read as formats (#S, #{...}): the plugin's key bindings must
+# double each '#' for the pop-up to start at all.
+plugin="$E2E_SCRATCH/plugin#S#{pane_id}"
 mkdir -p "$plugin/host" "$E2E_SCRATCH/tmp" "$E2E_SCRATCH/home" "$E2E_SCRATCH/work"
 cp "$source_dir/jotter.tmux" "$plugin/"
 cp "$source_dir/host/jotter-popup" "$plugin/host/"
@@ -55,14 +57,14 @@ itmux -f /dev/null new-session -d -s in -x 110 -y 31 -c "$E2E_SCRATCH/work" 'sle
   set-environment -g TMPDIR "$E2E_SCRATCH/tmp" \; set-environment -g HOME "$E2E_SCRATCH/home" \; \
   set-environment -gu XDG_DATA_HOME \; set-environment -gu JOTTER_NOTES
 itmux split-window -h -t in -l 89 -c "$E2E_SCRATCH/work" "sh '$E2E_SCRATCH/show.sh'"
-itmux run-shell "$plugin/jotter.tmux"
+itmux run-shell "${plugin//#/##}/jotter.tmux"
 e2e_start "TMUX= tmux -L '$inner' attach -t in"
 e2e_resize 110 32
 e2e_wait_for "row 25 red-on-blue" || e2e_fail "the pane does not show its text"
 
 e2e_check "the plugin sets escape-time to 10 ms" test "$(itmux show-option -sv escape-time)" = 10
 itmux set-option -s escape-time 0
-itmux run-shell "$plugin/jotter.tmux"
+itmux run-shell "${plugin//#/##}/jotter.tmux"
 e2e_check "a lower escape-time is kept" test "$(itmux show-option -sv escape-time)" = 0
 
 # screen.py: reads what the client shows (with colours). "check KEEP..." compares it with
@@ -180,7 +182,7 @@ popup_notes "default notes" j "$E2E_SCRATCH/home/.local/share/jotter/notes.QVN"
 mkdir "$E2E_SCRATCH/my notes"
 itmux set-environment -g JOTTER_NOTES "$E2E_SCRATCH/my notes/it's #1.QVN"
 popup_notes "JOTTER_NOTES" j "$E2E_SCRATCH/my notes/it's #1.QVN"
-itmux bind-key h run-shell -b "'$plugin/host/jotter-popup' --here -t '#{pane_id}' -c '#{client_name}'"
+itmux bind-key h run-shell -b "'${plugin//#/##}/host/jotter-popup' --here -t '#{pane_id}' -c '#{client_name}'"
 popup_notes "--here" h "$E2E_SCRATCH/work/notes.QVN"
 
 # --- A fatal start inside the pop-up (notes in a directory that does not exist): the
@@ -217,7 +219,7 @@ itmux kill-pane -t in:0.2
 
 # --- The calendar, on keys from the options; today blinks only in today's month.
 itmux set-option -g @calendar-key k
-itmux run-shell "$plugin/jotter.tmux"
+itmux run-shell "${plugin//#/##}/jotter.tmux"
 e2e_send C-b k
 if e2e_wait_for "Esc-Quit"; then
   check_screen "calendar: the pane's text and colours around the grid" 26,6,54,22

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Saving in a real terminal: a full disk (a small tmpfs) shows the reason and keeps the
-# text, and the save after space was freed writes it byte for byte; two jotters on one
-# file (the second is told, and the first asks before it overwrites the other's save);
-# the recovery copy's mode; and kill -9 during saves, which leaves the old or the new
-# file and, after the next save, no temporary file.
+# Saving in a real terminal: two jotters on one file (the second is told, and the first
+# asks before it overwrites the other's save); the recovery copy's mode; and kill -9
+# during saves, which leaves the old or the new file and, after the next save, no
+# temporary file. The full disk has a test of its own (full_disk_test.sh), which needs a
+# small tmpfs.
 # Usage: saving_test.sh BUILD_DIR
 set -uo pipefail
 
@@ -12,58 +12,6 @@ program="$build/jotter"
 source "$(dirname "$0")/lib.sh"
 e2e_require_built "$program"
 e2e_init
-
-# --- A full disk: the message, more typing, space freed, F2 again.
-disk="$E2E_SCRATCH/disk"
-mkdir -p "$disk"
-if ! mount -t tmpfs -o size=64k,mode=755 tmpfs "$disk" 2>/dev/null; then
-  e2e_skip "cannot mount a small tmpfs here (needs root and mount rights)"
-fi
-trap 'umount "$disk" 2>/dev/null; e2e_cleanup' EXIT
-printf 'first line\r\n' >"$disk/notes.qvn"
-dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null
-e2e_start "cd '$disk' && '$program' /QV notes.qvn"
-e2e_wait_for "first line" || e2e_fail "the notes did not appear"
-e2e_send_text "abc"
-e2e_send F2
-# The message is longer than row 25, so it is shown in a box, broken at a blank.
-e2e_wait_for "Error while writing output to" && e2e_wait_for "on device" &&
-  e2e_pass "full disk: the message and its reason are shown" ||
-  { e2e_fail "full disk: no message"; e2e_capture; }
-e2e_check "full disk: the notes file is as it was" cmp -s "$disk/notes.qvn" <(printf 'first line\r\n')
-e2e_check "full disk: no temporary file left" \
-  test "$(ls -A "$disk" | sort | tr '\n' ' ')" == "filler notes.qvn "
-e2e_send Escape
-e2e_wait_gone "Error while writing output to" || e2e_fail "the message stayed after a key"
-sleep 0.2  # an Esc followed at once by a letter would be an Alt key
-e2e_send_text "xyz"
-e2e_wait_for "abcxyzfirst line" || e2e_fail "typing did not go on"
-rm -f "$disk/filler"
-e2e_send F2
-e2e_wait_for " Saved " && e2e_pass "space freed: saved" || { e2e_fail "no Saved"; e2e_capture; }
-e2e_same_bytes "the file on disk byte for byte" <(printf 'abcxyzfirst line\r\n\x1a') "$disk/notes.qvn"
-e2e_send F9
-e2e_wait_exit >/dev/null
-
-# The same on a hard-linked notes file, which is rewritten in place: there is no room
-# for the copy of the old bytes, so the file stays whole.
-printf 'old notes, longer than what is typed\r\n\x1a' >"$disk/notes.qvn"
-ln "$disk/notes.qvn" "$disk/link.qvn"
-dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null
-e2e_start "cd '$disk' && '$program' /QV notes.qvn"
-e2e_wait_for "old notes" || e2e_fail "the hard-linked notes did not appear"
-e2e_send C-y
-e2e_send_text "new"
-e2e_send F2
-e2e_wait_for "Error while writing output to" || e2e_wait_for "Unable to create output file" ||
-  { e2e_fail "hard link, full disk: no message"; e2e_capture; }
-e2e_check "hard link, full disk: both names keep the old notes" \
-  cmp -s "$disk/link.qvn" <(printf 'old notes, longer than what is typed\r\n\x1a')
-e2e_check "hard link, full disk: no copy or temporary file left" \
-  test "$(ls -A "$disk" | sort | tr '\n' ' ')" == "filler link.qvn notes.qvn "
-e2e_send Escape F9
-e2e_wait_exit >/dev/null
-umount "$disk"
 
 # --- Two jotters on one file.
 two="$E2E_SCRATCH/two"
@@ -97,12 +45,16 @@ rc="$(e2e_wait_exit)"
 [[ "$rc" == 0 ]] && e2e_pass "N keeps the other's save, F9 leaves" || e2e_fail "exit code $rc"
 e2e_same_bytes "the second jotter's save stands" <(printf 'Bshared\r\n\x1a') "$two/notes.qvn"
 
-# --- The recovery copy has the notes' mode (0600 for notes not yet saved).
+# --- The recovery copy has the notes' mode without execute bits (0600 for notes not yet
+# saved).
 copies="$E2E_SCRATCH/copies"
 mkdir -p "$copies"
 printf 'private\r\n' >"$copies/notes.qvn"
 chmod 600 "$copies/notes.qvn"
-for notes in notes.qvn fresh.qvn; do
+printf 'shared\r\n' >"$copies/exec.qvn"
+chmod 755 "$copies/exec.qvn"
+declare -A copy_mode=([notes.qvn]=600 [fresh.qvn]=600 [exec.qvn]=644)
+for notes in notes.qvn fresh.qvn exec.qvn; do
   e2e_start "cd '$copies' && umask 022 && HOME='$copies' '$program' /QV $notes 2>/dev/null"
   e2e_wait_for "Line 1" || e2e_fail "$notes: did not start"
   e2e_send_text "x"
@@ -110,7 +62,8 @@ for notes in notes.qvn fresh.qvn; do
   kill -HUP "$(e2e_program_pid)"
   e2e_wait_exit >/dev/null
   mode="$(stat -c %a "$copies/$notes.save" 2>&1)"
-  [[ "$mode" == 600 ]] && e2e_pass "$notes: recovery copy mode 600" || e2e_fail "$notes: mode $mode"
+  [[ "$mode" == "${copy_mode[$notes]}" ]] && e2e_pass "$notes: recovery copy mode $mode" ||
+    e2e_fail "$notes: mode $mode, not ${copy_mode[$notes]}"
 done
 
 # --- kill -9 during saves, again and again: each round types and saves in a burst and is

@@ -1,11 +1,13 @@
 // The text buffer: line navigation, the LineBuffer with its tab fillers and block marks,
-// the long-line split, storing a line back, ShiftText with its capacity messages, and
-// the positions that follow openings and deletions.
+// the long-line split, storing a line back, a change that does not fit, and the
+// positions the engine keeps that follow openings and deletions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
+#include "jotter/engine/text_change.h"
 #include "tests/engine/core_test_support.h"
 
 namespace engine_test {
@@ -15,6 +17,11 @@ using engine::kTextStart;
 using engine::Pos;
 
 constexpr Pos S = kTextStart;
+
+// Opens (n > 0, with '?') or closes (n < 0) the text at p through the text-change primitive.
+void Shift(engine::Engine& e, Pos p, int n) {
+  engine::ReplaceText(e, p, n > 0 ? 0 : -n, std::string(static_cast<size_t>(std::max(n, 0)), '?'));
+}
 
 TEST_F(EngineTest, LineNavigationFindsStartsAndStopsAtTheEnds) {
   // Lines at S, S+4, S+8 (empty) and S+10; the final LF (S+13) ends the text.
@@ -26,17 +33,17 @@ TEST_F(EngineTest, LineNavigationFindsStartsAndStopsAtTheEnds) {
     std::optional<Pos> got, expected;
   };
   const Case cases[] = {
-      {"LineStart(first)", e.LineStart(S), S},
-      {"LineStart(on LF)", e.LineStart(S + 3), S},
-      {"LineStart(mid)", e.LineStart(S + 5), S + 4},
-      {"LineStart(empty)", e.LineStart(S + 8), S + 8},
-      {"NextLine(first)", e.NextLine(S), S + 4},
-      {"NextLine(empty)", e.NextLine(S + 8), S + 10},
-      {"NextLine(last)", e.NextLine(S + 10), none},
-      {"PrevLine(first)", e.PrevLine(S), none},
-      {"PrevLine(second)", e.PrevLine(S + 4), S},
-      {"PrevLine(after empty)", e.PrevLine(S + 10), S + 8},
-      {"PrevLine(empty)", e.PrevLine(S + 8), S + 4},
+      {"LineStart(first)", e.text.LineStart(S), S},
+      {"LineStart(on LF)", e.text.LineStart(S + 3), S},
+      {"LineStart(mid)", e.text.LineStart(S + 5), S + 4},
+      {"LineStart(empty)", e.text.LineStart(S + 8), S + 8},
+      {"NextLine(first)", e.text.NextLine(S), S + 4},
+      {"NextLine(empty)", e.text.NextLine(S + 8), S + 10},
+      {"NextLine(last)", e.text.NextLine(S + 10), none},
+      {"PrevLine(first)", e.text.PrevLine(S), none},
+      {"PrevLine(second)", e.text.PrevLine(S + 4), S},
+      {"PrevLine(after empty)", e.text.PrevLine(S + 10), S + 8},
+      {"PrevLine(empty)", e.text.PrevLine(S + 8), S + 4},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
 }
@@ -193,13 +200,13 @@ TEST_F(EngineTest, OutOfSpaceChangesNothing) {
   const Pos end = e.text.TextEnd;
   e.blocks.Marker[1] = S + 6;
   host.Keys("Esc");
-  EXPECT_THROW(e.ShiftText(S + 1, 4), engine::AbandonSignal);
+  EXPECT_THROW(Shift(e, S + 1, 4), engine::AbandonSignal);
   EXPECT_EQ(e.text.TextEnd, end);
   EXPECT_EQ(e.blocks.Marker[1], S + 6);
   EXPECT_TRUE(std::equal(before.begin() + S, before.begin() + end + 1, e.text.buffer.begin() + S));
 }
 
-TEST_F(EngineTest, ShiftTextMovesTheTailAndEveryTrackedPosition) {
+TEST_F(EngineTest, AChangeMovesTheTailAndEveryTrackedPosition) {
   const std::string text = "0123456789\r\nabcdefghij";
   struct Case {
     int at, n;     // offsets from the text start; n < 0 deletes
@@ -220,7 +227,7 @@ TEST_F(EngineTest, ShiftTextMovesTheTailAndEveryTrackedPosition) {
                       &e.text.PrevPos2.line, &e.find.FindLimit,   &e.find.FindFrom};
     for (Pos* t : tracked) *t = from;
     const Pos end = e.text.TextEnd;
-    e.ShiftText(static_cast<Pos>(S + c.at), c.n);
+    Shift(e, static_cast<Pos>(S + c.at), c.n);
 
     for (Pos* t : tracked) EXPECT_EQ(*t, S + c.to) << c.at << " " << c.n << " " << c.from;
     EXPECT_EQ(e.text.TextEnd, end + c.n);
@@ -231,7 +238,6 @@ TEST_F(EngineTest, ShiftTextMovesTheTailAndEveryTrackedPosition) {
       expected.erase(static_cast<size_t>(c.at), static_cast<size_t>(-c.n));
     }
     std::string got(reinterpret_cast<const char*>(e.T() + S), e.text.TextEnd - S + 1);
-    for (int i = 0; i < c.n; ++i) got[c.at + i] = '?';  // opened bytes are undefined
     EXPECT_EQ(got, expected);
   }
 }
@@ -245,13 +251,13 @@ TEST_F(EngineTest, ErrorListPositionsFollowEveryTaggedEntry) {
   e.host.ErrorList = list.data();
   auto position = [&](int entry) { return list[entry * 6 + 1] | (list[entry * 6 + 2] << 8); };
 
-  e.ShiftText(S + 5, 4);
+  Shift(e, S + 5, 4);
   EXPECT_EQ(position(0), 2);
   EXPECT_EQ(position(1), 11);
   EXPECT_EQ(position(2), 19);
   EXPECT_EQ(list[19 + 1], 30);
 
-  e.ShiftText(S + 1, -15);  // the entries at 2 and 11 lay inside: never below 0
+  Shift(e, S + 1, -15);  // the entries at 2 and 11 lay inside: never below 0
   EXPECT_EQ(position(0), 0);
   EXPECT_EQ(position(1), 0);
   EXPECT_EQ(position(2), 4);

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, UndoScenario, ::testing::ValuesIn(kSteps), CaseN
 class UndoTest : public EngineTest {
  protected:
   int Bells() const { return host.backend.Bells(); }
-  engine::UndoHistory& History() { return host.E().undo; }
+  engine::UndoHistory& History() { return host.E().text.undo; }
 };
 
 TEST_F(UndoTest, NothingToTakeBackOrDoAgainRingsTheBell) {

@@ -548,7 +548,7 @@ void Runner::HookCheck() {
   if (!in_call_ || hook_checking_) return;
   if (watch_bells_ && backend_->Bells() > bells_seen_) {
     bells_seen_ = backend_->Bells();
-    at_bells_.push_back({CallText(), E().undo.UndoSteps()});
+    at_bells_.push_back({CallText(), E().text.undo.UndoSteps()});
   }
   hook_checking_ = true;
   engine::Engine& e = E();
@@ -885,7 +885,7 @@ Fault Runner::Run(const CallMaker& more) {
 // phase ended where it must. Fewer or more: a step had no room (or the call's start
 // changed the text where nothing could record it), and nothing is compared.
 void Runner::CheckUndoRoundTrip() {
-  const engine::UndoHistory& history = E().undo;
+  const engine::UndoHistory& history = E().text.undo;
   const bool whole = history.ReachesStart();
   const size_t redos = history.RedoSteps() + 2;
   const size_t steps = history.UndoSteps() + history.RedoSteps() + 2;

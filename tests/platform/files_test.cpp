@@ -39,6 +39,20 @@ class FilesTest : public ::testing::Test {
   }
 
   std::string Path(const std::string& name) { return (dir / name).string(); }
+  // Runs the test's unprivileged part on "locked/notes" (old) in a directory nobody may
+  // write to but its owner, root, with a home of nobody's own; the part saves "new".
+  void RunUnprivilegedOnLockedNotes() {
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::create_directory(dir / "home");
+    test_support::GiveToNobody(Path("home"));
+    fs::create_directory(dir / "locked");
+    WriteFile(Path("locked/notes"), "old");
+    test_support::GiveToNobody(Path("locked/notes"));
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+    ASSERT_TRUE(test_support::RunUnprivilegedPart(dir.string()));
+    EXPECT_EQ(ReadFile(Path("locked/notes")), "new");
+  }
   static void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
   }
@@ -232,17 +246,34 @@ TEST_F(FilesTest, ReadOnlyDirectoryFallsBackToWritingInPlace) {
     EXPECT_TRUE(pc.InterruptedSaveCopies(notes).empty());  // the copy went once the bytes were safe
     return;
   }
-  fs::permissions(dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-  fs::create_directory(dir / "home");
-  test_support::GiveToNobody(Path("home"));
-  fs::create_directory(dir / "locked");
-  WriteFile(Path("locked/notes"), "old");
-  test_support::GiveToNobody(Path("locked/notes"));
-  fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec |
-                                      fs::perms::others_read | fs::perms::others_exec);
-  ASSERT_TRUE(test_support::RunUnprivilegedPart(dir.string()));
-  EXPECT_EQ(ReadFile(Path("locked/notes")), "new");
+  RunUnprivilegedOnLockedNotes();
   EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(dir / "locked"), {})), 1u);
+}
+
+// The copy goes to the state folder only while that is safe: through a symlink, or into a
+// folder others may write, nothing is written there and the save in place is refused.
+TEST_F(FilesTest, AStateFolderThatIsNotSafeTakesNoCopy) {
+  if (const char* shared = test_support::UnprivilegedDir()) {
+    const std::string home = std::string(shared) + "/home", elsewhere = home + "/elsewhere";
+    backend.SetHomeDirectory(home);
+    const std::string notes = std::string(shared) + "/locked/notes";
+    const std::string folder = home + "/.local/state/" + program_invocation_short_name;
+    fs::create_directories(home + "/.local/state");
+    fs::create_directory(elsewhere);
+    fs::create_directory_symlink(elsewhere, folder);
+    EXPECT_FALSE(Replace(notes, "new")) << "a symlinked folder";
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    fs::remove(folder);
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_write | fs::perms::group_exec);
+    EXPECT_FALSE(Replace(notes, "new")) << "a folder its group may write";
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_EQ(ReadFile(notes), "old");
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_TRUE(Replace(notes, "new")) << "the folder made safe";
+    return;
+  }
+  RunUnprivilegedOnLockedNotes();
 }
 
 // Every way a save can fail leaves the old file (and its other names) as it was, no new

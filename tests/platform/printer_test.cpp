@@ -153,6 +153,20 @@ TEST_F(SpoolerTest, AFifoIsThePrinterOnlyWhileItTakesTheBytes) {
   close(reader);
 }
 
+// The time limit every print waits for: 30 seconds unless QV_PRINT_TIMEOUT gives another
+// whole number of them (the waits themselves are timed above with a short limit).
+TEST_F(SpoolerTest, ThePrintTimeLimitIsThirtySecondsUnlessSetRightly) {
+  const struct {
+    const char* setting;  // nullptr: not set
+    long seconds;
+  } cases[] = {{nullptr, 30}, {"1", 1}, {"90", 90}, {"0", 30},
+               {"-5", 30},    {"", 30}, {"2x", 30}, {"soon", 30}};
+  for (const auto& c : cases) {
+    c.setting ? setenv("QV_PRINT_TIMEOUT", c.setting, 1) : unsetenv("QV_PRINT_TIMEOUT");
+    EXPECT_EQ(PrintTimeLimitSeconds(), c.seconds) << (c.setting ? c.setting : "unset");
+  }
+}
+
 // A reader that goes away (EPIPE) and the file size limit (EFBIG) make the job fail;
 // neither ends the program.
 TEST_F(SpoolerTest, AFailedWriteIsAFailedJob) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "platform/headless/headless_backend.h"
 #include "platform/pc/pc.h"
+#include "tests/unprivileged.h"
 
 namespace platform {
 namespace {
@@ -86,6 +88,41 @@ TEST_F(StateFilesTest, NewFoldersAndPrivateFilesAreTheUsersAlone) {
   ASSERT_EQ(pc.Write(handle, "abc", 3), 3);
   ASSERT_TRUE(pc.ReplaceCommit(handle));
   EXPECT_EQ(Mode(folder / "state"), 0600u);
+}
+
+// The state folder others may build on: given only while it is a folder of the user's own
+// that nobody else may write, made when asked; a symlink to such a folder is not one.
+TEST_F(StateFilesTest, TheSafeStateFolderIsAFolderOfTheUsersAlone) {
+  backend.SetStateDirectory(dir.string());
+  const fs::path folder = dir / "jotter";
+  EXPECT_EQ(pc.SafeStateDirectory("jotter", false), "");  // missing, not made
+  EXPECT_EQ(pc.SafeStateDirectory("jotter", true), folder.string());
+  EXPECT_EQ(Mode(folder), 0700u);
+  const struct {
+    const char* what;
+    fs::perms perms;
+    bool safe;
+  } cases[] = {
+      {"the owner's alone", fs::perms::owner_all, true},
+      {"others may read it", fs::perms::owner_all | fs::perms::others_read, true},
+      {"its group may write", fs::perms::owner_all | fs::perms::group_write, false},
+      {"others may write", fs::perms::owner_all | fs::perms::others_write, false},
+  };
+  for (const auto& c : cases) {
+    fs::permissions(folder, c.perms);
+    EXPECT_EQ(pc.SafeStateDirectory("jotter", true), c.safe ? folder.string() : "") << c.what;
+    EXPECT_EQ(Mode(folder), static_cast<mode_t>(c.perms)) << c.what;  // left as it was
+  }
+  fs::permissions(folder, fs::perms::owner_all);
+  fs::rename(folder, dir / "real");
+  fs::create_directory_symlink(dir / "real", folder);
+  EXPECT_EQ(pc.SafeStateDirectory("jotter", true), "") << "a symlink";
+  if (geteuid() == 0) {
+    fs::remove(folder);
+    fs::rename(dir / "real", folder);
+    test_support::GiveToNobody(folder.string());
+    EXPECT_EQ(pc.SafeStateDirectory("jotter", true), "") << "another owner's";
+  }
 }
 
 TEST_F(StateFilesTest, ALockIsHeldUntilItsHandleCloses) {

@@ -2,7 +2,8 @@
 // xterm, tmux, screen and the Linux console do (insert and delete act up to the right
 // margin, a scroll region confines line feeds, reverse index and insert/delete line and
 // homes the cursor, blanks take the current background or the default one, DECSC saves
-// the pen, repeat repeats the glyph just written). Whatever the renderer sends, the
+// the pen, repeat repeats the glyph just written if it is ASCII, as tmux has it, and
+// does nothing otherwise). Whatever the renderer sends, the
 // model must end up showing the emulated screen exactly.
 #include <gtest/gtest.h>
 
@@ -65,9 +66,9 @@ class ModelTerminal {
   }
   size_t Step(const std::string& s, size_t i) {
     auto b = static_cast<uint8_t>(s[i]);
-    const bool after_glyph = last_was_glyph_;
-    last_was_glyph_ = false;
-    if (b == 0x1B) return Escape(s, i, after_glyph);
+    const bool after_ascii = last_was_ascii_;
+    last_was_ascii_ = false;
+    if (b == 0x1B) return Escape(s, i, after_ascii);
     if (b == '\b') {
       column = std::max(0, column - 1);
       wrap_ = false;
@@ -92,7 +93,7 @@ class ModelTerminal {
     for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<uint8_t>(s[i + k]) & 0x3F);
     Put(cp);
     last_glyph_ = cp;
-    last_was_glyph_ = true;
+    last_was_ascii_ = cp < 0x7F;
     return i + length;
   }
   void Put(char32_t cp) {
@@ -146,7 +147,7 @@ class ModelTerminal {
         ADD_FAILURE() << "SGR " << v;
     }
   }
-  size_t Escape(const std::string& s, size_t i, bool after_glyph) {
+  size_t Escape(const std::string& s, size_t i, bool after_ascii) {
     char kind = s[i + 1];
     if (kind == 'M') {  // reverse index
       if (row == top_) {
@@ -233,8 +234,9 @@ class ModelTerminal {
           cells_[Index(row, c)] = Blank();
         break;
       case 'b':
-        EXPECT_TRUE(after_glyph) << "repeat after something else than a glyph";
-        for (int k = 0; k < n; ++k) Put(last_glyph_);
+        if (after_ascii) {
+          for (int k = 0; k < n; ++k) Put(last_glyph_);
+        }
         break;
       case 'S':
       case 'T':
@@ -288,7 +290,7 @@ class ModelTerminal {
   std::array<int, 2> saved_{0, 0};
   bool wrap_ = false, insert_ = false;
   char32_t last_glyph_ = U' ';
-  bool last_was_glyph_ = false;
+  bool last_was_ascii_ = false;
 };
 
 std::string Escaped(const std::string& s) {
@@ -458,6 +460,32 @@ TEST(TerminalRenderer, DeletingInALongLineUsesDeleteCharacter) {
   ExpectShows(term, screen, 25, 100, 16, "deleting");
   EXPECT_NE(out.find("\x1b[P"), std::string::npos);
   EXPECT_LE(out.size(), 24u);
+}
+
+// Runs of one cell: an ASCII run is repeated, a run of any other glyph (a frame's line,
+// accented letters) is written out, since some terminals repeat only after ASCII.
+TEST(TerminalRenderer, RepeatsOnlyAfterAsciiGlyphs) {
+  struct {
+    const char* what;
+    uint8_t glyph;  // code page 437
+    bool repeated;
+  } const cases[] = {
+      {"ASCII dashes", '-', true},  {"box-drawing line", 0xC4, false},
+      {"double line", 0xCD, false}, {"accented letter", 0x82, false},
+      {"shade", 0xB1, false},
+  };
+  for (const auto& c : cases) {
+    ScreenRenderer renderer(AnsiCaps());
+    ModelTerminal term(25, 80);
+    Screen screen;
+    term.Apply(renderer.Render(screen.image));
+    screen.Text(3, 10, std::string(40, static_cast<char>(c.glyph)), 0x1E);
+    screen.Text(4, 10, std::string(10, static_cast<char>(c.glyph)), 0x07);
+    const std::string out = renderer.Render(screen.image);
+    term.Apply(out);
+    ExpectShows(term, screen, 25, 80, 16, c.what);
+    EXPECT_EQ(out.find('b') != std::string::npos, c.repeated) << c.what << ": " << Escaped(out);
+  }
 }
 
 // Between rows the cursor goes up or down in its column and then along the row when that
@@ -890,6 +918,57 @@ TEST(TerminalRenderer, RowsThatMovedAreMovedByTheTerminal) {
             << context << ": " << Escaped(bytes)
             << "\nafter a first paint: " << Escaped(fresh_bytes);
       }
+    }
+  }
+}
+
+// Where moving rows and drawing them anew cost nearly the same, the choice is pinned: a
+// block of short lines moves up one row (as the window scrolls), and the move is taken
+// only once it saves a quarter of the redraw by the guess, so just below that the redraw
+// is sent even where it is a few bytes dearer (3 rows of 6 cells: 30 bytes, a move 26).
+TEST(TerminalRenderer, AMoveOfRowsIsTakenOnlyWhereItClearlySaves) {
+  const struct {
+    int rows, length;
+    bool moved;
+    size_t bytes;
+  } cases[] = {
+      {3, 6, false, 30}, {3, 7, true, 27},  {4, 2, false, 22},
+      {4, 3, true, 23},  {5, 1, false, 21}, {5, 2, true, 22},
+  };
+  for (const auto& c : cases) {
+    // Row r shows the letters from first + r on, length of them.
+    auto lines = [&](Screen& screen, int first) {
+      for (int r = 0; r < c.rows; ++r) {
+        std::string text(80, ' ');
+        for (int i = 0; i < c.length; ++i) text[i] = static_cast<char>('a' + (first + r + i) % 26);
+        screen.Text(8 + r, 0, text, 0x07);
+      }
+    };
+    // The bytes that bring the terminal from the first lines to the moved ones.
+    auto update = [&](const TerminalCaps& caps, ModelTerminal& term, Screen& screen) {
+      ScreenRenderer renderer(caps);
+      renderer.Resize(25, 80);
+      lines(screen, 0);
+      term.Apply(renderer.Render(screen.image));
+      lines(screen, 1);
+      const std::string bytes = renderer.Render(screen.image);
+      term.Apply(bytes);
+      return bytes;
+    };
+    const std::string what =
+        std::to_string(c.rows) + " rows of " + std::to_string(c.length) + " cells";
+    ModelTerminal term(25, 80), plain_term(25, 80);
+    Screen screen, plain_screen;
+    const std::string bytes = update(AnsiCaps(), term, screen);
+    ExpectShows(term, screen, 25, 80, 16, what);
+    EXPECT_EQ(bytes.find("\x1b[M") != std::string::npos, c.moved) << what << ": " << Escaped(bytes);
+    EXPECT_EQ(bytes.size(), c.bytes) << what << ": " << Escaped(bytes);
+    const std::string redraw =
+        update(WithoutRowMoves(AnsiCaps(), true, true), plain_term, plain_screen);
+    if (c.moved) {
+      EXPECT_LT(bytes.size(), redraw.size()) << what;
+    } else {
+      EXPECT_EQ(bytes, redraw) << what;
     }
   }
 }

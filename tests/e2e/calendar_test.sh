@@ -27,25 +27,27 @@ check_title() {  # check_title WHAT EXPECTED
   e2e_fail "$1: title '$got', expected '$2'"
 }
 
-# --- Without the switch: exit code 0 and not one byte, on a pipe and on a terminal.
+# --- Without the switch: exit code 2, the form to start it with as one line on standard
+# error and nothing on standard output, on a pipe and on a terminal.
+usage='calendar: start it as "calendar /QV"; calendar --help says more'
 for args in "" "/Q" "QV" "x /QV"; do
   set +e
   # shellcheck disable=SC2086
-  "$program" $args >"$E2E_SCRATCH/out" 2>&1 </dev/null
+  "$program" $args >"$E2E_SCRATCH/out" 2>"$E2E_SCRATCH/err" </dev/null
   rc=$?
   set -e
   bytes=$(wc -c <"$E2E_SCRATCH/out")
-  if [[ $rc -eq 0 && $bytes -eq 0 ]]; then
-    e2e_pass "no switch ('$args'): exit 0, no output"
+  if [[ $rc -eq 2 && $bytes -eq 0 && "$(cat "$E2E_SCRATCH/err")" == "$usage" ]]; then
+    e2e_pass "no switch ('$args'): exit 2, the usage line alone"
   else
-    e2e_fail "no switch ('$args'): exit $rc, $bytes bytes"
+    e2e_fail "no switch ('$args'): exit $rc, $bytes bytes, stderr: $(cat "$E2E_SCRATCH/err")"
   fi
 done
 
-e2e_start "printf 'before\n'; '$program'; printf 'after\n'"
+e2e_start "printf 'before\n'; '$program'"
 rc="$(e2e_wait_exit)"
-if [[ "$rc" == 0 ]] && [[ "$(e2e_capture | sed -n 1,2p)" == $'before\nafter' ]]; then
-  e2e_pass "no switch on a terminal: exit 0, nothing shown"
+if [[ "$rc" == 2 ]] && [[ "$(e2e_capture | sed -n 1,2p)" == "before"$'\n'"$usage" ]]; then
+  e2e_pass "no switch on a terminal: exit 2, the usage line alone"
 else
   e2e_fail "no switch on a terminal: exit $rc"; e2e_capture
 fi

@@ -87,6 +87,9 @@ struct CommandRead {
   enum class Kind { Character, Nothing, Command, Pasted } kind = Kind::Nothing;
   uint8_t character = 0;
   int command = 0;  // 0..62
+  // A character the code page lacks (the character is then the placeholder byte): its
+  // UTF-8 bytes, for the text to keep; empty for every other key.
+  std::string own;
 };
 
 // ---- The workspace's parts, by concern. The fields keep their established names; the
@@ -189,8 +192,9 @@ struct LoopState {
   std::array<uint8_t, 4> KeySeq{};  // length, then up to three codes
   bool ScanPending = false;
   uint8_t PendingScan = 0;
-  bool KeyPasted = false;    // the key GetKey returned last came in a paste
-  uint8_t LockState = 0xFF;  // the lock flags the idle hook saw last
+  bool KeyPasted = false;     // the key GetKey returned last came in a paste
+  char32_t KeyCharacter = 0;  // and the character the code page lacks it stands for, if any
+  uint8_t LockState = 0xFF;   // the lock flags the idle hook saw last
   const uint8_t* DelimPtr = nullptr;
   const uint8_t* InstallationArea = nullptr;
 };
@@ -366,6 +370,9 @@ class Engine {
   int RunEditCall();        // the start of an edit call, the loop; returns the exit code
   // paste_as_text: a pasted key comes back as Pasted, without a table look-up.
   CommandRead ReadCommand(bool paste_as_text = false);
+  // The UTF-8 bytes of the character the code page lacks that the key just read stands
+  // for (the key is then the placeholder byte); "" for every other key.
+  std::string KeyOwnCharacter(uint8_t key) const;
   // The key sequence being matched (KeySeq) at the start of the prompt line, control
   // codes as ^ and a letter; PrefixShown counts its cells even while output is off.
   void ShowPrefix();

@@ -16,11 +16,13 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "jotter/engine/editor.h"
 #include "jotter/engine/engine_state.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/pc/cp437.h"
+#include "platform/pc/own_characters.h"
 #include "platform/pc/pc.h"
 #include "tests/fuzz/screen_model.h"
 
@@ -81,6 +83,8 @@ class FuzzBackend : public platform::HeadlessBackend {
         mark(in_paste ? Kind::PasteBegin : Kind::PasteEnd);
       } else if (key == kHangup) {
         mark(Kind::Hangup);
+      } else if (const char32_t own = fuzz::OwnCharacterOf(key); own != 0) {
+        PushEvent(platform::CharacterKey(own));
       } else {
         Push(key);
       }
@@ -94,7 +98,27 @@ class FuzzBackend : public platform::HeadlessBackend {
     const bool empty = PendingScript() == 0;
     empty_polls_ = empty && timeout_ms == 0 ? empty_polls_ + 1 : 0;
     if (empty && (timeout_ms != 0 || empty_polls_ > kEmptyPollsBeforeRescue)) Rescue();
+    const size_t first = out.size();
     HeadlessBackend::WaitInput(timeout_ms, out);
+    for (size_t i = first; i < out.size(); ++i) {
+      const platform::InputEvent& event = out[i];
+      if (event.kind != platform::InputEvent::Kind::Key) continue;
+      if (event.key.ascii == 0xFE) {
+        std::string own;
+        if (event.character != 0) platform::AppendUtf8(own, event.character);
+        squares_.push_back(Square{delivered_keys_, own});
+      }
+      ++delivered_keys_;
+    }
+  }
+  // The placeholder bytes among the first `read` keys delivered that were not taken yet,
+  // in order: each with the UTF-8 bytes of the character it carries ("" for the square).
+  std::vector<std::string> TakeSquares(unsigned long long read) {
+    std::vector<std::string> taken;
+    size_t n = 0;
+    for (; n < squares_.size() && squares_[n].index < read; ++n) taken.push_back(squares_[n].own);
+    squares_.erase(squares_.begin(), squares_.begin() + static_cast<long>(n));
+    return taken;
   }
   // Resting between key tests counts as waiting too.
   void Sleep(unsigned milliseconds) override {
@@ -119,6 +143,12 @@ class FuzzBackend : public platform::HeadlessBackend {
   static constexpr long kSleepBeforeRescueMs = 5000;
   long empty_polls_ = 0;
   long slept_ms_ = 0;
+  struct Square {
+    unsigned long long index;  // among the keys delivered
+    std::string own;
+  };
+  std::vector<Square> squares_;
+  unsigned long long delivered_keys_ = 0;
   int rescues_left_ = 0;
   unsigned next_rescue_ = 0;
   long rescues_ = 0;
@@ -204,9 +234,10 @@ using PlaceholderModel = std::map<size_t, std::string>;
 // Follows one change of the text from `before` to `after` (found as their common start
 // and end): a placeholder before the change keeps its offset, one behind it moves with
 // the end, and one inside it (or where the change could lie, among equal bytes) is
-// touched and no longer expected.
-void FollowChange(PlaceholderModel& model, const std::string& before, const std::string& after) {
-  if (model.empty() || before == after) return;
+// touched and no longer expected. Returns the stretch of `after` the change may cover.
+std::pair<size_t, size_t> FollowChange(PlaceholderModel& model, const std::string& before,
+                                       const std::string& after) {
+  if (before == after) return {0, 0};
   const size_t shorter = std::min(before.size(), after.size());
   size_t head = 0;
   while (head < shorter && before[head] == after[head]) ++head;
@@ -239,6 +270,28 @@ void FollowChange(PlaceholderModel& model, const std::string& before, const std:
     }
   }
   model = std::move(next);
+  return {sure_head, after.size() - std::min(sure_tail, after.size() - sure_head)};
+}
+
+// The characters typed or pasted as placeholders (`squares`, "" for the square itself)
+// are expected where the change put new placeholder bytes, when it put one for each.
+// Returns how many it expects.
+long ExpectTyped(PlaceholderModel& model, const std::vector<std::string>& squares,
+                 const std::string& after, std::pair<size_t, size_t> changed) {
+  std::vector<size_t> fresh;
+  for (size_t i = changed.first; i < changed.second && i < after.size(); ++i) {
+    if (static_cast<uint8_t>(after[i]) == engine::kPlaceholder && model.count(i) == 0) {
+      fresh.push_back(i);
+    }
+  }
+  if (fresh.size() != squares.size()) return 0;
+  long expected = 0;
+  for (size_t i = 0; i < fresh.size(); ++i) {
+    if (squares[i].empty()) continue;
+    model.emplace(fresh[i], squares[i]);
+    ++expected;
+  }
+  return expected;
 }
 
 std::string Hex(unsigned value) {
@@ -323,6 +376,7 @@ class Runner {
   // edited included), and the check of a file just saved.
   std::string TextNow();
   void FollowText(const std::string& now);
+  size_t CursorOffset();
   void CheckSavedFormat(bool modified);
   std::string HostText() const {
     return std::string(reinterpret_cast<const char*>(record_.TextPtr), record_.TextLength);
@@ -374,6 +428,7 @@ class Runner {
   // Format episodes: the placeholders no key has touched, in the text now and in the
   // file as last written; the text they were last followed to.
   PlaceholderModel placeholders_, saved_placeholders_;
+  size_t followed_cursor_ = 0;  // where the cursor stood when the text was last followed
   std::string followed_text_;
   size_t followed_pending_ = 0;
 };
@@ -418,6 +473,8 @@ bool Runner::Start() {
     }
     saved_placeholders_ = placeholders_;
     followed_text_ = file_text_;
+    followed_cursor_ = 0;
+    backend_->TakeSquares(pc_->KeysRead());
   }
   // The host's error list: tag 1, position, number, a sixth byte of 1; then tag 0.
   for (size_t i = 0; i < episode_.errors.size(); ++i) {
@@ -454,6 +511,8 @@ void Runner::ApplyHostChange(const Call& call) {
     // The text is the file's again.
     placeholders_ = saved_placeholders_;
     followed_text_ = file_text_;
+    followed_cursor_ = 0;
+    backend_->TakeSquares(pc_->KeysRead());
   }
   if (call.window) {
     record_.WinLeft = static_cast<uint8_t>(call.window->x1 - 1);
@@ -838,8 +897,29 @@ std::string Runner::TextNow() {
 }
 
 void Runner::FollowText(const std::string& now) {
-  FollowChange(placeholders_, followed_text_, now);
+  const std::vector<std::string> squares = backend_->TakeSquares(pc_->KeysRead());
+  const size_t cursor = CursorOffset();
+  // A placeholder typed over by another in overwrite mode leaves the same byte: what lay
+  // between the cursor's places may have been typed over.
+  if (!squares.empty() && !(E().host.ModeFlags & engine::kModeInsert)) {
+    const size_t from = std::min(cursor, followed_cursor_);
+    const size_t to = std::max(cursor, followed_cursor_) + squares.size();
+    std::erase_if(placeholders_, [&](const auto& p) { return p.first >= from && p.first < to; });
+  }
+  const std::pair<size_t, size_t> changed = FollowChange(placeholders_, followed_text_, now);
+  if (!squares.empty()) stats_.typed_followed += ExpectTyped(placeholders_, squares, now, changed);
   followed_text_ = now;
+  followed_cursor_ = cursor;
+}
+
+// The cursor's offset in TextNow's text.
+size_t Runner::CursorOffset() {
+  engine::Engine& e = E();
+  size_t offset = e.text.CurLine - kTextStart;
+  if (!e.line.LineLoaded) return offset;
+  const int end = std::min<int>(e.line.Cursor, e.LastNonBlank() + 1);
+  for (int cell = 0; cell < end; ++cell) offset += e.line.LB[cell] != engine::kFiller ? 1 : 0;
+  return offset;
 }
 
 void Runner::CheckSavedFormat(bool modified) {

@@ -133,17 +133,20 @@ TEST_F(RecoveryTest, TheCopyHasTheNotesModeAndIsOnTheDiskBeforeItIsNamed) {
 // name, never its ".save" and number, beside the notes and in the home directory alike.
 TEST_F(RecoveryTest, ALongNameIsShortenedToTheLimit) {
   const std::string typed(250, 'n');  // the notes file is nnn...n.QVN, 254 bytes
-  WriteFile(typed + ".QVN", kNotes);
+  const std::string accented = std::string(249, 'n') + "\xC3\xA9";  // ends in a 2-byte é
   const struct {
+    std::string typed;
     bool save_taken, folder_refuses;
     std::string copy;
   } cases[] = {
-      {false, false, typed + ".save"},
-      {true, false, std::string(248, 'n') + ".save.1"},
-      {false, true, "home/" + typed + ".save"},
+      {typed, false, false, typed + ".save"},
+      {typed, true, false, std::string(248, 'n') + ".save.1"},
+      {typed, false, true, "home/" + typed + ".save"},
+      {accented, false, false, std::string(249, 'n') + ".save"},  // never half an é
   };
   for (const auto& c : cases) {
-    if (c.save_taken) WriteFile(typed + ".save", "older copy");
+    WriteFile(c.typed + ".QVN", kNotes);
+    if (c.save_taken) WriteFile(c.typed + ".save", "older copy");
     ForgetState();  // each run starts at the top of the notes
     ShowingBackend fresh;
     fresh.SetStateDirectory(StateHome());
@@ -152,11 +155,11 @@ TEST_F(RecoveryTest, ALongNameIsShortenedToTheLimit) {
     fresh.faults().fail_create = c.folder_refuses;
     fresh.Keys("n e w Space");
     fresh.Hangup();
-    EXPECT_EQ(app::JotterMain(fresh_pc, {"/QV", typed}, final_line), 1);
+    EXPECT_EQ(app::JotterMain(fresh_pc, {"/QV", c.typed}, final_line), 1);
     EXPECT_EQ(final_line, "jotter: unsaved notes written to " + Path(c.copy)) << c.copy;
     EXPECT_EQ(ReadFile(c.copy), kTyped) << c.copy;
     if (c.save_taken) {
-      EXPECT_EQ(ReadFile(typed + ".save"), "older copy");
+      EXPECT_EQ(ReadFile(c.typed + ".save"), "older copy");
     }
     std::filesystem::remove(Path(c.copy));
   }

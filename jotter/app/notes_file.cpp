@@ -64,13 +64,15 @@ void NotesFile::Watch() {
   }
 }
 
-// A question about the notes file on the window's prompt line, the name cut to fit; Y
-// says yes, N (or Esc) no.
-bool NotesFile::AskAbout(engine::EditorControl& r, const std::string& tail) {
+// A question about the notes file on the window's prompt line, the name cut to fit, or
+// its short form where even the rest would not fit; Y says yes, N (or Esc) no.
+bool NotesFile::AskAbout(engine::EditorControl& r, const std::string& tail,
+                         const std::string& short_form) {
   const size_t width = static_cast<size_t>(r.WinRight - r.WinLeft + 1);
   std::string question =
       Fitted(PrintableName(name_), width > tail.size() + 1 ? width - tail.size() - 1 : 0);
   question += tail;
+  if (question.size() > width && !short_form.empty()) question = short_form;
   question = question.substr(0, width);
   const size_t cursor = question.size();
   question.resize(width, ' ');
@@ -88,11 +90,11 @@ bool NotesFile::AskAbout(engine::EditorControl& r, const std::string& tail) {
 bool NotesFile::MayConvertToUtf8(engine::EditorControl& record, ClockState& clock) {
   const size_t count = engine::EditorNewCharacters(record);
   if (count == 0) return true;
-  const std::string tail = " is code page 437 text. Save it as UTF-8 to keep " +
-                           std::to_string(count) + " new character" + (count == 1 ? "" : "s") +
-                           " (Y/N)? ";
-  if (AskAbout(record, tail)) return true;
-  ShowUntilKey(pc_, record, "Not saved: " + name_ + " stays as it was, the notes are still open");
+  const std::string keep = "Save it as UTF-8 to keep " + std::to_string(count) + " new character" +
+                           (count == 1 ? "" : "s") + " (Y/N)? ";
+  if (AskAbout(record, " is code page 437 text. " + keep, keep)) return true;
+  ShowUntilKey(pc_, record,
+               "Not saved: " + PrintableName(name_) + " stays as it was, the notes are still open");
   RedrawStatusRow(pc_, clock);
   return false;
 }

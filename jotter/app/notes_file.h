@@ -38,7 +38,8 @@ class NotesFile {
   std::string WriteRecoveryCopy(const engine::EditorControl& record);
 
  private:
-  bool AskAbout(engine::EditorControl& record, const std::string& tail);
+  bool AskAbout(engine::EditorControl& record, const std::string& tail,
+                const std::string& short_form = "");
   bool MayConvertToUtf8(engine::EditorControl& record, ClockState& clock);
 
   platform::Pc& pc_;

@@ -709,6 +709,19 @@ const FoundFault kFixedFaults[] = {
                 {.keys =
                      fuzz::ParseKeys("^Q F Enter L Enter PasteBegin Enter xFE PasteEnd ^U t")}}},
      true},
+    // In overwrite mode a line's placeholder is typed over and a placeholder byte typed
+    // behind it; after Undo and Redo until the bell the saved file lacked a character no
+    // key touched: a cell typed over kept the character it stood for (seed 24, episode
+    // 312 with placeholders and the undo round trip).
+    {"OverwrittenPlaceholderThenUndoAndRedo",
+     {.buffer_size = 65504,
+      .text = "ab\n\nc\n\nd\342\200\242\no \344\270\255\n\342\200\231p\n",
+      .formats = true,
+      .window = {10, 6, 70, 16},
+      .calls = {{.keys = ParseKeys("")},
+                {.keys = ParseKeys("Ins")},
+                {.keys = ParseKeys("PasteBegin Enter Enter Enter Enter Enter r d k xFE")}}},
+     true},
 };
 
 // A new fault found goes here, disabled, until it is fixed.
@@ -726,18 +739,6 @@ const std::vector<FoundFault> kOpenFaults = {
     // (DB AA) are saved as those bytes and loaded again as one character (seed 4711,
     // episode 4212).
     {"TypedBytesReloadedAsUtf8", {.calls = {{.keys = ParseKeys("xDB xAA")}}}},
-    // In overwrite mode a line's placeholder is typed over and a placeholder byte typed
-    // behind it; after Undo and Redo until the bell the saved file lacks a character no
-    // key touched (seed 24, episode 312 with placeholders and the undo round trip).
-    {"OverwrittenPlaceholderThenUndoAndRedo",
-     {.buffer_size = 65504,
-      .text = "ab\n\nc\n\nd\342\200\242\no \344\270\255\n\342\200\231p\n",
-      .formats = true,
-      .window = {10, 6, 70, 16},
-      .calls = {{.keys = ParseKeys("")},
-                {.keys = ParseKeys("Ins")},
-                {.keys = ParseKeys("PasteBegin Enter Enter Enter Enter Enter r d k xFE")}}},
-     true},
 };
 
 class FoundFaults : public FuzzRegression, public ::testing::WithParamInterface<FoundFault> {};

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The time from the key press to the first screen of jotter in a tmux pop-up: through
-# the plugin's binding (jotter-popup: the pane captured, the pop-up over it) beside a
-# plain display-popup of jotter /QV. A tmux server of its own holds a pane of coloured
+# the plugin's binding (the pane captured by tmux, the pop-up over it), through
+# host/jotter-popup (as scripts call it), and a plain display-popup of jotter /QV. A tmux server of its own holds a pane of coloured
 # text; its client runs in a pane of a second server, where the keys are typed, and
 # everything that client draws is recorded: the clock stops when the key legend of the
 # program's first screen arrives. The two ways take turns; medians of RUNS each.
@@ -42,6 +42,7 @@ tmux -L "$inner" -f /dev/null new-session -d -s in -x 100 -y 31 "sh '$scratch/sh
   set-option -g status on \; set-option -g default-terminal tmux-256color \; \
   set-environment -g JOTTER_NOTES "$scratch/notes.QVN"
 tmux -L "$inner" run-shell "$here/jotter.tmux"
+tmux -L "$inner" bind-key x run-shell -b "'$here/host/jotter-popup' -t '#{pane_id}' -c '#{client_name}'"
 tmux -L "$inner" bind-key p display-popup -E -B -w 80 -h 25 "'$build/jotter' /QV '$scratch/notes.QVN'"
 tmux -L "$outer" -f /dev/null new-session -d -s out -x 100 -y 32 "TMUX= tmux -L '$inner' attach -t in"
 sleep 1
@@ -65,12 +66,14 @@ open_once() {
   sleep 0.5
 }
 
-declare -a popup plain
+declare -a plugin script plain
 for ((i = 0; i < runs; i++)); do
-  popup+=("$(open_once j)")
+  plugin+=("$(open_once j)")
+  script+=("$(open_once x)")
   plain+=("$(open_once p)")
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{v[NR] = $1} END {print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2)}'; }
-echo "key to first screen, median of $runs (ms): jotter-popup $(median "${popup[@]}"), plain display-popup $(median "${plain[@]}")"
-echo "  jotter-popup:  ${popup[*]}"
+echo "key to first screen, median of $runs (ms): plugin key $(median "${plugin[@]}"), jotter-popup $(median "${script[@]}"), plain display-popup $(median "${plain[@]}")"
+echo "  plugin key:    ${plugin[*]}"
+echo "  jotter-popup:  ${script[*]}"
 echo "  display-popup: ${plain[*]}"

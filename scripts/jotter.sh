@@ -4,8 +4,8 @@
 # on the file and window given; nothing is written into the checkout but build/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-echo "jotter.sh: building jotter and calendar in $here/build (the first time takes a minute or two)"
-"$here/scripts/build.sh"
+echo "jotter.sh: building jotter in $here/build (the first time takes a minute or so)"
+"$here/scripts/build.sh" jotter
 if [ $# -eq 0 ]; then
   if [ -n "${JOTTER_NOTES:-}" ]; then
     notes=$JOTTER_NOTES

@@ -207,13 +207,15 @@ class Pc {
   bool ReplaceCommit(FileHandle handle);
   void ReplaceAbort(FileHandle handle);
   // The copy of the old bytes that a rewrite in place keeps until it is done: beside
-  // the file, or in the state directory when the file's own directory takes no new file.
+  // the file, or in the state directory when the file's own directory takes no new file
+  // (only while the program's folder there is safe: see SafeStateDirectory).
   // Those that exist at start tell of saves that were cut short (a copy left behind
   // makes the next one numbered); empty when there is none.
   std::vector<std::string> InterruptedSaveCopies(const std::string& path);
 
   // Changed on disk, open elsewhere (system/file_stamps.h).
-  // The file as it is now; exists is false when it cannot be read.
+  // The file as it is now; exists is false when it cannot be read. Right after a
+  // replacement of it, known from the bytes written while it is still the file put there.
   FileStamp StampFile(const std::string& path);
   // Takes the advisory lock on the file for the rest of the run (again on the new file
   // after a replacement). A lock dies with its program, so it is never left behind.
@@ -230,8 +232,9 @@ class Pc {
   std::string SafeStateDirectory(const std::string& program, bool create);
   // Creates path and its missing parents; new folders are the user's alone (0700).
   bool MakeDirectories(const std::string& path);
-  // An exclusive advisory lock on the file at path (created 0600 when missing), waited
-  // for at most timeout_ms; -1 when it cannot be had. Closing the handle releases it.
+  // An exclusive advisory lock on the file at path (created 0600 when missing; never
+  // through a symlink), waited for at most timeout_ms; -1 when it cannot be had. Closing the handle
+  // releases it.
   FileHandle LockWaiting(const std::string& path, unsigned timeout_ms);
 
   // ---- Printer (LPT1 / the standard printer device, raw mode).

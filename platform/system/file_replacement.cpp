@@ -31,6 +31,7 @@ constexpr int kTempAttempts = 100;
 constexpr int kCopyNumbers = 10;  // numbered copies beside an earlier one left behind
 constexpr char kTempSuffix[] = ".tmp";
 constexpr char kCopySuffix[] = ".before-save";
+constexpr size_t kAttributeNamesGuess = 1024;
 
 // Whether the user may write the file. Root counts as its owner, so a file without the
 // owner's write bit is read-only for root too, as users of every editor expect.
@@ -107,15 +108,33 @@ bool KeepOwnerAndMode(int fd, const struct stat& old) {
   return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
+// The names of the file's extended attributes, each ended by a NUL: read once into room
+// that nearly always suffices, and again at their size only when it does not. None where
+// the file system has none; false on an error.
+bool AttributeNames(const std::string& path, std::string& names) {
+  names.resize(kAttributeNamesGuess);
+  for (;;) {
+    const ssize_t got = ::listxattr(path.c_str(), names.data(), names.size());
+    if (got >= 0) {
+      names.resize(static_cast<size_t>(got));
+      return true;
+    }
+    if (errno == ENOTSUP || errno == ENODATA) {
+      names.clear();
+      return true;
+    }
+    if (errno != ERANGE) return false;
+    const ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
+    if (size < 0) return false;
+    names.resize(static_cast<size_t>(size) + 1);
+  }
+}
+
 // Extended attributes (ACLs among them) from the old file onto the new one; false when
 // one of them cannot be set there.
 bool CopyAttributes(const std::string& from, int to) {
-  const ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
-  if (size < 0) return errno == ENOTSUP || errno == ENODATA;
-  std::string names(static_cast<size_t>(size), '\0');
-  const ssize_t got = ::listxattr(from.c_str(), names.data(), names.size());
-  if (got < 0) return false;
-  names.resize(static_cast<size_t>(got));
+  std::string names;
+  if (!AttributeNames(from, names)) return false;
   for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
     const char* name = names.c_str() + at;
     const ssize_t length = ::getxattr(from.c_str(), name, nullptr, 0);
@@ -288,6 +307,8 @@ FileReplacements::Route FileReplacements::Written(int handle, const uint8_t* byt
   Replacement* r = Find(handle);
   if (r == nullptr) return Route::NotOurs;
   if (r->direct) return Route::ToFile;
+  r->hash = StampHash(r->hash, bytes, static_cast<size_t>(count));
+  r->size += count;
   r->bytes.insert(r->bytes.end(), bytes, bytes + count);
   // A rewrite in place waits for the commit; until then the file is untouched.
   return r->temp.empty() ? Route::Held : Route::ToFile;
@@ -325,9 +346,43 @@ bool FileReplacements::Finish(int handle, bool commit, std::string* target) {
     ok = CommitInPlace(r);
   }
   if (ok) error_ = 0;
+  if (ok && !r.direct) RecordCommitted(r);
   if (target != nullptr) *target = r.target;
   std::erase_if(replacements_, [&](const auto& each) { return each.get() == replacement; });
   return ok;
+}
+
+void FileReplacements::RecordCommitted(const Replacement& r) {
+  committed_.reset();
+  struct stat info;
+  if (::stat(r.target.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != r.size) {
+    return;
+  }
+  FileStamp stamp;
+  stamp.exists = true;
+  stamp.device = info.st_dev;
+  stamp.inode = info.st_ino;
+  stamp.size = r.size;
+  stamp.modified_ns = TimeNs(info.st_mtim);
+  stamp.hash = r.hash;
+  committed_ = Committed{r.target, stamp, TimeNs(info.st_ctim)};
+}
+
+std::optional<FileStamp> FileReplacements::TakeCommittedStamp(const std::string& path) {
+  if (!committed_) return std::nullopt;
+  const Committed committed = std::move(*committed_);
+  committed_.reset();
+  struct stat info;
+  if (FollowLinks(path) != committed.target || ::stat(path.c_str(), &info) != 0 ||
+      ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0) {
+    return std::nullopt;
+  }
+  const FileStamp& stamp = committed.stamp;
+  const bool same = info.st_dev == stamp.device && info.st_ino == stamp.inode &&
+                    info.st_size == stamp.size && TimeNs(info.st_mtim) == stamp.modified_ns &&
+                    TimeNs(info.st_ctim) == committed.changed_ns;
+  if (!same) return std::nullopt;
+  return stamp;
 }
 
 // Closes and removes what a replacement made; the target stays as it was.

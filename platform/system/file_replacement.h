@@ -12,11 +12,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/system/file_layer.h"
 #include "platform/system/file_paths.h"
+#include "platform/system/file_stamps.h"
 
 namespace platform {
 
@@ -54,6 +56,12 @@ class FileReplacements {
   std::vector<std::string> InterruptedSaveCopies(const std::string& path,
                                                  const std::string& state_base);
 
+  // The stamp of the file the last commit put in place, known from the bytes written, for
+  // the first question about path after it: given only while path still names that file
+  // unchanged (the same file, size and times, and readable), so the file need not be read
+  // back. Asked once: any later question reads the file.
+  std::optional<FileStamp> TakeCommittedStamp(const std::string& path);
+
   // The reason for the last failure (an errno value), 0 after a success.
   int Error() const { return error_; }
 
@@ -69,6 +77,14 @@ class FileReplacements {
     int error = 0;               // a write failed (its errno): never commit it
     std::string state_base;      // where a copy goes when the directory takes no new file
     int open_flags = 0;          // O_NOFOLLOW where links are refused
+    unsigned long long hash = kStampHashStart;  // of the bytes written
+    long long size = 0;
+  };
+  // What a commit put in place, and the time of its last change of any kind.
+  struct Committed {
+    std::string target;
+    FileStamp stamp;
+    long long changed_ns = 0;
   };
 
   Replacement* Find(int handle) const;
@@ -84,10 +100,12 @@ class FileReplacements {
   void Discard(Replacement& r);
   int Open(const std::string& path, int flags, mode_t mode);  // records the outcome
   bool Fail(int error);                                       // records the reason; false
+  void RecordCommitted(const Replacement& r);
 
   FileLayer& files_;
   int error_ = 0;
   std::vector<std::unique_ptr<Replacement>> replacements_;
+  std::optional<Committed> committed_;
 };
 
 }  // namespace platform

@@ -16,7 +16,6 @@ namespace platform {
 
 namespace {
 
-constexpr unsigned long long kHashStart = 14695981039346656037ull;  // FNV-1a, 64 bits
 constexpr unsigned long long kHashPrime = 1099511628211ull;
 
 int OpenRegular(FileLayer& files, const std::string& path) {
@@ -27,6 +26,11 @@ int OpenRegular(FileLayer& files, const std::string& path) {
 
 }  // namespace
 
+unsigned long long StampHash(unsigned long long hash, const uint8_t* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * kHashPrime;
+  return hash;
+}
+
 FileStamp StampFile(FileLayer& files, const std::string& path) {
   FileStamp stamp;
   const int fd = OpenRegular(files, path);
@@ -35,13 +39,14 @@ FileStamp StampFile(FileLayer& files, const std::string& path) {
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
     stamp.device = info.st_dev;
     stamp.inode = info.st_ino;
-    stamp.modified_ns = info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec;
-    stamp.hash = kHashStart;
+    stamp.modified_ns = TimeNs(info.st_mtim);
+    stamp.hash = kStampHashStart;
     uint8_t chunk[65536];
     ssize_t got;
     while ((got = files.Read(fd, chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR)) {
-      for (ssize_t i = 0; i < got; ++i) stamp.hash = (stamp.hash ^ chunk[i]) * kHashPrime;
-      if (got > 0) stamp.size += got;
+      if (got <= 0) continue;
+      stamp.hash = StampHash(stamp.hash, chunk, static_cast<size_t>(got));
+      stamp.size += got;
     }
     stamp.exists = got == 0;
   }

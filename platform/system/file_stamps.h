@@ -3,6 +3,9 @@
 // there. Both read through the file layer, so a test's faulty layer sees them.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -31,8 +34,18 @@ enum class FileLock : uint8_t {
   NoFile,         // nothing to lock (no such file yet, or not a regular file)
 };
 
+// A file time as a stamp keeps it: nanoseconds since the epoch.
+inline long long TimeNs(const timespec& time) {
+  return time.tv_sec * 1'000'000'000LL + time.tv_nsec;
+}
+
 // The file as it is now, its bytes read whole; exists is false when it cannot be read.
 FileStamp StampFile(FileLayer& files, const std::string& path);
+
+// The hash of a stamp, worked out as the bytes go by: from kStampHashStart, each run of
+// bytes in turn.
+constexpr unsigned long long kStampHashStart = 14695981039346656037ull;  // FNV-1a, 64 bits
+unsigned long long StampHash(unsigned long long hash, const uint8_t* bytes, size_t count);
 
 // The locks one program holds, each for the rest of its run. A lock dies with its
 // program, so it is never left behind.

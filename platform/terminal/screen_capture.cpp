@@ -404,7 +404,12 @@ bool LoadScreenCaptureFile(Pc& pc, const std::string& path) {
 
 void LoadScreenCapture(Pc& pc) {
   const char* path = std::getenv("QV_SCREEN");
-  if (path != nullptr && *path != '\0') LoadScreenCaptureFile(pc, path);
+  if (path == nullptr || *path == '\0') return;
+  LoadScreenCaptureFile(pc, path);
+  // A host that made the file for this start alone (the tmux plugin) has it removed at
+  // once: the pane's text may be private, and the file is of no use afterwards.
+  const char* remove = std::getenv("QV_SCREEN_REMOVE");
+  if (remove != nullptr && *remove != '\0') ::unlink(path);
 }
 
 }  // namespace platform

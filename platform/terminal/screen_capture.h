@@ -31,7 +31,8 @@ std::optional<PageCells> ReadScreenCapture(std::string_view text, bool monochrom
 // when the file is missing, not a regular file or not a capture.
 bool LoadScreenCaptureFile(Pc& pc, const std::string& path);
 
-// The same for the file that QV_SCREEN names, when it is set.
+// The same for the file that QV_SCREEN names, when it is set; with QV_SCREEN_REMOVE set
+// too, the file is removed once read.
 void LoadScreenCapture(Pc& pc);
 
 }  // namespace platform

@@ -245,10 +245,12 @@ long long TerminalBackend::CoarseMs() {
   return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
 
-long long TerminalBackend::PreciseMs() {
+long long TerminalBackend::PreciseMs() { return PreciseUs() / 1000; }
+
+long long TerminalBackend::PreciseUs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+  return now.tv_sec * 1000000LL + now.tv_nsec / 1000;
 }
 
 uint8_t TerminalBackend::HardwareLocks() {

@@ -76,6 +76,7 @@ class TerminalBackend : public Backend {
   void Show(const ScreenImage& screen);
   static long long CoarseMs();
   static long long PreciseMs();  // waits and key timing
+  static long long PreciseUs();
   bool SameAsShown(const ScreenImage& screen) const;
   std::string MouseModes(bool on) const;
 
@@ -98,6 +99,7 @@ class TerminalBackend : public Backend {
   ScreenImage last_image_{};
   bool have_image_ = false;
   long long clock_tick_ = -1, clock_ms_ = 0;  // MonotonicMs: coarse tick, precise time
+  long long empty_look_us_ = -1;              // when a poll last found no input; -1: it found some
   time_t local_second_ = -1;                  // the second that local_ holds
   tm local_{};
 };

@@ -15,6 +15,10 @@ namespace {
 
 constexpr size_t kReadSize = 4096;
 constexpr int kLockWatchMs = 1000;
+// A look for input that found none is not repeated within this: the key tests of one
+// piece of work (one before each row of a redraw) would each cost a poll finding nothing
+// new. A key typed meanwhile is seen at the next look after it, or at the wait.
+constexpr long long kLookAgainUs = 1000;
 
 InputEvent KindEvent(InputEvent::Kind kind) {
   InputEvent e;
@@ -87,6 +91,9 @@ void TerminalBackend::WaitInput(int timeout_ms, std::vector<InputEvent>& out) {
     long long now = PreciseMs();
     decoder_.Expire(now, out);
     if (out.size() > before) return;
+    if (timeout_ms == 0 && empty_look_us_ >= 0 && PreciseUs() - empty_look_us_ < kLookAgainUs) {
+      return;
+    }
     int wait = decoder_.MsUntilDeadline(now);
     if (deadline >= 0) {
       int left = static_cast<int>(std::max(0LL, deadline - now));
@@ -106,6 +113,7 @@ void TerminalBackend::WaitInput(int timeout_ms, std::vector<InputEvent>& out) {
     } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
       hung_up_ = true;
     }
+    empty_look_us_ = out.size() > before ? -1 : PreciseUs();
     if (out.size() > before) return;
     now = PreciseMs();
     if (deadline >= 0 && now >= deadline && decoder_.MsUntilDeadline(now) != 0) return;

@@ -2,9 +2,10 @@
 # The pop-up host in a real tmux: a tmux server of its own with a pane showing known text
 # and colours, the plugin jotter.tmux loaded into it, and its client running in the test's
 # pane, so the test reads what the client shows, pop-ups included. The key binding opens
-# jotter over the pane: the pane's text (in the nearest PC colours) around the window at
-# the same cells, F10 saves in the chosen notes file; the same for the calendar, with
-# today marked only in today's month.
+# jotter over the pane (by tmux alone over a large pane, through jotter-popup with
+# --here and over a small pane): the pane's text (in the nearest PC colours) around the
+# window at the same cells, F10 saves in the chosen notes file, no capture is left; the
+# same for the calendar, with today marked only in today's month.
 # Usage: popup_test.sh BUILD_DIR
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -16,7 +17,7 @@ e2e_init
 
 # A checkout of the plugin whose build tree is the one under test, in a folder whose
 # name holds what tmux would read as formats (#S, #{...}): the plugin's key bindings must
-# double each '#' for the pop-up to start at all.
+# double each '#' where tmux expands formats (and only there) for the pop-up to start.
 plugin="$E2E_SCRATCH/plugin#S#{pane_id}"
 mkdir -p "$plugin/host" "$E2E_SCRATCH/tmp" "$E2E_SCRATCH/home" "$E2E_SCRATCH/work"
 cp "$source_dir/jotter.tmux" "$plugin/"
@@ -173,7 +174,8 @@ popup_notes() {
   e2e_same_bytes "$1: F10 saves in $(basename "$(dirname "$3")")/$(basename "$3")" \
     "$E2E_SCRATCH/expected" "$3"
   sleep 0.2
-  e2e_check "$1: the capture file is removed" test -z "$(ls -A "$E2E_SCRATCH/tmp")"
+  e2e_check "$1: the capture file is removed" \
+    test -z "$(ls -A "$E2E_SCRATCH/tmp")$(find "$TMUX_TMPDIR" -name '*-jotter-*')"
   rm -f "$3"
 }
 
@@ -236,6 +238,43 @@ if e2e_wait_for "Esc-Quit"; then
     e2e_fail "calendar: Esc leaves the pop-up open"
 else
   e2e_fail "calendar: no pop-up on the key from @calendar-key"
+  e2e_capture
+fi
+
+# --- A checkout whose programs are not built yet (as a plugin manager leaves it): the
+# plugin starts scripts/build.sh (here a stand-in that records each run and builds when
+# the test lets it) in the background once, says so on the client, and the keys say
+# "still building" until it is done; then they open the pop-up.
+fresh="$E2E_SCRATCH/fresh"
+mkdir -p "$fresh/host" "$fresh/scripts"
+cp "$source_dir/jotter.tmux" "$fresh/"
+cp "$source_dir/host/jotter-popup" "$fresh/host/"
+mkfifo "$E2E_SCRATCH/build-may-end"
+cat >"$fresh/scripts/build.sh" <<EOF
+#!/bin/sh
+echo ran >>"$E2E_SCRATCH/build-runs"
+timeout 30 sh -c 'read -r _ <"\$0"' "$E2E_SCRATCH/build-may-end"  # bounded, should the test fail
+mkdir -p "$fresh/build"
+ln -s "$build/jotter" "$build/calendar" "$fresh/build/"
+EOF
+chmod +x "$fresh/scripts/build.sh"
+itmux set-option -g display-time 10000
+itmux set-option -gu @calendar-key
+itmux run-shell "$fresh/jotter.tmux"
+e2e_check "unbuilt: the client is told the build started" e2e_wait_for "building the programs in the background"
+itmux run-shell "$fresh/jotter.tmux"
+e2e_send C-b j
+e2e_check "unbuilt: the key says it is still building" e2e_wait_for "jotter: still building"
+e2e_check "unbuilt: one build, however often the plugin runs" test "$(cat "$E2E_SCRATCH/build-runs")" = ran
+echo >"$E2E_SCRATCH/build-may-end"
+e2e_check "unbuilt: the client is told when the build is done" e2e_wait_for "jotter: built"
+e2e_send C-b j
+if e2e_wait_for "QV-Jotter"; then
+  e2e_pass "unbuilt: after the build the key opens the notes"
+  e2e_send F9
+  e2e_wait_gone "QV-Jotter" || e2e_fail "unbuilt: F9 does not close the pop-up"
+else
+  e2e_fail "unbuilt: no pop-up after the build"
   e2e_capture
 fi
 

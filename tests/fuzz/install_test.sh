@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and checks that both programs, the tmux
-# pop-up host and the manual pages arrive, that the programs run (and stay silent without
-# the launch switch), that the installed plugin binds its keys to the installed host, and
-# that the pages render without a single warning.
+# Installs the build into a temporary prefix (stripped, as the README says) and checks
+# that both programs, the tmux pop-up host and the manual pages arrive, that the
+# programs run (and give their usage line without the launch switch), that the installed
+# plugin binds its keys to the installed programs and host, and that the pages render
+# without a single warning.
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 
@@ -13,7 +14,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$prefix" --strip >/dev/null  # as the README says
 
 for program in jotter calendar; do
   binary="$prefix/bin/$program"
@@ -23,6 +24,8 @@ for program in jotter calendar; do
     fail "$program missing from $prefix/bin"
     continue
   fi
+  readelf -S "$binary" | grep -qE '\.(symtab|debug_info)' && fail "$program is not stripped" ||
+    pass "$program is installed stripped"
   # Without /QV the installed program only says how to start it, with exit status 2.
   set +e
   output="$("$binary" </dev/null 2>&1)"
@@ -46,6 +49,9 @@ if [[ -x "$prefix/bin/jotter-popup" && -x "$prefix/share/jotter/jotter.tmux" ]];
   tmux -L "$socket" kill-server
   grep -qF "'$prefix/bin/jotter-popup' --calendar" <<<"$bindings" &&
     pass "the installed plugin binds the installed host" ||
+    fail "the installed plugin's bindings: $bindings"
+  grep -qF "$prefix/bin/calendar\\\"" <<<"$bindings" && grep -qF "$prefix/bin/jotter\\\"" <<<"$bindings" &&
+    pass "the installed plugin binds the installed programs" ||
     fail "the installed plugin's bindings: $bindings"
 else
   fail "jotter-popup or jotter.tmux missing"

@@ -159,6 +159,44 @@ TEST_F(FilesTest, AStampReadsThroughTheFileLayer) {
   EXPECT_TRUE(backend.faults().fail_close);  // still there for the next file written
 }
 
+// Right after a replacement the file's stamp comes from the bytes written, without a read
+// of the file, and is the one a read gives; only once, and only while the file is the one
+// put there: any change since (even of the same size, its time put back) is read.
+TEST_F(FilesTest, TheStampAfterAReplacementNeedsNoReadAndMissesNoChange) {
+  const std::string notes = Path("notes");
+  struct Way {
+    const char* what;
+    std::function<void()> make_file;  // before the replacement
+  } const ways[] = {
+      {"a new file beside it", [&] { WriteFile(notes, "old"); }},
+      {"rewritten in place",
+       [&] {
+         WriteFile(notes, "old");
+         fs::create_hard_link(notes, Path("link"));
+       }},
+  };
+  for (const Way& way : ways) {
+    fs::remove(notes);
+    fs::remove(Path("link"));
+    way.make_file();
+    ASSERT_TRUE(Replace(notes, "new bytes")) << way.what;
+    backend.faults().fail_open = true;  // a read would fail
+    const FileStamp after = pc.StampFile(notes);
+    EXPECT_TRUE(backend.faults().fail_open) << way.what << ": the file was read";
+    backend.faults().fail_open = false;
+    const FileStamp read = pc.StampFile(notes);
+    EXPECT_TRUE(after.exists && after.SameContent(read)) << way.what;
+    EXPECT_EQ(after.inode, read.inode) << way.what;
+    EXPECT_EQ(after.modified_ns, read.modified_ns) << way.what;
+
+    ASSERT_TRUE(Replace(notes, "new bytes")) << way.what;
+    const auto written = fs::last_write_time(notes);
+    WriteFile(notes, "NEW BYTES");
+    fs::last_write_time(notes, written);
+    EXPECT_FALSE(pc.StampFile(notes).SameContent(read)) << way.what << ": a change was missed";
+  }
+}
+
 TEST_F(FilesTest, ReplaceKeepsPermissionsAndLeavesNoTemporaryFile) {
   WriteFile(Path("notes"), "old");
   fs::permissions(dir / "notes",

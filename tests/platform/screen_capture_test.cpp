@@ -194,11 +194,21 @@ TEST_F(CaptureFileTest, MissingForeignOrSpecialFilesLeaveTheBlankScreen) {
   EXPECT_TRUE(PageIsBlank());
 }
 
+// The file stays unless QV_SCREEN_REMOVE says the host made it for this start alone.
 TEST_F(CaptureFileTest, TheVariableNamesTheFile) {
-  setenv("QV_SCREEN", Write("screen", "from the variable").c_str(), 1);
+  const std::string file = Write("screen", "from the variable");
+  setenv("QV_SCREEN", file.c_str(), 1);
   LoadScreenCapture(pc);
-  unsetenv("QV_SCREEN");
   EXPECT_EQ(RowText(pc, 0).substr(0, 17), "from the variable");
+  EXPECT_EQ(access(file.c_str(), F_OK), 0);
+
+  Write("screen", "read once");
+  setenv("QV_SCREEN_REMOVE", "1", 1);
+  LoadScreenCapture(pc);
+  unsetenv("QV_SCREEN_REMOVE");
+  unsetenv("QV_SCREEN");
+  EXPECT_EQ(RowText(pc, 0).substr(0, 9), "read once");
+  EXPECT_NE(access(file.c_str(), F_OK), 0);
 }
 
 }  // namespace

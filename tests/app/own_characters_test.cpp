@@ -154,6 +154,22 @@ TEST_F(OwnCharacters, UndoRedoAndBlocksKeepThemAsLoadedOnesAre) {
   }
 }
 
+// A code page 437 text that holds such a character writes its block files and the
+// recovery copy after a hang-up in UTF-8, each character as itself.
+TEST_F(OwnCharacters, BlockFilesAndTheRecoveryCopyKeepThemInUtf8) {
+  std::string final_line;
+  WriteFile("c.txt", "\x82\r\n");
+  backend.Keys("End");
+  backend.TypeUtf8("\u20AC");
+  backend.Keys("Home ^K B End ^K K ^K W b . t x t Enter");
+  backend.WaitIdle();
+  backend.Hangup();
+  EXPECT_EQ(app::JotterMain(pc, {"/QV", "c.txt"}, final_line), 1);
+  EXPECT_EQ(ReadFile("b.txt"), "\u00E9\u20AC\x1A");
+  EXPECT_EQ(ReadFile("c.txt.save"), "\u00E9\u20AC\r\n\x1A");
+  EXPECT_EQ(ReadFile("c.txt"), "\x82\r\n");
+}
+
 TEST_F(OwnCharacters, APromptRefusesOneWithTheBell) {
   WriteFile("f.txt", "x\u20ACy\n");
   backend.Keys("^Q F");

@@ -6,6 +6,7 @@
 
 #include "calendar/date_arithmetic.h"
 #include "calendar/string_routines.h"
+#include "platform/toolkit/glyphs.h"
 
 namespace calendar {
 namespace {
@@ -25,14 +26,14 @@ constexpr int kWeeks = 6;
 constexpr int kCells = 42;
 constexpr uint8_t kBlink = 0x80;
 
-// Code page 437 line pieces.
-constexpr char kVertical = '\xB3';
-constexpr char kHorizontal = '\xC4';
-constexpr char kCross = '\xC5';
-constexpr char kTeeDown = '\xC2';
-constexpr char kTeeUpDouble = '\xCF';
-constexpr char kTeeRightDouble = '\xC7';
-constexpr char kTeeLeftDouble = '\xB6';
+// The grid's line pieces (platform/toolkit/glyphs.h), as the characters of its strings.
+constexpr char kVertical = static_cast<char>(glyphs::kSingleBox.vertical);
+constexpr char kHorizontal = static_cast<char>(glyphs::kSingleBox.horizontal);
+constexpr char kCross = static_cast<char>(glyphs::kSingleCross);
+constexpr char kTeeDown = static_cast<char>(glyphs::kSingleTeeDown);
+constexpr char kTeeUpDouble = static_cast<char>(glyphs::kSingleTeeUpOnDouble);
+constexpr char kTeeRightDouble = static_cast<char>(glyphs::kSingleTeeLeftOnDouble);
+constexpr char kTeeLeftDouble = static_cast<char>(glyphs::kSingleTeeRightOnDouble);
 
 // The separator runs down from the header rule to the bottom border, crossing the
 // five week rules.

@@ -136,22 +136,32 @@ toolkit::MenuColours HelpColours() {
           .bar_bg = kBlue};
 }
 
+// The page of a code, or nullptr.
+const Page* PageOf(int code) {
+  switch (code) {
+    case 2:
+      return &MovementPage();
+    case 3:
+      return &EditingPage();
+    case 4:
+      return &BlockPage();
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace
 
 void ShowHelpPage(platform::Pc& pc, int code) {
-  switch (code) {
-    case 2:
-      ShowPage(pc, MovementPage());
-      break;
-    case 3:
-      ShowPage(pc, EditingPage());
-      break;
-    case 4:
-      ShowPage(pc, BlockPage());
-      break;
-    default:
-      break;
+  if (const Page* page = PageOf(code)) ShowPage(pc, *page);
+}
+
+std::vector<std::string> HelpPageLines(int code) {
+  std::vector<std::string> lines;
+  if (const Page* page = PageOf(code)) {
+    for (const PageLine& line : page->lines) lines.emplace_back(line.text);
   }
+  return lines;
 }
 
 void ShowHelpMenu(platform::Pc& pc) {

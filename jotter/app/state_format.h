@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "jotter/app/command_line.h"
+#include "platform/system/byte_hash.h"
 
 namespace app {
 
@@ -63,8 +64,8 @@ struct ResumeEntry {
   bool operator==(const ResumeEntry&) const = default;
 };
 
-// A fast 64-bit hash of bytes, for the line checksums.
-uint64_t HashBytes(std::string_view bytes);
+// The line checksums are the hash of bytes at rest (platform/system/byte_hash.h).
+using platform::HashBytes;
 
 std::string FormatState(const std::vector<ResumeEntry>& entries);
 // The entries of a state file's text, in order: none when the header is not this

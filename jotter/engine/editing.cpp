@@ -10,8 +10,6 @@ namespace engine {
 namespace {
 
 constexpr uint8_t kSpace = 0x20;
-constexpr uint8_t kCtrlJ = 0x0A;
-constexpr uint8_t kCtrlM = 0x0D;
 
 bool InsertMode(const Engine& e) { return (e.host.ModeFlags & kModeInsert) != 0; }
 
@@ -317,7 +315,7 @@ void InsertControlChar(Engine& e) {
   }
   // A CR or LF inside a line would end it there at the next load; a ^Z would end the
   // saved file there.
-  if (k == kCtrlM || k == kCtrlJ || k == kCtrlZ) {
+  if (k == keys::Ctrl('M') || k == keys::Ctrl('J') || k == keys::Ctrl('Z')) {
     e.Beep();
     return;
   }
@@ -411,7 +409,7 @@ void PasteChar(Engine& e, uint8_t ch, const std::string& own) {
 
 void PasteKey(Engine& e, uint8_t key, const std::string& own) {
   try {
-    if (key == kCtrlM) {
+    if (key == keys::Ctrl('M')) {
       PastedNewLine(e);
     } else if (key == kTab && !(e.host.ModeFlags & kModeTabMode)) {
       RequireRoom(e, 0);

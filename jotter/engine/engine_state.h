@@ -317,6 +317,9 @@ class Engine {
   // ==== Window follow (window_follow.cpp).
   void ScrollV();
   void ScrollH();
+  // The top line ScrollV leaves when the cursor goes to `line` in a window whose top
+  // line is `top` (nothing drawn): where the window follows a cursor that visits lines.
+  Pos FollowedTopLine(Pos top, Pos line);
   void GotoText(Pos p);
 
   // ==== Screen (screen.cpp).

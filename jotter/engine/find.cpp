@@ -5,6 +5,9 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "jotter/engine/commands.h"
 #include "jotter/engine/engine_state.h"
@@ -18,7 +21,6 @@ constexpr uint8_t kCaseBit = 0x20;
 constexpr uint8_t kClassLetter = 0x10;
 constexpr uint8_t kClassDigit = 0x40;
 constexpr uint8_t kSoundCodeMask = 0x0F;
-constexpr uint8_t kCtrlY = 0x19;
 constexpr unsigned kRestUnits = 100;  // one rest of the blinking question cursor
 constexpr int kRestsPerPlace = 4;
 // "Replace (Y/N): " with its Y and N flagged for the text attribute; 15 columns wide.
@@ -313,7 +315,7 @@ bool AskReplace(Engine& e) {
   e.SayFlagged(kReplaceQuestion);
   const uint8_t k = AwaitAnswer(e);
   e.CheckInterrupt(k);
-  return k == 'Y' || k == 'y' || k == kCtrlY;
+  return k == 'Y' || k == 'y' || k == keys::Ctrl('Y');
 }
 
 // After a replacement: the position to go on from, and whether showing the changed line
@@ -352,6 +354,115 @@ Replaced Replace(Engine& e, const Searcher& s, const Match& m, bool shown) {
   return done;
 }
 
+// ---- Replace all at once. A replace of every match without questions, made match by
+// match, loads and stores each matched line and lets the window follow each match. On a
+// line that loading and storing leave as it is (CR LF at its end and no other CR, no NUL,
+// TAB or blank before the CR, well within the line buffer) before and after its
+// replacements, and with every cursor cell inside the window's columns, that changes
+// nothing but the screen: then the replacements go into the text as one change of many
+// edits and the window follows once, for the same text, cursor, count and undo step
+// without a frame or a move of the whole text per match.
+
+constexpr int kLongestQuickLine = 240;  // bytes before the CR; the buffer holds 248 cells
+
+// The bytes of the line [start, cr) stay as they are when loaded and stored.
+bool KeptByLoadAndStore(std::string_view line) {
+  if (line.size() > kLongestQuickLine || (!line.empty() && line.back() == ' ')) return false;
+  return line.find_first_of(std::string_view("\r\n\t\0", 4)) == std::string_view::npos;
+}
+
+struct QuickLine {
+  Pos start = 0;
+  Pos cr = 0;
+  std::string replaced;  // the line as its replacements leave it, without the CR
+};
+
+// The matches on the line [line.start, line.cr) from `first` on replaced in
+// line.replaced; false when the line or a cursor cell on it rules the quick way out.
+bool ReplaceOnLine(Engine& e, const std::vector<Match>& matches, size_t& k, QuickLine& line,
+                   std::string_view replacement) {
+  const std::string_view old = e.text.Bytes(line.start, line.cr);
+  if (!KeptByLoadAndStore(old)) return false;
+  const int left = e.window.HScroll;
+  const int width = std::max<int>(e.window.WinLastCol, 1);
+  auto in_window = [&](size_t cell) { return int(cell) >= left && int(cell) < left + width; };
+  size_t taken = 0;  // bytes of `old` in line.replaced
+  for (; k < matches.size() && matches[k].first < line.cr; ++k) {
+    const size_t first = matches[k].first - line.start;
+    const size_t end = matches[k].end - line.start;
+    line.replaced.append(old.substr(taken, first - taken));
+    if (!in_window(line.replaced.size() + end - first)) return false;  // the match's cell
+    line.replaced.append(replacement);
+    if (!in_window(line.replaced.size())) return false;  // the cursor after it
+    taken = end;
+  }
+  line.replaced.append(old.substr(taken));
+  return KeptByLoadAndStore(line.replaced);
+}
+
+// Every match from `pos` on, each search going on behind the match before it.
+std::vector<Match> AllMatches(Engine& e, const Searcher& s, Pos pos) {
+  std::vector<Match> matches;
+  FindState& f = e.find;
+  f.FindPos = pos;
+  while (const std::optional<Match> m = s.Next()) {
+    matches.push_back(*m);
+    f.FindPos = m->end;
+  }
+  f.FindPos = pos;
+  return matches;
+}
+
+// The edits that replace the matches, each at its place in the text the ones before it
+// leave, and in `top` the top line the window follows them to; nothing when a matched
+// line rules the quick way out.
+std::optional<std::vector<TextEdit>> QuickEdits(Engine& e, const std::vector<Match>& matches,
+                                                std::string_view replacement, Pos& top) {
+  const int growth = static_cast<int>(replacement.size()) - e.prompt.FindBuf.len;
+  std::vector<TextEdit> edits;
+  edits.reserve(matches.size());
+  for (size_t k = 0; k < matches.size();) {
+    QuickLine line{e.text.LineStart(matches[k].first), matches[k].first, {}};
+    top = e.FollowedTopLine(top, line.start);
+    while (e.At(line.cr) != kLF) ++line.cr;  // a line ends in LF before TextEnd
+    if (line.cr == line.start || e.At(--line.cr) != kCR) return {};
+    const size_t first = k;
+    if (!ReplaceOnLine(e, matches, k, line, replacement)) return {};
+    for (size_t i = first; i < k; ++i) {
+      const auto at = static_cast<Pos>(matches[i].first + growth * static_cast<int>(i));
+      edits.push_back({at, matches[i].end - matches[i].first, replacement});
+    }
+  }
+  return edits;
+}
+
+// The replacements of every match from `pos` on, made as one change when the quick way
+// gives what match by match would; the position to go on from, or nothing (no match, or
+// match by match it is).
+std::optional<Pos> ReplaceAllAtOnce(Engine& e, const Searcher& s, Pos pos) {
+  constexpr uint8_t kQuickOptions = kFindReplace | kFindNoAsk | kFindGlobal | kFindIgnoreCase;
+  const uint8_t options = e.find.FindOptions;
+  if ((options & ~kQuickOptions) != 0 || (options & kFindGlobal) == 0) return {};
+  const std::string_view replacement(
+      reinterpret_cast<const char*>(e.prompt.ReplaceBuf.chars.data()), e.prompt.ReplaceBuf.len);
+  if (e.prompt.FindBuf.len == 0 || !KeptByLoadAndStore(replacement)) return {};
+  const std::vector<Match> matches = AllMatches(e, s, pos);
+  if (matches.empty()) return {};
+  Pos top = e.text.TopLine;
+  const std::optional<std::vector<TextEdit>> edits = QuickEdits(e, matches, replacement, top);
+  if (!edits) return {};
+  const int growth = static_cast<int>(replacement.size()) - e.prompt.FindBuf.len;
+  const int grown_end = e.text.TextEnd + std::max(0, growth * static_cast<int>(edits->size()));
+  // The warning or the end of room comes at its match, match by match.
+  if (e.text.SpaceFor(grown_end).kind != SpaceLeft::Kind::Plenty) return {};
+  e.SetModified();
+  e.text.TopLine = top;
+  e.text.ReplaceAll(*edits, e.CursorNow());
+  ResyncLineStarts(e);
+  e.RedrawAll();
+  return static_cast<Pos>(edits->back().at + replacement.size());
+}
+
 void EndAfterFailure(Engine& e, bool global) {
   e.GotoText(e.find.FindPos);  // GotoText holds it inside the text
   if (global) return;
@@ -368,6 +479,15 @@ void RunSearch(Engine& e) {
   const bool global = (f.FindOptions & (kFindGlobal | kFindLocal)) != 0;
   const bool replace = (f.FindOptions & kFindReplace) != 0;
   const bool no_ask = (f.FindOptions & kFindNoAsk) != 0;
+  // Replaced without questions, match by match too, the result is shown once, at the end.
+  struct FramesHeld {
+    platform::Pc& pc;
+    explicit FramesHeld(platform::Pc& p, bool hold) : pc(p) { pc.HoldFrames(hold); }
+    ~FramesHeld() { pc.HoldFrames(false); }
+  } held(e.pc, replace && no_ask);
+  if (replace && no_ask) {
+    if (const std::optional<Pos> next = ReplaceAllAtOnce(e, s, pos)) pos = *next;
+  }
   for (;;) {
     f.FindPos = pos;
     std::optional<Match> m = s.Next();

@@ -9,8 +9,6 @@ namespace engine {
 
 namespace {
 
-constexpr uint8_t kCtrlR = 0x12;
-constexpr uint8_t kCtrlU = 0x15;
 constexpr uint8_t kBell = 0x07;
 constexpr int kCmdDeleteAll = kCmdWordLeft;    // Ctrl-Left, ^A
 constexpr int kCmdRestoreAll = kCmdWordRight;  // Ctrl-Right, ^F
@@ -186,13 +184,13 @@ void Engine::InputString(PromptBuffer& buffer) {
       default:
         // ^U interrupts a prompt whatever command it names in the text.
         if (loop.KeySeq[0] == 1) CheckInterrupt(loop.KeySeq[1]);
-        if (loop.KeySeq[0] == 1 && loop.KeySeq[1] == kCtrlR) edit.RestoreAll();
+        if (loop.KeySeq[0] == 1 && loop.KeySeq[1] == keys::Ctrl('R')) edit.RestoreAll();
     }
   }
 }
 
 void Engine::CheckInterrupt(uint8_t key) {
-  if (key != kCtrlU) return;
+  if (key != keys::Ctrl('U')) return;
   BeginMessage();
   SayMsg("*** INTERRUPTED");
   WaitEsc();

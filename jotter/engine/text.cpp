@@ -101,6 +101,7 @@ SpaceLeft Text::SpaceFor(int new_end) const {
 // Moves the text behind `removed` bytes at `at`, up to and including the final LF, so
 // that the range becomes `count` bytes long.
 void Text::MoveTail(Pos at, int removed, int count) {
+  if (count == removed) return;  // a change in place: the tail stays where it is
   const int from = at + removed;
   std::memmove(T() + at + count, T() + from, static_cast<size_t>(TextEnd + 1 - from));
   TextEnd = static_cast<Pos>(TextEnd + count - removed);
@@ -169,10 +170,37 @@ TextChangeReport Text::ReplaceRecorded(Pos at, int removed, std::string_view ins
   return Change(at, removed, inserted, nullptr);
 }
 
+TextChangeReport Text::ReplaceAll(const std::vector<TextEdit>& edits, CursorPlace cursor) {
+  TextChangeReport report;
+  if (edits.empty()) return report;
+  int end = TextEnd, peak = TextEnd;
+  for (const TextEdit& edit : edits) {
+    end += static_cast<int>(edit.inserted.size()) - edit.removed;
+    peak = std::max(peak, end);
+  }
+  if (peak > TextEnd) {
+    report.space = SpaceFor(peak);
+    if (report.space.kind == SpaceLeft::Kind::Out) return report;  // nothing changed
+  }
+  // Recorded as they are made in turn; the bytes and the placeholders they take are read
+  // where they stand now, before any of the changes.
+  int shift = 0;
+  for (const TextEdit& edit : edits) {
+    const auto from = static_cast<Pos>(edit.at - shift);
+    undo.Record(edit.at, Bytes(from, static_cast<Pos>(from + edit.removed)), edit.inserted, cursor,
+                true, placeholders.Within(from, static_cast<Pos>(from + edit.removed)));
+    shift += static_cast<int>(edit.inserted.size()) - edit.removed;
+  }
+  Rebuild(edits, true, Follow::AsAnyChange);
+  report.changed = true;
+  report.at = edits.front().at;
+  return report;
+}
+
 // Edits in either order touch separate stretches of the text as it was before the
 // first, so the text behind the first stretch is built once instead of being moved once
 // per edit. `source` holds where each edit's stretch starts in that text.
-void Text::Rebuild(const std::vector<TextEdit>& edits, bool ascending) {
+void Text::Rebuild(const std::vector<TextEdit>& edits, bool ascending, Follow follow) {
   std::vector<int> source(edits.size());
   int shift = 0;
   for (size_t i = 0; i < edits.size(); ++i) {
@@ -199,12 +227,12 @@ void Text::Rebuild(const std::vector<TextEdit>& edits, bool ascending) {
   }
   std::memcpy(T() + first, out.data(), out.size());
   TextEnd = static_cast<Pos>(first + out.size() - 1);
-  for (const TextEdit& edit : edits) FollowEdit(edit, Follow::OntoChange);
+  for (const TextEdit& edit : edits) FollowEdit(edit, follow);
 }
 
 void Text::ApplyEdits(const std::vector<TextEdit>& edits) {
-  if (edits.size() > 1 && Ascending(edits)) return Rebuild(edits, true);
-  if (edits.size() > 1 && Descending(edits)) return Rebuild(edits, false);
+  if (edits.size() > 1 && Ascending(edits)) return Rebuild(edits, true, Follow::OntoChange);
+  if (edits.size() > 1 && Descending(edits)) return Rebuild(edits, false, Follow::OntoChange);
   for (const TextEdit& edit : edits) Splice(edit, Follow::OntoChange);
 }
 

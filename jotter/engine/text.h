@@ -93,6 +93,11 @@ class Text {
   // The same for a change the history already holds: the line store, whose changes the
   // history took in from the line buffer.
   TextChangeReport ReplaceRecorded(Pos at, int removed, std::string_view inserted);
+  // Several changes of one command at once, each lying behind what the one before it
+  // left (every position given in the text as the changes before it leave it), recorded
+  // one by one: the text as if Replace had made them in turn, with its tail moved once.
+  // None is made when the text at its fullest would pass the limit (space Out).
+  TextChangeReport ReplaceAll(const std::vector<TextEdit>& edits, CursorPlace cursor);
   // Makes the changes one after the other, without a capacity check (the caller made sure
   // the text never outgrows its limit) and without recording them.
   void ApplyEdits(const std::vector<TextEdit>& edits);
@@ -110,7 +115,7 @@ class Text {
   void FollowPlaceholders(const TextEdit& edit, std::string_view removed);
   void FollowEdit(const TextEdit& edit, Follow follow);
   void Splice(const TextEdit& edit, Follow follow);
-  void Rebuild(const std::vector<TextEdit>& edits, bool ascending);
+  void Rebuild(const std::vector<TextEdit>& edits, bool ascending, Follow follow);
 
   std::vector<Pos*> tracked_;
   uint8_t* const* tracked_list_ = nullptr;

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/system/byte_hash.h"
+
 namespace engine {
 
 namespace {
@@ -20,7 +22,7 @@ std::string_view Seen(std::string_view line) {
 }
 
 // Enough to tell whether the host changed the text between two edit calls.
-uint64_t Fingerprint(std::string_view text) { return std::hash<std::string_view>{}(text); }
+uint64_t Fingerprint(std::string_view text) { return platform::HashBytes(text); }
 
 }  // namespace
 

@@ -37,6 +37,16 @@ Pos StepForward(Engine& e, Pos from, int lines) {
   return from;
 }
 
+// The line `lines` lines before `line`, or the first; `back`: how many it went.
+Pos LinesBack(Engine& e, Pos line, int lines, int& back) {
+  for (back = 0; back < lines; ++back) {
+    const auto prev = e.text.PrevLine(line);
+    if (!prev) break;
+    line = *prev;
+  }
+  return line;
+}
+
 // Moves the window's text rows up (lines > 0) or down (lines < 0), blanking in the
 // text attribute; clipped to the screen.
 void MoveTextRows(Engine& e, int lines) {
@@ -97,13 +107,7 @@ void FollowDown(Engine& e) {
     return;
   }
   int back = 0;
-  Pos top = e.text.CurLine;
-  for (; back < h - 2; ++back) {
-    const auto prev = e.text.PrevLine(top);
-    if (!prev) break;
-    top = *prev;
-  }
-  e.text.TopLine = top;
+  e.text.TopLine = LinesBack(e, e.text.CurLine, h - 2, back);
   e.window.CursorRow = static_cast<uint8_t>(back + 1);
   e.RedrawAll();
 }
@@ -130,6 +134,16 @@ void Engine::ScrollV() {
   } else {
     FollowDown(*this);
   }
+}
+
+Pos Engine::FollowedTopLine(Pos top, Pos line) {
+  const int h = window.WinLastRow;
+  top = std::max(top, kTextStart);
+  if (line == top) return top;
+  if (h < kMinFollowRows || line < top) return line;
+  if (1 + StepsBetween(*this, top, line, h) <= h - 1) return top;
+  int back = 0;
+  return LinesBack(*this, line, h - 2, back);
 }
 
 void Engine::ScrollH() {

@@ -51,9 +51,10 @@ void Pc::Flush() {
 }
 
 // Continuous work shows its progress, but never more often than the flush interval;
-// a paste is shown once, when it is all in; and nothing once the program is leaving.
+// a paste is shown once, when it is all in, and so is work that holds its frames; and
+// nothing once the program is leaving.
 void Pc::MaybeDeferredFlush() {
-  if (in_paste_ || leaving_) return;
+  if (in_paste_ || holding_frames_ || leaving_) return;
   if (backend_.MonotonicMs() - last_flush_ms_ >= kFlushIntervalMs) PresentNow();
 }
 

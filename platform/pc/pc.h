@@ -254,6 +254,9 @@ class Pc {
   uint32_t LargestFreeBlock();
   // Sends what changed to the backend at once (the backend diffs).
   void Flush();
+  // While held, continuous work shows nothing until it waits for a key or ends (one
+  // command drawn once, as a paste is); a wait for a key still shows everything.
+  void HoldFrames(bool on) { holding_frames_ = on; }
   // The program has begun to end: what it draws from here on (putting back the screen it
   // popped up over) is not shown by the flush interval, since the terminal gives its own
   // screen back at the end. A wait for a key still shows everything.
@@ -304,6 +307,7 @@ class Pc {
   std::deque<BufferedKey> keys_;
   std::deque<InputEvent> mouse_;
   bool in_paste_ = false;
+  bool holding_frames_ = false;
   bool paste_open_ = false;
   bool paste_dropped_ = false;  // the rest of the open paste is thrown away
   size_t paste_keys_ = 0;       // keys in the buffer that came in a paste

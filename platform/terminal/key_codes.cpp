@@ -5,6 +5,8 @@
 #include <array>
 #include <cctype>
 
+#include "platform/terminal/control_bytes.h"
+
 namespace platform::terminal {
 
 namespace {
@@ -48,7 +50,7 @@ constexpr std::array<Variants, 23> kNamedKeys = {{
     {0x4C, 0x4C, 0x8F, 0x4C},  // keypad 5 without Num Lock
 }};
 
-constexpr uint8_t kEscape = 0x1B, kDelete = 0x7F;
+constexpr uint8_t kEscape = static_cast<uint8_t>(kEscByte), kDelete = 0x7F;
 constexpr uint8_t kScanEscape = 0x01, kScanBackspace = 0x0E, kScanTab = 0x0F, kScanEnter = 0x1C;
 constexpr uint8_t kAltTabScan = 0xA5, kCtrlTabScan = 0x94;
 constexpr uint8_t kAltDigitOffset = 0x76;  // Alt-1 (scan 02h) is 00/78h

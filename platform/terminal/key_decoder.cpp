@@ -9,13 +9,13 @@
 #include <optional>
 
 #include "platform/pc/own_characters.h"
+#include "platform/terminal/control_bytes.h"
 #include "platform/terminal/key_codes.h"
 
 namespace platform::terminal {
 
 namespace {
 
-constexpr char kEsc = '\x1b';
 constexpr size_t kMaxSequence = 64;  // longer is garbage, not a key: the rest is swallowed
 constexpr size_t kMaxString = 512;   // of a string, kept before the rest is swallowed
 constexpr uint8_t kBel = 0x07;
@@ -200,7 +200,7 @@ KeyDecoder::Step KeyDecoder::Swallowing(size_t length, Swallow rest) {
 }
 
 void KeyDecoder::AddSequence(const std::string& bytes, const InputEvent& event) {
-  if (bytes.size() >= 2 && bytes[0] == kEsc) extra_[bytes] = event;
+  if (bytes.size() >= 2 && bytes[0] == kEscByte) extra_[bytes] = event;
 }
 
 void KeyDecoder::Feed(std::string_view bytes, long long now_ms, std::vector<InputEvent>& out) {
@@ -228,7 +228,7 @@ int KeyDecoder::SequenceWaitMs(long long now_ms) const {
   const bool esc_prefix =
       pending_.size() == 1 || (pending_.size() == 2 && (pending_[1] == '[' || pending_[1] == 'O' ||
                                                         IsStringIntroducer(Byte(pending_, 1))));
-  const bool escape = !pending_.empty() && pending_[0] == kEsc && swallow_ == Swallow::None;
+  const bool escape = !pending_.empty() && pending_[0] == kEscByte && swallow_ == Swallow::None;
   const long long wait = escape && esc_prefix ? kEscapeDelayMs : kSequenceTimeoutMs;
   return static_cast<int>(std::clamp(last_byte_ms_ + wait - now_ms, 0LL, wait));
 }
@@ -255,7 +255,7 @@ bool KeyDecoder::SwallowRest() {
       end = IsFinal(b) ? i + 1 : i;  // a byte that is neither is read anew
     } else if (b == kBel && swallow_ == Swallow::Osc) {
       end = i + 1;
-    } else if (b == kEsc) {
+    } else if (b == kEscByte) {
       if (i + 1 == pending_.size()) break;
       end = pending_[i + 1] == '\\' ? i + 2 : i;  // else a new sequence begins there
     } else {
@@ -326,7 +326,7 @@ void KeyDecoder::Emit(const Step& step, std::vector<InputEvent>& out) {
 
 KeyDecoder::Step KeyDecoder::Next(std::string_view s) const {
   uint8_t first = Byte(s, 0);
-  if (first == kEsc) return NextEscape(s);
+  if (first == kEscByte) return NextEscape(s);
   if (first >= 0x80) return NextUtf8(s);
   return Step{1, true, KeyEvent(*ByteKey(first))};
 }
@@ -338,7 +338,7 @@ KeyDecoder::Step KeyDecoder::NextEscape(std::string_view s) const {
   if (second == 'O') return NextSs3(s);
   if (IsStringIntroducer(second)) return NextString(s);
   std::optional<BiosKey> alt = AltKey(second);
-  if (second == kEsc || !alt) return Step{1, true, KeyEvent(*ByteKey(kEsc))};
+  if (second == kEscByte || !alt) return Step{1, true, KeyEvent(*ByteKey(kEscByte))};
   return Step{2, true, KeyEvent(*alt)};
 }
 
@@ -443,7 +443,7 @@ KeyDecoder::Step KeyDecoder::NextString(std::string_view s) const {
   for (size_t i = 2; i < s.size(); ++i) {
     const uint8_t b = Byte(s, i);
     if (osc && b == kBel) return Step{i + 1};
-    if (b != kEsc) continue;
+    if (b != kEscByte) continue;
     if (i + 1 < s.size()) return Step{s[i + 1] == '\\' ? i + 2 : i};
     return s.size() >= kMaxString ? Swallowing(i, rest) : Step{};
   }
@@ -475,8 +475,8 @@ KeyDecoder::Step KeyDecoder::NextUtf8(std::string_view s) const {
 }
 
 KeyDecoder::Step KeyDecoder::Expired(std::string_view s) const {
-  if (Byte(s, 0) != kEsc) return Step{1};  // an unfinished UTF-8 character
-  if (s.size() == 1) return Step{1, true, KeyEvent(*ByteKey(kEsc))};
+  if (Byte(s, 0) != kEscByte) return Step{1};  // an unfinished UTF-8 character
+  if (s.size() == 1) return Step{1, true, KeyEvent(*ByteKey(kEscByte))};
   if (s.size() == 2 && s[1] == '[') return Step{2, true, KeyEvent(BiosKey{0, kScanOpenBracket})};
   if (s.size() == 2 && s[1] == 'O') return Step{2, true, KeyEvent(BiosKey{0, kScanO})};
   if (s.size() == 2 && IsStringIntroducer(Byte(s, 1))) {

@@ -12,6 +12,7 @@
 
 #include "platform/pc/cp437.h"
 #include "platform/terminal/cell_style.h"
+#include "platform/terminal/control_bytes.h"
 
 namespace platform {
 
@@ -25,7 +26,6 @@ constexpr uint8_t kPlain = 0x07;
 constexpr uint8_t kBright = 0x08;
 constexpr uint8_t kBlinkBit = 0x80;
 constexpr uint8_t kNoGlyph = '?';
-constexpr uint8_t kEsc = 0x1B;
 constexpr int kDefaultForeground = 7, kDefaultBackground = 0;
 
 struct Rgb {
@@ -164,7 +164,7 @@ class CaptureReader {
     while (pos_ < text_.size()) {
       const uint8_t byte = static_cast<uint8_t>(text_[pos_]);
       if (byte == 0) return std::nullopt;
-      if (byte == kEsc) {
+      if (byte == static_cast<uint8_t>(terminal::kEscByte)) {
         ++pos_;
         Escape();
       } else if (byte < 0x20 || byte == 0x7F) {
@@ -249,11 +249,11 @@ class CaptureReader {
         ++pos_;
         return;
       }
-      if (c == '\x1b' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\\') {
+      if (c == terminal::kEscByte && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\\') {
         pos_ += 2;
         return;
       }
-      if (c == '\n' || c == '\x1b') return;
+      if (c == '\n' || c == terminal::kEscByte) return;
       ++pos_;
     }
   }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/system/byte_hash.h"
 #include "platform/terminal/screen_renderer.h"
 
 namespace platform::terminal {
@@ -33,10 +34,9 @@ std::string Times(const std::string& one, const std::function<std::string(int)>&
 
 // Never 0, which stands for a hash not worked out yet.
 uint64_t RowHash(const TermCell* cells, int columns) {
-  uint64_t hash = 14695981039346656037ull;
-  for (int column = 0; column < columns; ++column) {
-    hash = (hash ^ cells[column].Bits()) * 1099511628211ull;
-  }
+  static_assert(sizeof(TermCell) == sizeof(uint64_t));  // its bits are its bytes
+  const uint64_t hash = HashBytes(
+      {reinterpret_cast<const char*>(cells), static_cast<size_t>(columns) * sizeof(TermCell)});
   return hash == 0 ? 1 : hash;
 }
 

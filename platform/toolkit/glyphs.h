@@ -23,4 +23,12 @@ constexpr BoxChars BoxOf(uint8_t ch) { return {ch, ch, ch, ch, ch, ch}; }
 constexpr uint8_t kSingleTeeLeft = 0xC3, kSingleTeeRight = 0xB4;  // single divider
 constexpr uint8_t kDoubleTeeLeft = 0xC6, kDoubleTeeRight = 0xB5;  // double divider
 
+// Where single lines meet inside a box: a crossing, and a line running down from a
+// horizontal one.
+constexpr uint8_t kSingleCross = 0xC5, kSingleTeeDown = 0xC2;
+// Where a single line meets a double border: a vertical one the bottom border, and a
+// horizontal one the left and the right border.
+constexpr uint8_t kSingleTeeUpOnDouble = 0xCF;
+constexpr uint8_t kSingleTeeLeftOnDouble = 0xC7, kSingleTeeRightOnDouble = 0xB6;
+
 }  // namespace glyphs

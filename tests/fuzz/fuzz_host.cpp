@@ -231,13 +231,18 @@ bool ShownAsPlaceholder(const std::string& character) {
 // The placeholders a model of the text expects, by offset: those no key has touched.
 using PlaceholderModel = std::map<size_t, std::string>;
 
+// Where a change lies in the text after it: [begin, end).
+struct ChangedRange {
+  size_t begin = 0, end = 0;
+};
+
 // Follows one change of the text from `before` to `after` (found as their common start
 // and end): a placeholder before the change keeps its offset, one behind it moves with
 // the end, and one inside it (or where the change could lie, among equal bytes) is
-// touched and no longer expected. Returns the stretch of `after` the change may cover.
-std::pair<size_t, size_t> FollowChange(PlaceholderModel& model, const std::string& before,
-                                       const std::string& after) {
-  if (before == after) return {0, 0};
+// touched and no longer expected.
+ChangedRange FollowChange(PlaceholderModel& model, const std::string& before,
+                          const std::string& after) {
+  if (before == after) return {};
   const size_t shorter = std::min(before.size(), after.size());
   size_t head = 0;
   while (head < shorter && before[head] == after[head]) ++head;
@@ -251,15 +256,6 @@ std::pair<size_t, size_t> FollowChange(PlaceholderModel& model, const std::strin
     sure_head = shorter - tail;
     sure_tail = shorter - head;
   }
-  // A placeholder byte right beside the change may be one the change put there in place of
-  // the old (a placeholder overwritten, then the square typed behind): it is not sure.
-  if (sure_head > 0 && static_cast<uint8_t>(before[sure_head - 1]) == engine::kPlaceholder) {
-    --sure_head;
-  }
-  if (sure_tail > 0 &&
-      static_cast<uint8_t>(before[before.size() - sure_tail]) == engine::kPlaceholder) {
-    --sure_tail;
-  }
   PlaceholderModel next;
   const long shift = static_cast<long>(after.size()) - static_cast<long>(before.size());
   for (const auto& [offset, original] : model) {
@@ -270,16 +266,34 @@ std::pair<size_t, size_t> FollowChange(PlaceholderModel& model, const std::strin
     }
   }
   model = std::move(next);
-  return {sure_head, after.size() - std::min(sure_tail, after.size() - sure_head)};
+  return {sure_head, after.size() - sure_tail};
+}
+
+// Several keys seen as one change (a paste): a placeholder byte typed among them can
+// stand where the common start or end of the two texts puts an old one, which the keys
+// overwrote. The keys wrote only from the cursor's line on (a line end in overwrite mode
+// goes to the start of the line; on the last line, of the same line) up to the cursor
+// (or, had it gone back, anywhere behind): what lies there is no longer expected.
+void ForgetWhatKeysCouldWrite(PlaceholderModel& model, const std::string& after,
+                              ChangedRange changed, size_t cursor_before, size_t cursor_after) {
+  size_t begin = std::min({cursor_before, cursor_after, changed.begin, after.size()});
+  while (begin > 0 && after[begin - 1] != '\n') --begin;
+  size_t end = after.size();
+  if (cursor_after >= cursor_before) {
+    end = std::min(std::max(cursor_after, changed.end), after.size());
+    while (end < after.size() && after[end] != '\n') ++end;
+  }
+  std::erase_if(model,
+                [&](const auto& entry) { return entry.first >= begin && entry.first < end; });
 }
 
 // The characters typed or pasted as placeholders (`squares`, "" for the square itself)
 // are expected where the change put new placeholder bytes, when it put one for each.
 // Returns how many it expects.
 long ExpectTyped(PlaceholderModel& model, const std::vector<std::string>& squares,
-                 const std::string& after, std::pair<size_t, size_t> changed) {
+                 const std::string& after, ChangedRange changed) {
   std::vector<size_t> fresh;
-  for (size_t i = changed.first; i < changed.second && i < after.size(); ++i) {
+  for (size_t i = changed.begin; i < changed.end && i < after.size(); ++i) {
     if (static_cast<uint8_t>(after[i]) == engine::kPlaceholder && model.count(i) == 0) {
       fresh.push_back(i);
     }
@@ -375,8 +389,10 @@ class Runner {
   // The format episodes' placeholders: the text as the keys left it (the line being
   // edited included), and the check of a file just saved.
   std::string TextNow();
-  void FollowText(const std::string& now);
-  size_t CursorOffset();
+  // several_keys: the change came from more than one key, seen at once.
+  void FollowText(const std::string& now, size_t cursor, bool several_keys = false);
+  size_t CursorInTextNow();
+  bool SeveralKeysSinceFollow() const { return pending_at_follow_ > backend_->PendingScript() + 1; }
   void CheckSavedFormat(bool modified);
   std::string HostText() const {
     return std::string(reinterpret_cast<const char*>(record_.TextPtr), record_.TextLength);
@@ -428,9 +444,10 @@ class Runner {
   // Format episodes: the placeholders no key has touched, in the text now and in the
   // file as last written; the text they were last followed to.
   PlaceholderModel placeholders_, saved_placeholders_;
-  size_t followed_cursor_ = 0;  // where the cursor stood when the text was last followed
   std::string followed_text_;
   size_t followed_pending_ = 0;
+  size_t followed_cursor_ = 0;    // the cursor's offset in followed_text_
+  size_t pending_at_follow_ = 0;  // the script's length when the keys before were all read
 };
 
 bool Runner::Start() {
@@ -473,7 +490,6 @@ bool Runner::Start() {
     }
     saved_placeholders_ = placeholders_;
     followed_text_ = file_text_;
-    followed_cursor_ = 0;
     backend_->TakeSquares(pc_->KeysRead());
   }
   // The host's error list: tag 1, position, number, a sixth byte of 1; then tag 0.
@@ -511,7 +527,6 @@ void Runner::ApplyHostChange(const Call& call) {
     // The text is the file's again.
     placeholders_ = saved_placeholders_;
     followed_text_ = file_text_;
-    followed_cursor_ = 0;
     backend_->TakeSquares(pc_->KeysRead());
   }
   if (call.window) {
@@ -548,6 +563,7 @@ bool Runner::RunCall(const Call& call) {
   PaintOutside(*pc_, record_);
   if (options_.trace) std::printf("  call %d: %s\n", call_index_, FormatKeys(call.keys).c_str());
   backend_->Script(call.keys);
+  pending_at_follow_ = backend_->PendingScript();
   backend_->StartCall();
   const long rescues_before = backend_->rescues();
   call_start_end_ = static_cast<Pos>(kTextStart + record_.TextLength + 1);
@@ -629,7 +645,9 @@ void Runner::HookCheck() {
   // The text changes only with a key read: follow it when the keys waiting changed.
   if (episode_.formats && backend_->PendingScript() != followed_pending_) {
     followed_pending_ = backend_->PendingScript();
-    FollowText(TextNow());
+    FollowText(TextNow(), CursorInTextNow(), SeveralKeysSinceFollow());
+    // Keys delivered but not yet read still belong to the next change.
+    if (!pc_->KeyWaiting()) pending_at_follow_ = followed_pending_;
   }
   // The message of a split starts the prompt line (clipped to the window).
   static const std::string kSplitMessage = "Line too long - CR inserted";
@@ -722,7 +740,7 @@ void Runner::CheckRecord(const char* when) {
 // The checks after an edit call that ended normally, in order; a new mode of the
 // fuzzer adds its own here.
 void Runner::CheckAfterCall(int exit_code) {
-  if (episode_.formats) FollowText(HostText());
+  if (episode_.formats) FollowText(HostText(), record_.CursorOffset, SeveralKeysSinceFollow());
   Expect(exit_code >= -1 && exit_code <= 6, "exit",
          [&] { return std::string("exit code " + std::to_string(exit_code)); });
   CheckRecord("after the call");
@@ -896,9 +914,16 @@ std::string Runner::TextNow() {
   return now.append(t + e.text.CurLine + e.line.LineTextLen - 1, t + end);
 }
 
-void Runner::FollowText(const std::string& now) {
+size_t Runner::CursorInTextNow() {
+  engine::Engine& e = E();
+  if (!e.line.LineLoaded) return e.text.CurLine - kTextStart;
+  int count = 0;
+  e.LBToText(std::min<int>(e.line.Cursor, e.LastNonBlank() + 1), &count);
+  return static_cast<size_t>(e.text.CurLine - kTextStart + count);
+}
+
+void Runner::FollowText(const std::string& now, size_t cursor, bool several_keys) {
   const std::vector<std::string> squares = backend_->TakeSquares(pc_->KeysRead());
-  const size_t cursor = CursorOffset();
   // A placeholder typed over by another in overwrite mode leaves the same byte: what lay
   // between the cursor's places may have been typed over.
   if (!squares.empty() && !(E().host.ModeFlags & engine::kModeInsert)) {
@@ -906,25 +931,18 @@ void Runner::FollowText(const std::string& now) {
     const size_t to = std::max(cursor, followed_cursor_) + squares.size();
     std::erase_if(placeholders_, [&](const auto& p) { return p.first >= from && p.first < to; });
   }
-  const std::pair<size_t, size_t> changed = FollowChange(placeholders_, followed_text_, now);
+  const ChangedRange changed = FollowChange(placeholders_, followed_text_, now);
+  if (several_keys && followed_text_ != now) {
+    ForgetWhatKeysCouldWrite(placeholders_, now, changed, followed_cursor_, cursor);
+  }
   if (!squares.empty()) stats_.typed_followed += ExpectTyped(placeholders_, squares, now, changed);
   followed_text_ = now;
   followed_cursor_ = cursor;
 }
 
-// The cursor's offset in TextNow's text.
-size_t Runner::CursorOffset() {
-  engine::Engine& e = E();
-  size_t offset = e.text.CurLine - kTextStart;
-  if (!e.line.LineLoaded) return offset;
-  const int end = std::min<int>(e.line.Cursor, e.LastNonBlank() + 1);
-  for (int cell = 0; cell < end; ++cell) offset += e.line.LB[cell] != engine::kFiller ? 1 : 0;
-  return offset;
-}
-
 void Runner::CheckSavedFormat(bool modified) {
   if (!episode_.formats || !modified) return;  // an unmodified text writes the file as it was
-  FollowText(HostText());
+  FollowText(HostText(), record_.CursorOffset);
   saved_placeholders_ = placeholders_;
   const std::string file = ReadWholeFile(engine::EditorFileName(record_));
   const auto chars = FileCharacters(file);

@@ -709,10 +709,10 @@ const FoundFault kFixedFaults[] = {
                 {.keys =
                      fuzz::ParseKeys("^Q F Enter L Enter PasteBegin Enter xFE PasteEnd ^U t")}}},
      true},
-    // In overwrite mode a line's placeholder is typed over and a placeholder byte typed
-    // behind it; after Undo and Redo until the bell the saved file lacked a character no
-    // key touched: a cell typed over kept the character it stood for (seed 24, episode
-    // 312 with placeholders and the undo round trip).
+    // In overwrite mode a paste types over a line's placeholder and types a placeholder
+    // byte behind it. The character typed over is gone and the typed byte is saved as
+    // the glyph, before and after Undo and Redo; the fuzzer's model, seeing the paste as
+    // one change, took the typed byte for the old one (seed 24, episode 312).
     {"OverwrittenPlaceholderThenUndoAndRedo",
      {.buffer_size = 65504,
       .text = "ab\n\nc\n\nd\342\200\242\no \344\270\255\n\342\200\231p\n",

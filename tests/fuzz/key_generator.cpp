@@ -321,6 +321,8 @@ std::string Generator::Options() {
   static const char kLetters[] = "WNUGBLSwnugbls0123456789";
   std::string options;
   if (Chance(15)) return options;
+  // Every match without questions: made at once where that gives the same result.
+  if (Chance(10)) return Chance(50) ? "GN" : "gnu";
   for (int n = Between(1, 4); n > 0; --n) options += kLetters[Below(sizeof kLetters - 1)];
   return options;
 }

@@ -10,7 +10,7 @@ the runs), bytes of the first screen and after the exit key, wake-ups a minute w
 idle, and the target; then jotter's latency and CPU per key for each workload.
 
 Usage: bench/terminal_output_tty.py [--build DIR] [--before JOTTER] [--runs N]
-                                    [--idle S] [--idle-runs N]
+                                    [--idle S] [--idle-runs N] [--term TERM]
   --before JOTTER  a second jotter binary (an older build) measured in the same runs
 Python 3 standard library only.
 """
@@ -27,6 +27,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 
 F9, F10 = "\\x1b[20~", "\\x1b[21~"
+# What a terminal's Backspace key sends (^H is the help prefix of some editors).
+BACKSPACE = "\\x7f"
 
 
 def keys(*items):
@@ -49,10 +51,10 @@ WORKLOADS = [
      "mg": (keys("\\x1b>", *["\\x10"] * 30), keys("\\x10")),
      "vim": (keys("G", *["k"] * 30), keys("k"))},
     {"label": "New line mid-window (then a join)", "target": 72, "keys": 60, "every_other": True,
-     "jotter": (keys(*["\\x18"] * 4), keys("\\r", "\\x08")),
-     "nano": (keys(*["\\x0e"] * 10), keys("\\r", "\\x08")),
-     "mg": (keys(*["\\x0e"] * 10), keys("\\r", "\\x08")),
-     "vim": (keys(*["j"] * 10, "i"), keys("\\r", "\\x08"))},
+     "jotter": (keys(*["\\x18"] * 4), keys("\\r", BACKSPACE)),
+     "nano": (keys(*["\\x0e"] * 10), keys("\\r", BACKSPACE)),
+     "mg": (keys(*["\\x0e"] * 10), keys("\\r", BACKSPACE)),
+     "vim": (keys(*["j"] * 10, "i"), keys("\\r", BACKSPACE))},
     {"label": "Delete line mid-window", "target": 116, "keys": 30,
      "jotter": (keys(*["\\x18"] * 4), keys("\\x19")),
      "nano": (keys(*["\\x0e"] * 10), keys("\\x0b")),
@@ -148,6 +150,7 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--idle", type=float, default=65.0, help="idle seconds (default 65)")
     parser.add_argument("--idle-runs", type=int, default=1)
+    parser.add_argument("--term", default="xterm-256color", help="TERM of the pty")
     opt = parser.parse_args()
     jotter = os.path.join(os.path.abspath(opt.build), "jotter")
     if not os.access(jotter, os.X_OK):
@@ -169,7 +172,7 @@ def main():
         names = [name for name, _, _ in measured]
         table, timing = [], []
         for workload in WORKLOADS:
-            arguments = ["--runs", str(opt.runs), "--warmup", "1", "--keys",
+            arguments = ["--term", opt.term, "--runs", str(opt.runs), "--warmup", "1", "--keys",
                          str(workload["keys"]), "--idle", "0.1"]
             for _, kind, options in measured:
                 pre, typed = workload[kind]
@@ -185,7 +188,8 @@ def main():
             timing.append((workload["label"], times))
             print("measured: %s" % workload["label"], file=sys.stderr)
 
-        arguments = ["--runs", str(opt.idle_runs), "--keys", "0", "--idle", str(opt.idle)]
+        arguments = ["--term", opt.term, "--runs", str(opt.idle_runs), "--keys", "0", "--idle",
+                     str(opt.idle)]
         for _, kind, options in measured:
             arguments += options
         records = run_ttybench(tool, arguments, scratch)

@@ -38,6 +38,11 @@ void StartUp(Jotter& j, const WindowRect& w) {
                    engine::EditorInit(j.pc, j.record, kBufferSize, w.X1, w.Y1, w.X2, w.Y2, true,
                                       kModeFlags, kDefaultExtension, ExitKeyTable, hook));
   j.notes.Load(j.record);
+  // Read as UTF-8, but written as code page 437 text last time: read again as that.
+  if (!engine::EditorCodePageText(j.record) && RemembersCodePage(j.pc, j.notes.Name())) {
+    engine::EditorExpectCodePage(j.record);
+    j.notes.Load(j.record);
+  }
   j.notes.Watch();
   engine::EditorReset(j.record);
   DrawKeyLegend(j.pc, j.clock);
@@ -76,7 +81,7 @@ bool Save(Jotter& j) {
 bool SaveAndPrint(Jotter& j) {
   // The file as saved: the typed name may lack the default extension. Printed only when
   // the file on disk holds what the user sees.
-  if (SaveIfModified(j)) PrintNotes(j.pc, j.notes.Name());
+  if (SaveIfModified(j)) PrintNotes(j.pc, j.notes.Name(), engine::EditorCodePageText(j.record));
   return false;
 }
 

@@ -1,17 +1,15 @@
-// The F3 print job: the notes file read from disk as DOS text (lines cut at 255
-// characters, ^Z ends the file), each line followed by CR LF, then a form feed. A UTF-8
-// file is read as its characters: code page bytes where the code page has them, the
-// others as themselves for the spooler.
+// The F3 print job: the notes file read from disk and turned into code page 437 text as
+// the editor reads it (its own line ends, encoding and end), its lines cut at 255
+// characters, each followed by CR LF, then a form feed.
 #include "jotter/app/printing.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "jotter/app/reporting.h"
 #include "jotter/engine/text_format.h"
-#include "platform/pc/cp437.h"
 #include "platform/toolkit/toolkit.h"
 #include "platform/toolkit/window.h"
 
@@ -49,50 +47,30 @@ void PrintBytes(platform::Pc& pc, const std::string& text) {
   for (char c : text) pc.PrinterWrite(static_cast<uint8_t>(c));
 }
 
-// One character of a line as the printer takes it: a code page byte, or a character the
-// code page lacks (UTF-8), which a spooler prints as itself.
-struct PrintedChar {
-  uint8_t byte = 0;
-  std::string own;
-};
-
-// The next character of a UTF-8 file from i on (not a line end); a byte that is not
-// UTF-8 is printed as its code page glyph.
-PrintedChar NextUtf8Char(const std::vector<uint8_t>& bytes, size_t& i) {
-  const std::string_view rest(reinterpret_cast<const char*>(bytes.data()) + i, bytes.size() - i);
-  const std::optional<platform::Utf8Char> u = platform::DecodeUtf8(rest);
-  if (!u) return PrintedChar{bytes[i++], {}};
-  i += u->length;
-  if (u->code_point < 0x80) return PrintedChar{static_cast<uint8_t>(u->code_point), {}};
-  const std::optional<uint8_t> byte = platform::UnicodeToCp437(u->code_point);
-  if (byte && *byte >= 0x80) return PrintedChar{*byte, {}};
-  return PrintedChar{0, std::string(rest.substr(0, u->length))};
-}
-
-// Lines end in CR LF, LF or a lone CR; a last line without an end is printed too.
-void PrintLines(platform::Pc& pc, const std::vector<uint8_t>& bytes, bool utf8) {
+// The text's lines end in CR LF; a last line without an end is printed too. Each
+// placeholder goes out as the character it stands for, which a spooler prints as itself.
+void PrintLines(platform::Pc& pc, const engine::EngineForm& form) {
+  const std::string_view text = form.text;
+  auto own = form.placeholders.begin();
   size_t i = 0;
-  if (utf8 && bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) i = 3;
-  while (i < bytes.size() && bytes[i] != 0x1A) {
-    size_t characters = 0;
-    while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != 0x1A) {
-      const PrintedChar c = utf8 ? NextUtf8Char(bytes, i) : PrintedChar{bytes[i++], {}};
-      if (characters++ >= kMaxLine) continue;
-      if (c.own.empty()) {
-        pc.PrinterWrite(c.byte);
+  while (i < text.size()) {
+    const size_t end = std::min(text.find("\r\n", i), text.size());
+    for (size_t at = i; at < std::min(end, i + kMaxLine); ++at) {
+      while (own != form.placeholders.end() && own->offset < at) ++own;
+      if (own != form.placeholders.end() && own->offset == at) {
+        pc.PrinterWriteCharacter(own->original);
       } else {
-        pc.PrinterWriteCharacter(c.own);
+        pc.PrinterWrite(static_cast<uint8_t>(text[at]));
       }
     }
-    if (i < bytes.size() && bytes[i] == '\r') ++i;
-    if (i < bytes.size() && bytes[i] == '\n') ++i;
     PrintBytes(pc, "\r\n");
+    i = end + 2;
   }
 }
 
 }  // namespace
 
-void PrintNotes(platform::Pc& pc, const std::string& path) {
+void PrintNotes(platform::Pc& pc, const std::string& path, bool code_page) {
   if (!toolkit::PrinterReady(pc)) {
     ShowBox(pc, " Printer not ready.. ", true);
     return;
@@ -102,12 +80,9 @@ void PrintNotes(platform::Pc& pc, const std::string& path) {
     ShowBox(pc, " Cannot print: unable to read " + PrintableName(path) + " ", false);
     return;
   }
-  // A UTF-8 notes file prints its characters, not the code page glyphs of its bytes.
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  const size_t kept = engine::TextBytesBeforeCtrlZ(text);
-  const bool utf8 = engine::DetectFormat(text.substr(0, kept), kept < text.size()).encoding ==
-                    engine::Encoding::Utf8;
-  PrintLines(pc, bytes, utf8);
+  const std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const engine::FileText text = engine::SplitFile(file, code_page);
+  PrintLines(pc, engine::ToEngineForm(file.substr(0, text.length), text.format));
   PrintBytes(pc, "\f\r\n");
   if (!pc.PrinterCommit()) ShowBox(pc, " The printer did not accept the notes ", false);
 }

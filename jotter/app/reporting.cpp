@@ -63,6 +63,15 @@ std::string WithThousands(long long value) {
   return digits;
 }
 
+// The file's size, and beside it the text's as the capacity counts it where the two
+// differ (line ends made CR LF, characters made one byte): "63,440 bytes (64,480 as text)".
+std::string TooLargeSizes(long long file_size, long text_size) {
+  std::string sizes = WithThousands(file_size) + " bytes";
+  if (text_size >= 0 && text_size != file_size)
+    sizes += " (" + WithThousands(text_size) + " as text)";
+  return sizes;
+}
+
 // The lines of a box: broken after a blank or a "/" where one is near the end.
 std::vector<std::string> BoxLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -186,9 +195,9 @@ void ReportLoadResult(platform::Pc& pc, engine::EditorControl& record, int statu
       FailWith(pc, record, WithReason("Illegal file name " + name, pc.FileErrorText()));
     case engine::kLoadTooLarge:
       FailWith(pc, record,
-               "Insufficient text buffer size: " + name +
-                   " is too large: " + WithThousands(pc.StampFile(path).size) + " bytes, at most " +
-                   WithThousands(record.TextCapacity) + " fit");
+               "Insufficient text buffer size: " + name + " is too large: " +
+                   TooLargeSizes(pc.StampFile(path).size, engine::EditorRefusedTextSize(record)) +
+                   ", at most " + WithThousands(record.TextCapacity) + " fit");
     case engine::kLoadNotText:
       FailWith(pc, record, "Not a text file: " + name + " holds NUL bytes");
     case engine::kLoadReadFailed:

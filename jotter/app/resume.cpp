@@ -67,7 +67,14 @@ ResumeEntry EndOfSession(const engine::EditorControl& record, const NotesFile& n
   entry.replace = session.Replace;
   entry.options = session.Options;
   entry.find_kind = session.FindOptions;
+  if (engine::EditorCodePageText(record)) entry.code_page_file = IdentityOf(notes.OnDisk());
   return entry;
+}
+
+bool RemembersCodePage(platform::Pc& pc, const std::string& path) {
+  const std::optional<ResumeEntry> entry = RecallEntry(pc, path);
+  return entry && entry->code_page_file.known &&
+         entry->code_page_file == IdentityOf(pc.StampFile(path));
 }
 
 void ResumeSession(platform::Pc& pc, engine::EditorControl& record, const NotesFile& notes,

@@ -245,17 +245,20 @@ void Engine::ShowPrefix() {
   }
 }
 
-bool Engine::PollKey() {
+// only_waiting: the caller does nothing but wait for the key, so the platform may let it
+// sleep sooner.
+bool Engine::PollKey(bool only_waiting) {
   const uint8_t flags = pc.ShiftState() & kLockBits;
   const uint16_t changed = flags != loop.LockState ? 1 : 0;
   if (changed) loop.LockState = flags;
   if (host.Idle && *host.Idle) (*host.Idle)(changed, flags);
-  return loop.ScanPending || pc.KeyWaiting();
+  if (loop.ScanPending) return true;
+  return only_waiting ? pc.KeyWaitingWhileIdle() : pc.KeyWaiting();
 }
 
 uint8_t Engine::ReadKey() {
   if (host.Idle && *host.Idle) {
-    while (!PollKey()) {
+    while (!PollKey(true)) {
     }
   }
   loop.KeyPasted = false;

@@ -73,7 +73,12 @@ void TypeChar(Engine& e, uint8_t ch, const std::string& own) {
     e.Beep();
     return;
   }
-  if (insert) OpenCellKeepingText(e, e.line.Cursor);
+  if (insert) {
+    OpenCellKeepingText(e, e.line.Cursor);
+  } else {
+    // The character typed over is gone, even where the key types the placeholder's glyph.
+    e.text.placeholders.SetCellSource(e.line.Cursor, -1);
+  }
   e.line.LB[e.line.Cursor] = ch;
   // A cell typed over stands for nothing it stood for before.
   if (!own.empty()) {

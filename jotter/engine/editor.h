@@ -125,6 +125,17 @@ int EditorLoadFile(EditorControl& record, const std::string& file_name);
 void EditorReset(EditorControl& record);
 int EditorRun(EditorControl& record, const std::string& start_commands);
 bool EditorModified(const EditorControl& record);
+// The next EditorLoadFile reads the file as code page 437 text where it holds bytes
+// beyond ASCII, even where they happen to be UTF-8: the host remembers that this
+// program last wrote (or read) that very file as code page 437.
+void EditorExpectCodePage(EditorControl& record);
+// Whether the notes file's text is code page 437 (it holds bytes beyond ASCII that are
+// not UTF-8, or the host said so), as a save writes it.
+bool EditorCodePageText(const EditorControl& record);
+// After EditorLoadFile gave kLoadTooLarge: how long the file's text would be in the
+// engine (its line ends as CR LF, a character a byte), which is what the capacity
+// counts; -1 when the file was too large to be read at all.
+long EditorRefusedTextSize(const EditorControl& record);
 std::string EditorFileName(const EditorControl& record);
 // A text in code page 437 that holds characters the code page lacks (typed or pasted) is
 // saved as UTF-8, the whole file converted (its line ends and ^Z kept), so that each is

@@ -205,6 +205,12 @@ struct NotesFileState {
   // The file as loaded or last saved: what a save writes while the text is unmodified.
   std::string image;
   bool image_valid = false;
+  // The length in the engine's form of the text of the last file refused as too large;
+  // -1 when the file was too large to be read at all.
+  long refused_text_size = -1;
+  // The next load reads bytes beyond ASCII as code page 437 even where they are UTF-8:
+  // the host knows the file as code page 437 text (EditorExpectCodePage).
+  bool expect_code_page = false;
   // What the next edit call says about the loaded file as it begins.
   struct LoadNotice {
     size_t squares = 0;  // placeholders shown as the square
@@ -296,8 +302,9 @@ class Engine {
   // Whether a file of this size can hold a text of at most capacity bytes.
   static bool MayHoldFile(long size, uint16_t capacity);
   // Makes a notes file's bytes the text, in the engine's form; false (nothing changed)
-  // when that text would be longer than capacity.
-  bool TakeNotesFile(std::string_view file, uint16_t capacity, uint16_t& length);
+  // when that text would be longer than capacity. code_page: the host knows the file as
+  // code page 437 text (DetectFormat).
+  bool TakeNotesFile(std::string_view file, uint16_t capacity, uint16_t& length, bool code_page);
   void TakeNewNotesFile();  // a file that does not exist yet: the DOS format
   // The bytes of text [from, to) in the notes file's format (UTF-8 where code page 437
   // cannot hold its placeholders), a ^Z behind them if asked.
@@ -379,7 +386,7 @@ class Engine {
   // The key sequence being matched (KeySeq) at the start of the prompt line, control
   // codes as ^ and a letter; PrefixShown counts its cells even while output is off.
   void ShowPrefix();
-  bool PollKey();
+  bool PollKey(bool only_waiting = false);
   uint8_t ReadKey();
   bool KeyAvailable();
   uint8_t GetKey();

@@ -58,7 +58,7 @@ std::string EditorSaveImage(const EditorControl& record) {
   const size_t at = line.at - kTextStart;
   if (!line.present || at > record.TextLength) {
     return e->FileBytes(kTextStart, end, placeholders.Within(kTextStart, end),
-                        e->notes.format.ctrl_z);
+                        WritesCtrlZ(e->notes.format, std::string_view(text, record.TextLength)));
   }
   // The text with the unstored line in place of the one it replaces.
   const size_t rest = at + line.replaces;  // behind the line's CR (or at its LF)
@@ -78,7 +78,7 @@ std::string EditorSaveImage(const EditorControl& record) {
     out += whole.substr(rest);
   }
   std::string bytes = ToFileForm(out, marks, e->notes.format);
-  if (e->notes.format.ctrl_z) bytes += static_cast<char>(kCtrlZ);
+  if (WritesCtrlZ(e->notes.format, out)) bytes += static_cast<char>(kCtrlZ);
   return bytes;
 }
 

@@ -96,13 +96,17 @@ int Pc::MillisecondsToNextClockStep() {
   return ms > 0 ? ms : 1;
 }
 
-bool Pc::KeyWaiting(BiosKey* key) {
+bool Pc::KeyWaiting(BiosKey* key) { return TestForKey(key, kIdleTests); }
+
+bool Pc::KeyWaitingWhileIdle() { return TestForKey(nullptr, kWaitLoopTests); }
+
+bool Pc::TestForKey(BiosKey* key, int idle_tests) {
   if (hung_up_) RaiseHangup();
   if (keys_.empty()) {
     if (empty_tests_ == 0) {
       if (dirty_) MaybeDeferredFlush();
       Pump(0);
-    } else if (empty_tests_ == kIdleTests - 1) {
+    } else if (empty_tests_ >= idle_tests - 1) {
       // The program waits for a key: show it everything, then sleep.
       BeginWait();
       empty_tests_ = 0;

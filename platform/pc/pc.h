@@ -61,6 +61,9 @@ class Pc {
  public:
   // The number of empty key tests in a row after which a test sleeps until input.
   static constexpr int kIdleTests = 1000;
+  // The same for the tests of a program that only waits for a key (and keeps its clock
+  // shown meanwhile): there is no work between them that a sleep could hold up.
+  static constexpr int kWaitLoopTests = 128;
   // Continuous work shows the screen at most this often.
   static constexpr int kFlushIntervalMs = 16;
 
@@ -124,6 +127,9 @@ class Pc {
   // call in between ends in a sleep until input or the next whole step of the clock
   // (SetClockStep): so the programs' polling loops never spin.
   bool KeyWaiting(BiosKey* key = nullptr);
+  // A test for a key in a loop that does nothing else until one comes: it sleeps after
+  // kWaitLoopTests empty tests in a row (counting those of KeyWaiting).
+  bool KeyWaitingWhileIdle();
   // How often what the program shows of the time while it waits changes, in seconds:
   // 1 (the default), or 60 for a clock of hours and minutes, which lets an idle program
   // sleep until the next whole minute.
@@ -274,6 +280,8 @@ class Pc {
  private:
   void Touch();               // any platform call that is not a key test: a run of tests ends
   void Pump(int timeout_ms);  // takes input from the backend into the buffers
+  // A key test that sleeps after idle_tests empty ones in a row.
+  bool TestForKey(BiosKey* key, int idle_tests);
   void MaybeDeferredFlush();
   void PresentNow();
   void BeginWait();  // the program waits for a key: show the screen, hand over the print job
@@ -297,6 +305,7 @@ class Pc {
   uint8_t cursor_start_ = 6, cursor_end_ = 7;
   uint8_t shift_state_ = 0;
   uint8_t crt_status_ = 0;
+  unsigned status_reads_ = 0;  // of the CRT status port, for the flush check
   std::vector<std::pair<uint16_t, uint8_t>> port_writes_;
   // A key in the BIOS buffer, and whether it came in a paste.
   struct BufferedKey {

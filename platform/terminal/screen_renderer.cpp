@@ -18,6 +18,7 @@ constexpr uint8_t kCursorHidden = 0x20;
 constexpr int kMaxBackspaces = 4;  // further left, a parameterised move is shorter
 constexpr int kMaxRewrite = 8;     // rewriting cells as a move to the right
 constexpr int kUnderlineCursor = 3, kBlockCursor = 1;  // blinking, as on the PC
+constexpr int kTerminalsOwnCursor = 0;                 // whatever the user set up
 // A run of one cell worth a try at erasing or repeating (in bytes of its glyphs), and one
 // that is never shorter written cell by cell.
 constexpr int kShortestRunBytes = 6;
@@ -273,9 +274,9 @@ std::string ScreenRenderer::Render(const ScreenImage& image) {
   return out;
 }
 
-std::string ScreenRenderer::Finish(const std::string& own_shape) const {
+std::string ScreenRenderer::Finish() const {
   std::string out = SgrChange(model_.pen, Pen{}, model_.pen_known);
-  if (cursor_style_ >= 0) out += own_shape;
+  if (cursor_style_ >= 0) out += caps_.cursor_style(kTerminalsOwnCursor);
   if (cursor_visible_ == 0) out += caps_.show_cursor;
   return out;
 }

@@ -41,7 +41,7 @@ struct TerminalCaps {
   std::string save_cursor, restore_cursor;
   std::string clear_screen;  // clears to the default pen, cursor home
   std::string hide_cursor, show_cursor;
-  std::function<std::string(int style)> cursor_style;  // DECSCUSR; 1 block, 3 underline
+  std::function<std::string(int style)> cursor_style;  // DECSCUSR; 0 own, 1 block, 3 underline
   // Whole rows. After scroll_region (0-based, inclusive) the cursor is not known: most
   // terminals home it. A line feed at the region's bottom and a reverse index at its
   // top bring in a blank row; their counted forms are sent from the same places.
@@ -120,8 +120,9 @@ class ScreenRenderer {
   // The bytes that make the terminal show the image.
   std::string Render(const ScreenImage& image);
   // The bytes that put back what Render changed besides the cells, for the end: the
-  // default pen, and the cursor shown and in the terminal's own shape (`own_shape`).
-  std::string Finish(const std::string& own_shape) const;
+  // default pen, and the cursor shown and in the terminal's own shape (the default one
+  // of the user's settings, not a shape of ours).
+  std::string Finish() const;
 
   // What the renderer believes the terminal shows (rows x columns of the visible part).
   const std::vector<TermCell>& Shadow() const { return shadow_; }

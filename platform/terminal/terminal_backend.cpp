@@ -30,7 +30,6 @@ namespace {
 
 constexpr const char* kMetaSendsEscapeOn = "\x1b[?1036h";
 constexpr const char* kBracketedPasteOn = "\x1b[?2004h";
-constexpr const char* kDefaultCursorStyle = "\x1b[0 q";
 // Bracketed paste and meta-sends-escape (and the mouse reports) off, in one sequence.
 constexpr const char* kModesOff = "\x1b[?2004;1036l";
 constexpr const char* kModesOffWithMouse = "\x1b[?1006;1000;2004;1036l";
@@ -106,8 +105,6 @@ void TerminalBackend::Start() {
   InstallSignals();
 
   std::string enter = terminal::TerminfoString("smcup");
-  std::string reset = terminal::TerminfoString("Se");
-  cursor_style_reset_ = reset.empty() ? kDefaultCursorStyle : reset;
   std::string exit_alternate = terminal::TerminfoString("rmcup");
   // Without an alternate screen (the Linux console) the screen is cleared instead.
   leave_screen_ = (enter.empty() || exit_alternate.empty()) ? caps.clear_screen : exit_alternate;
@@ -319,7 +316,7 @@ void TerminalBackend::Restore() {
 // changed them, and the shell's screen back (a clear in the default pen without one).
 std::string TerminalBackend::LeaveSequence() const {
   std::string out = mouse_wanted_ ? kModesOffWithMouse : kModesOff;
-  out += renderer_->Finish(cursor_style_reset_);
+  out += renderer_->Finish();
   out += leave_screen_;
   return out;
 }

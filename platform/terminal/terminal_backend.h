@@ -67,6 +67,9 @@ class TerminalBackend : public Backend {
   bool TakeSignals(std::vector<InputEvent>& out);
   void TakeResize();
   void ReadInput(std::vector<InputEvent>& out);
+  // Whether a look at the input without waiting can be answered without asking the
+  // terminal: it was found empty a moment ago.
+  bool SeenEmptyJustNow(long long now_ms) const;
   // Whether the lock state comes from the keyboard driver (the Linux console), and
   // whether it changed since the program last looked.
   bool WatchingLocks() const { return !locks_unsupported_ && locks_read_ms_ >= 0; }
@@ -90,17 +93,19 @@ class TerminalBackend : public Backend {
   bool locks_unsupported_ = false;
   uint8_t locks_ = 0;
   long long locks_read_ms_ = -1;
-  std::string enter_sequence_;      // written at the start and when the program continues
-  std::string leave_screen_;        // rmcup, or a clear where there is no alternate screen
-  std::string cursor_style_reset_;  // the terminal's own cursor shape again
+  std::string enter_sequence_;  // written at the start and when the program continues
+  std::string leave_screen_;    // rmcup, or a clear where there is no alternate screen
   std::unique_ptr<terminal::ScreenRenderer> renderer_;
   terminal::KeyDecoder decoder_;
   std::array<uint8_t, 4000> last_cells_{};
   ScreenImage last_image_{};
   bool have_image_ = false;
   long long clock_tick_ = -1, clock_ms_ = 0;  // MonotonicMs: coarse tick, precise time
-  long long empty_look_us_ = -1;              // when a poll last found no input; -1: it found some
-  time_t local_second_ = -1;                  // the second that local_ holds
+  // When a look at the input last found it empty (a poll found nothing, or a read took
+  // all there was); -1: input may be waiting.
+  long long empty_look_us_ = -1;
+  bool read_drained_ = false;  // the last read did not fill its buffer
+  time_t local_second_ = -1;   // the second that local_ holds
   tm local_{};
 };
 

@@ -28,6 +28,16 @@ InputEvent KindEvent(InputEvent::Kind kind) {
 
 }  // namespace
 
+// A read that took all there was counts as a look that found the input empty: after
+// each typed key the program looks twice whether another one waits (before it draws,
+// and before it sleeps) within microseconds of reading it, and a key that comes in
+// between is no different from one that comes just after (the sleep's poll takes it at
+// once). A paste or a started sequence is always looked at, since its rest is on the way.
+bool TerminalBackend::SeenEmptyJustNow(long long now_ms) const {
+  return empty_look_us_ >= 0 && !decoder_.InPaste() && decoder_.MsUntilDeadline(now_ms) < 0 &&
+         PreciseUs() - empty_look_us_ < kLookAgainUs;
+}
+
 // A stop that comes while the printer is waited for is answered there and then.
 void TerminalBackend::InstallSignals() {
   signals::Install();
@@ -71,6 +81,7 @@ void TerminalBackend::TakeResize() {
 void TerminalBackend::ReadInput(std::vector<InputEvent>& out) {
   char buffer[kReadSize];
   ssize_t n = read(in_fd_, buffer, sizeof buffer);
+  read_drained_ = n > 0 && static_cast<size_t>(n) < sizeof buffer;
   if (n > 0) {
     decoder_.Feed(std::string_view(buffer, static_cast<size_t>(n)), PreciseMs(), out);
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -91,9 +102,7 @@ void TerminalBackend::WaitInput(int timeout_ms, std::vector<InputEvent>& out) {
     long long now = PreciseMs();
     decoder_.Expire(now, out);
     if (out.size() > before) return;
-    if (timeout_ms == 0 && empty_look_us_ >= 0 && PreciseUs() - empty_look_us_ < kLookAgainUs) {
-      return;
-    }
+    if (timeout_ms == 0 && SeenEmptyJustNow(now)) return;
     int wait = decoder_.MsUntilDeadline(now);
     if (deadline >= 0) {
       int left = static_cast<int>(std::max(0LL, deadline - now));
@@ -113,7 +122,8 @@ void TerminalBackend::WaitInput(int timeout_ms, std::vector<InputEvent>& out) {
     } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
       hung_up_ = true;
     }
-    empty_look_us_ = out.size() > before ? -1 : PreciseUs();
+    const bool drained = ready > 0 && (fds[0].revents & POLLIN) && read_drained_;
+    empty_look_us_ = out.size() > before && !drained ? -1 : PreciseUs();
     if (out.size() > before) return;
     now = PreciseMs();
     if (deadline >= 0 && now >= deadline && decoder_.MsUntilDeadline(now) != 0) return;

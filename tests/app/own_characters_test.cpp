@@ -60,8 +60,8 @@ TEST_F(OwnCharacters, EachFormatShowsAndSavesWhatWasTypedOrPasted) {
       {"Utf8Lf", "a\n", false, "", "", "a" + kEntered + "\n"},
       {"Utf8LfPasted", "a\n", true, "", "", "a" + kEntered + "\n"},
       {"AsciiLf", "a\nb\n", false, "", "", "a" + kEntered + "\nb\n"},
-      {"AsciiDos", "a\r\n", true, q, "Y", "a" + kEntered + "\r\n\x1A"},
-      {"NewFile", std::nullopt, false, q, "Y", kEntered + "\x1A"},
+      {"AsciiDos", "a\r\n", true, "", "", "a" + kEntered + "\r\n\x1A"},
+      {"NewFile", std::nullopt, false, "", "", kEntered + "\x1A"},
       {"Cp437Yes", "\x82t\x82\r\n", false, q, "Y", "\u00E9t\u00E9" + kEntered + "\r\n\x1A"},
       {"Cp437No", "\x82t\x82\r\n", true, q, "N", std::nullopt},
   };
@@ -184,4 +184,18 @@ TEST_F(OwnCharacters, APromptRefusesOneWithTheBell) {
 }
 
 }  // namespace
+}  // namespace app_test
+namespace app_test {
+TEST_F(OwnCharacters, DebugEnd) {
+  setenv("QV_STATE", "off", 1);
+  for (const char* file : {"ab", "ab\n", "x\nab", "ab  "}) {
+    WriteFile("d.txt", file);
+    Session run;
+    run.backend.Keys("Down Down End");
+    run.backend.TypeUtf8("\u201D");
+    run.backend.Keys("N F10");
+    EXPECT_EQ(run.Main("d.txt"), 0);
+    EXPECT_EQ(ReadFile("d.txt"), "") << file;
+  }
+}
 }  // namespace app_test

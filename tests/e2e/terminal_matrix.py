@@ -184,17 +184,18 @@ class TmuxSession:
 
 
 def settle(read, done_text):
-    """Waits (a little) for the step's text, then for the screen to stop changing."""
-    deadline = time.monotonic() + 3
+    """Waits (a little) for the step's text, then until the screen has not changed for a
+    quarter of a second (a loaded machine may pause a program between two updates)."""
+    deadline = time.monotonic() + 5
     while done_text not in read()[0] and time.monotonic() < deadline:
         time.sleep(0.03)
-    previous = read()
-    while True:
-        time.sleep(0.08)
-        current = read()
-        if current == previous or time.monotonic() > deadline + 2:
-            return current
-        previous = current
+    current, since = read(), time.monotonic()
+    while time.monotonic() - since < 0.25 and time.monotonic() < deadline + 3:
+        time.sleep(0.05)
+        shown = read()
+        if shown != current:
+            current, since = shown, time.monotonic()
+    return current
 
 
 def run_tmux(label, env, results, in_screen=False):

@@ -93,8 +93,9 @@ struct RunStats {
   // not (the history's bound was reached, or a step had no room).
   long undo_checked = 0;
   long undo_partial = 0;
-  // Characters the code page lacks, typed or pasted, that the text model then expects in
-  // every saved file until a key touches them.
+  // Characters the code page lacks typed by a key of their own (pastes carry them too,
+  // unfollowed) that the text model then expects in every saved file until a key
+  // touches them.
   long typed_followed = 0;
 };
 

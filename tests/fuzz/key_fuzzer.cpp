@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
                 stats.undo_checked, stats.undo_partial);
   }
   if (stats.typed_followed > 0) {
-    std::printf("  %ld typed or pasted characters the code page lacks followed into the saves\n",
+    std::printf("  %ld typed characters the code page lacks followed into the saves\n",
                 stats.typed_followed);
   }
   for (const auto& [check, count] : faults)

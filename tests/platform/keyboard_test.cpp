@@ -32,6 +32,20 @@ TEST_F(KeyboardTest, ThousandEmptyTestsSleepOnceAndAskTheBackendOnlyAtTheStart) 
   EXPECT_EQ(backend.Polls(), 2);
 }
 
+// A program that only waits for a key sleeps sooner; the tests of work in between count
+// toward it, so one past the mark sleeps at once.
+TEST_F(KeyboardTest, AWaitLoopSleepsAfterFewerTests) {
+  backend.AdvanceClockWhenIdle(1, 5);
+  for (int i = 0; i < Pc::kWaitLoopTests - 1; ++i) ASSERT_FALSE(pc.KeyWaitingWhileIdle());
+  EXPECT_EQ(backend.IdleWaits(), 0);
+  EXPECT_FALSE(pc.KeyWaitingWhileIdle());
+  EXPECT_EQ(backend.IdleWaits(), 1);
+  EmptyTests(Pc::kWaitLoopTests + 10);
+  EXPECT_EQ(backend.IdleWaits(), 1);
+  EXPECT_FALSE(pc.KeyWaitingWhileIdle());
+  EXPECT_EQ(backend.IdleWaits(), 2);
+}
+
 // A backend whose steady clock moves on by a second in each wait for input.
 class WaitingBackend : public HeadlessBackend {
  public:

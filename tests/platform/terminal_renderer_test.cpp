@@ -587,7 +587,8 @@ TEST(TerminalRenderer, CursorShapeAndVisibility) {
   EXPECT_EQ(term.cursor_style, 3);
 }
 
-// At the end only what the renderer changed besides the cells is put back.
+// At the end only what the renderer changed besides the cells is put back: the cursor's
+// shape is the terminal's own again (the user's default, not a steady block).
 TEST(TerminalRenderer, FinishPutsBackOnlyWhatChanged) {
   struct {
     const char* what;
@@ -595,8 +596,8 @@ TEST(TerminalRenderer, FinishPutsBackOnlyWhatChanged) {
     bool cursor_style;
     const char* finish;
   } const cases[] = {
-      {"cursor shown in its shape, plain pen", 6, 0x07, true, "<own>"},
-      {"coloured pen", 6, 0x1E, true, "\x1b[m<own>"},
+      {"cursor shown in its shape, plain pen", 6, 0x07, true, "\x1b[0 q"},
+      {"coloured pen", 6, 0x1E, true, "\x1b[m\x1b[0 q"},
       {"hidden cursor", 0x20, 0x07, true, "\x1b[?25h"},
       {"no cursor shapes", 6, 0x07, false, ""},
   };
@@ -609,7 +610,7 @@ TEST(TerminalRenderer, FinishPutsBackOnlyWhatChanged) {
     screen.Cursor(24, 1);
     screen.image.cursor_start = c.cursor_start;
     const std::string drawn = renderer.Render(screen.image);
-    EXPECT_EQ(renderer.Finish("<own>"), c.finish) << c.what << ": " << Escaped(drawn);
+    EXPECT_EQ(renderer.Finish(), c.finish) << c.what << ": " << Escaped(drawn);
   }
 }
 

@@ -185,17 +185,3 @@ TEST_F(OwnCharacters, APromptRefusesOneWithTheBell) {
 
 }  // namespace
 }  // namespace app_test
-namespace app_test {
-TEST_F(OwnCharacters, DebugEnd) {
-  setenv("QV_STATE", "off", 1);
-  for (const char* file : {"ab", "ab\n", "x\nab", "ab  "}) {
-    WriteFile("d.txt", file);
-    Session run;
-    run.backend.Keys("Down Down End");
-    run.backend.TypeUtf8("\u201D");
-    run.backend.Keys("N F10");
-    EXPECT_EQ(run.Main("d.txt"), 0);
-    EXPECT_EQ(ReadFile("d.txt"), "") << file;
-  }
-}
-}  // namespace app_test

@@ -46,11 +46,17 @@ void NotesFile::Load(engine::EditorControl& record) {
 void NotesFile::Watch() {
   on_disk_ = pc_.StampFile(name_);
   const std::string shown = PrintableName(name_);
-  if (pc_.LockFile(name_) == platform::FileLock::HeldElsewhere) {
+  open_elsewhere_ = pc_.LockFile(name_) == platform::FileLock::HeldElsewhere;
+  if (open_elsewhere_) {
     ShowMessageBox(pc_, shown +
                             " is already open in another jotter. A save here asks before it "
                             "overwrites what was saved there.");
   }
+  SayInterruptedSaves(shown);
+  SayCutRecoveryCopies(shown);
+}
+
+void NotesFile::SayInterruptedSaves(const std::string& shown) {
   const std::vector<std::string> copies = pc_.InterruptedSaveCopies(name_);
   if (copies.size() == 1) {
     ShowMessageBox(pc_, "A save of " + shown +
@@ -61,6 +67,17 @@ void NotesFile::Watch() {
     ShowMessageBox(pc_, std::to_string(copies.size()) + " saves of " + shown +
                             " were cut short. The notes as they were before each are in " +
                             Listed(copies) + ".");
+  }
+}
+
+void NotesFile::SayCutRecoveryCopies(const std::string& shown) {
+  const std::vector<std::string> cut = CutRecoveryCopies(pc_, name_);
+  if (cut.size() == 1) {
+    ShowMessageBox(pc_, "A recovery copy of " + shown +
+                            " was cut short. What was written of it is in " + Listed(cut) + ".");
+  } else if (cut.size() > 1) {
+    ShowMessageBox(pc_, std::to_string(cut.size()) + " recovery copies of " + shown +
+                            " were cut short. What was written of each is in " + Listed(cut) + ".");
   }
 }
 
@@ -118,7 +135,9 @@ bool NotesFile::Save(engine::EditorControl& record, ClockState& clock) {
 
 std::string NotesFile::WriteRecoveryCopy(const engine::EditorControl& record) {
   if (!record.BufferBlock || !engine::EditorModified(record)) return "";
-  return app::WriteRecoveryCopy(pc_, name_, engine::EditorSaveImage(record));
+  const std::string copy = WriteRecoveryFile(pc_, name_, engine::EditorSaveImage(record));
+  recovery_failed_ = copy.empty();
+  return RecoveryLine(copy);
 }
 
 }  // namespace app

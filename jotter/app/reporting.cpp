@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/toolkit/keys.h"
 #include "platform/toolkit/toolkit.h"
 #include "platform/toolkit/window.h"
 
@@ -156,15 +157,33 @@ void ShowStatusMessage(engine::EditorControl& record, const std::string& text) {
   engine::EditorWriteAt(record, 1, kStatusRow + 1, kMessageAttribute + row);
 }
 
-void ShowMessageBox(platform::Pc& pc, const std::string& text) {
+namespace {
+
+// The box until the answer: any key, or for a question Y or N (Esc for N).
+bool BoxUntilAnswer(platform::Pc& pc, const std::string& text, bool question) {
   const BoxPlace place = PlaceBox(text);
   toolkit::HideCursor(pc);
   toolkit::Window box(pc, kBoxLeft, place.top, kBoxRight, place.Bottom(), toolkit::Border::Single,
                       kBoxForeground, kBoxBackground);
   WriteBoxLines(pc, place);
-  toolkit::ReadKey(pc);
+  bool yes = false;
+  for (bool answered = !question; !answered;) {
+    const int key = toolkit::ReadKey(pc);
+    yes = key == 'Y' || key == 'y';
+    answered = yes || key == 'N' || key == 'n' || key == keys::kEsc;
+  }
+  if (!question) toolkit::ReadKey(pc);
   box.Close();
   toolkit::NormalCursor(pc);
+  return yes;
+}
+
+}  // namespace
+
+void ShowMessageBox(platform::Pc& pc, const std::string& text) { BoxUntilAnswer(pc, text, false); }
+
+bool AskInBox(platform::Pc& pc, const std::string& question) {
+  return BoxUntilAnswer(pc, question, true);
 }
 
 void ReportInitResult(platform::Pc& pc, int status) {

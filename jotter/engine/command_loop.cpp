@@ -142,6 +142,11 @@ void StartEditCall(Engine& e) {
 }  // namespace
 
 int Engine::RunEditCall() {
+  struct InCall {
+    bool& flag;
+    explicit InCall(bool& f) : flag(f) { flag = true; }
+    ~InCall() { flag = false; }
+  } in_call(loop.InEditCall);
   try {
     try {
       StartEditCall(*this);

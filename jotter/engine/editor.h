@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 class Pc;
@@ -149,6 +151,21 @@ void EditorWriteAt(EditorControl& record, int x, int y, const std::string& text)
 // The bytes EditorSaveFile would write now: the text and its ^Z, with the line being
 // edited when a hang-up ended the edit call before that line could be stored.
 std::string EditorSaveImage(const EditorControl& record);
+// The bytes a save would write now when they differ from the file as loaded or last
+// saved; none when the text is unmodified or writes the same. Also from the idle hook, in
+// the middle of an edit call: the line being typed is in them.
+std::optional<std::string> EditorUnsavedImage(const EditorControl& record);
+// The bytes a save of the unmodified text writes: the file as loaded or last saved.
+std::string EditorFileImage(const EditorControl& record);
+// Between edit calls: file_bytes (in the notes file's format, as a save writes them)
+// become the whole text as one change, which one Undo takes back; the text is
+// then modified and the cursor at its start. False (nothing changed) when they do not fit.
+bool EditorTakeText(EditorControl& record, std::string_view file_bytes);
+// The undo history as bytes of at most limit (the oldest steps left out first), and
+// taken back for the same text; false (the history untouched) when the bytes are not a
+// history of exactly this text, or are damaged.
+std::string EditorHistoryImage(const EditorControl& record, size_t limit);
+bool EditorTakeHistory(EditorControl& record, std::string_view bytes);
 // What an edit session leaves in the engine besides the record, for a host that brings a
 // later session back to where this one ended: the line on the window's top row and the
 // first column shown, the markers, the prompts' last answers and what Find next repeats.

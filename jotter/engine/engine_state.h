@@ -195,6 +195,7 @@ struct LoopState {
   bool KeyPasted = false;     // the key GetKey returned last came in a paste
   char32_t KeyCharacter = 0;  // and the character the code page lacks it stands for, if any
   uint8_t LockState = 0xFF;   // the lock flags the idle hook saw last
+  bool InEditCall = false;    // the text is followed by the call's CR LF, not the ^Z
   const uint8_t* DelimPtr = nullptr;
   const uint8_t* InstallationArea = nullptr;
 };
@@ -395,6 +396,13 @@ class Engine {
   bool IsDelimiter(uint8_t byte) const;  // in the list at DelimPtr, up to 41h
   void UseWordDelimiters();
   void UseBlankDelimiters();
+
+  // ==== The text as a save would write it (hangup.cpp, unsaved_text.cpp).
+  // The text of that length in the notes file's format with line in place of the one it
+  // stands for, when line is present (a line not stored yet), and the ^Z the format has.
+  std::string SaveImage(uint16_t length, const HangupState::UnstoredLine& line) const;
+  // The same now, also in the middle of an edit call (the loaded line as it stands).
+  std::string SaveImageNow();
 
   // ==== After a hang-up (hangup.cpp).
   // Brings an edit call that a hang-up interrupted to the state its end leaves (the line

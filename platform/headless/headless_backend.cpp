@@ -185,7 +185,8 @@ void HeadlessBackend::IdleWithEmptyScript() {
 void HeadlessBackend::WaitInput(int timeout_ms, std::vector<InputEvent>& out) {
   if (timeout_ms == 0) {
     ++polls_;
-    Deliver(out);
+    // A poll takes no time: what comes after the user's pause waits for a sleep.
+    if (script_.empty() || script_.front().kind != Item::Kind::Pause) Deliver(out);
     return;
   }
   ++idle_waits_;
@@ -194,6 +195,13 @@ void HeadlessBackend::WaitInput(int timeout_ms, std::vector<InputEvent>& out) {
   }
   if (script_.empty()) {
     IdleWithEmptyScript();
+    return;
+  }
+  // A wait with a deadline that comes before the user's pause ends wakes at it.
+  if (timeout_ms > 0 && script_.front().kind == Item::Kind::Pause &&
+      script_.front().pause_ms > static_cast<unsigned>(timeout_ms)) {
+    monotonic_ms_ += timeout_ms;
+    script_.front().pause_ms -= static_cast<unsigned>(timeout_ms);
     return;
   }
   Deliver(out);

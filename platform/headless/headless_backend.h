@@ -58,7 +58,8 @@ class HeadlessBackend : public Backend {
   // of empty key tests), so everything before it has been drawn.
   void WaitIdle();
   // The steady clock moves on by this much before the next script item is delivered: the
-  // user paused.
+  // user paused. Only a wait that sleeps passes the time (a poll takes none), and one with a
+  // deadline inside the pause wakes at that deadline without input.
   void Pause(unsigned milliseconds);
   size_t PendingScript() const { return script_.size(); }
   // A key of scripted text and the character (or byte) it came from.

@@ -2,6 +2,7 @@
 // presses for the toolkit, pastes and hang-ups. Key tests never spin: a long run of
 // empty tests ends in a sleep until input or the next step of the clock the program shows.
 #include <algorithm>
+#include <climits>
 
 #include "platform/pc/pc.h"
 
@@ -96,6 +97,15 @@ int Pc::MillisecondsToNextClockStep() {
   return ms > 0 ? ms : 1;
 }
 
+int Pc::SleepLimit(int longest_ms) {
+  if (!idle_task_) return longest_ms;
+  const long long deadline = idle_task_();
+  if (deadline == kNoDeadline) return longest_ms;
+  const long long left = std::max(1LL, deadline - backend_.MonotonicMs());
+  return longest_ms < 0 ? static_cast<int>(std::min<long long>(left, INT_MAX))
+                        : static_cast<int>(std::min<long long>(left, longest_ms));
+}
+
 bool Pc::KeyWaiting(BiosKey* key) { return TestForKey(key, kIdleTests); }
 
 bool Pc::KeyWaitingWhileIdle() { return TestForKey(nullptr, kWaitLoopTests); }
@@ -110,7 +120,7 @@ bool Pc::TestForKey(BiosKey* key, int idle_tests) {
       // The program waits for a key: show it everything, then sleep.
       BeginWait();
       empty_tests_ = 0;
-      Pump(MillisecondsToNextClockStep());
+      Pump(SleepLimit(MillisecondsToNextClockStep()));
       if (keys_.empty()) return false;
     }
   }
@@ -138,7 +148,7 @@ BiosKey Pc::ReadKey() {
   if (keys_.empty()) Pump(0);
   while (keys_.empty()) {
     BeginWait();
-    Pump(-1);
+    Pump(SleepLimit(-1));
   }
   BiosKey key = keys_.front().key;
   TakeKeyFromBuffer();

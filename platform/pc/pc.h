@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -134,6 +135,15 @@ class Pc {
   // 1 (the default), or 60 for a clock of hours and minutes, which lets an idle program
   // sleep until the next whole minute.
   void SetClockStep(int seconds);
+  // Work a program defers to the moments it waits for keys: called when a key wait is
+  // about to sleep (nothing typed, the screen shown). It returns the steady-clock time
+  // (MonotonicMs) by which it wants to be called again, and the wait wakes then without
+  // a key; kNoDeadline: only a key or the clock wakes it.
+  static constexpr long long kNoDeadline = -1;
+  using IdleTask = std::function<long long()>;
+  void SetIdleTask(IdleTask task) { idle_task_ = std::move(task); }
+  // The steady clock of the backend, in milliseconds.
+  long long MonotonicMs() { return backend_.MonotonicMs(); }
   uint8_t ShiftState();  // 0040:0017; reading it does not break a run of key tests
   void SetShiftState(uint8_t value);
   // Mouse presses that arrived since the last call, for the toolkit (oldest first).
@@ -290,6 +300,8 @@ class Pc {
   void TakeKeyFromBuffer();
   void UpdatePasteState();
   int MillisecondsToNextClockStep();
+  // How long a key wait may sleep at most (negative: until input) once the idle task ran.
+  int SleepLimit(int longest_ms);
   void ResetCursorShape();
   void ScrollRect(int lines, uint8_t attr, int top, int left, int bottom, int right, bool up);
   bool Fail(int error);  // records the reason; false
@@ -332,6 +344,7 @@ class Pc {
   bool leaving_ = false;
   bool hung_up_ = false;
   bool printer_fault_ = false;
+  IdleTask idle_task_;
   void (*hangup_handler_)(void*) = nullptr;
   void* hangup_context_ = nullptr;
   FileLayer& files_;

@@ -490,6 +490,8 @@ class Runner {
   void CheckStatusLine();
   void CheckModified();
   void CheckSaveAndReload();
+  void CheckJournalBytes();
+  void RestartHistory();
   void CheckUndoRoundTrip();
   std::string CallText() {
     engine::Engine& e = E();
@@ -562,6 +564,7 @@ class Runner {
   std::string saved_placeholders_text_;  // the text whose offsets saved_placeholders_ gives
   std::string followed_text_;
   size_t followed_pending_ = 0;
+  size_t journal_pending_ = 0;  // the keys waiting when the journal's bytes were checked
   // Where the cursor was then, whether the keys typed over the text, and whether keys
   // typing over it delivered the placeholder byte and are still being read.
   size_t followed_cursor_ = 0;
@@ -628,7 +631,38 @@ bool Runner::Start() {
   return true;
 }
 
+// The bytes the journal takes in the middle of a call are the text as it stands, the line
+// being typed in it, in the notes file's format.
+void Runner::CheckJournalBytes() {
+  const std::optional<std::string> bytes = engine::EditorUnsavedImage(record_);
+  if (!bytes) return;
+  const std::string_view text(*bytes);
+  const std::string read =
+      engine::ToEngineForm(text.substr(0, engine::TextBytesBeforeCtrlZ(text)), E().notes.format)
+          .text;
+  Expect(read == TextNow(), "journal", [&] {
+    return std::string("the journal's bytes read as " + std::to_string(read.size()) +
+                       " bytes of text, the text has " + std::to_string(TextNow().size()));
+  });
+}
+
+// The history as a new run takes it: every step still there, to be taken back and done again.
+void Runner::RestartHistory() {
+  const engine::UndoHistory& history = E().text.undo;
+  const size_t undo = history.UndoSteps(), redo = history.RedoSteps();
+  constexpr size_t kLimit = size_t{1} << 20, kLargestStep = size_t{256} << 10;
+  const std::string bytes = engine::EditorHistoryImage(record_, kLimit);
+  const bool taken = engine::EditorTakeHistory(record_, bytes);
+  // Near the bound the oldest steps may be left out.
+  const bool whole = bytes.size() + kLargestStep < kLimit;
+  const bool same = history.UndoSteps() == undo && history.RedoSteps() == redo;
+  Expect(taken && (same || !whole), "history", [&] {
+    return std::string(taken ? "the history read back has other steps" : "the history was refused");
+  });
+}
+
 void Runner::ApplyHostChange(const Call& call) {
+  if (call.restart) RestartHistory();
   if (call.reload) {
     const bool modified = engine::EditorModified(record_);
     const std::string before = HostText();
@@ -773,6 +807,11 @@ void Runner::HookCheck() {
     FollowText(TextNow(), CursorInTextNow(), SeveralKeysSinceFollow());
     // Keys delivered but not yet read still belong to the next change.
     if (!pc_->KeyWaiting()) pending_at_follow_ = followed_pending_;
+  }
+  // What the journal would write at idle, now and then as the keys go.
+  if (backend_->PendingScript() != journal_pending_ && polls_this_call_ % 16 == 0) {
+    journal_pending_ = backend_->PendingScript();
+    CheckJournalBytes();
   }
   // The message of a split starts the prompt line (clipped to the window).
   static const std::string kSplitMessage = "Line too long - CR inserted";
@@ -1241,6 +1280,7 @@ std::string FormatEpisode(const Episode& episode) {
     if (call.toggle_modes) out << ", .toggle_modes = 0x" << Hex(call.toggle_modes);
     if (call.cursor_offset >= 0) out << ", .cursor_offset = " << call.cursor_offset;
     if (call.reload) out << ", .reload = true";
+    if (call.restart) out << ", .restart = true";
     out << "},\n";
   }
   out << " }}";

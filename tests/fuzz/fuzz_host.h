@@ -60,6 +60,8 @@ struct Call {
   uint16_t toggle_modes = 0;  // XOR-ed into ModeFlags
   int cursor_offset = -1;     // >= 0: the host places the cursor there
   bool reload = false;        // save, then load the saved file again and reset
+  // The undo history written out and read back, as a new run on the same text does.
+  bool restart = false;
 };
 
 struct Episode {

@@ -65,6 +65,7 @@ Generator::Generator(uint64_t seed, uint64_t episode) {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
   rng_.seed(z ^ (z >> 31));
+  restarts_.seed(z);
 }
 
 uint8_t Generator::TextByte() {
@@ -205,6 +206,7 @@ std::optional<Call> Generator::Next(const std::string& text) {
   }
   if (Chance(4)) call.cursor_offset = Below(static_cast<int>(text.size()) + 12);
   if (Chance(2)) call.reload = true;
+  call.restart = restarts_() % 100 < 3;
   for (int actions = Between(1, 10); actions > 0; --actions) Action(call.keys, text);
   // Now and then the terminal goes away in mid-call, which ends the episode.
   if (Chance(1)) {

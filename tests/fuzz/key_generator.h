@@ -57,6 +57,9 @@ class Generator {
   std::string Options();
 
   std::mt19937_64 rng_;
+  // The host's restarts come from a stream of their own, so that adding them left every
+  // episode's text and keys as they were.
+  std::mt19937_64 restarts_;
   int calls_left_ = 0;
   bool own_characters_ = false;  // format episodes type and paste kOwnCharacters too
 };

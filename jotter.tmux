@@ -66,12 +66,16 @@ say_on_keys() {
   done
 }
 
+# The program ($0) started in the pop-up with its arguments: when it cannot start (gone
+# since this file ran, or not loadable), the capture it would have removed goes.
+start_program='"$0" "$@" || { status=$?; rm -f "$QV_SCREEN"; exit $status; }'
+
 # The notes file, worked out in the pop-up when it opens (the environment may change
 # after this file ran): $JOTTER_NOTES, else the data home's notes.QVN, whose folder is
-# made. The program is $0.
+# made.
 notes_script='n=${JOTTER_NOTES:-${XDG_DATA_HOME:-$HOME/.local/share}/jotter/notes.QVN};'
 notes_script=$notes_script' [ -n "${JOTTER_NOTES:-}" ] || [ -d "${n%/*}" ] || mkdir -p "${n%/*}" 2>/dev/null;'
-notes_script=$notes_script' exec "$0" /QV "$n"'
+notes_script=$notes_script' set -- /QV "$n"; '$start_program
 
 # The captures of the panes: beside the server's socket, in the folder tmux keeps for
 # this user alone (a socket elsewhere, -S, may lie in a shared folder: then the keys go
@@ -109,7 +113,7 @@ calendar=$(find_program calendar)
 popup=$(find_in jotter-popup "$dir/host" "$dir/../../bin" || command -v jotter-popup)
 if [ -n "$jotter" ] && [ -n "$calendar" ] && [ -n "$popup" ]; then
   bind_popup "$jotter_key" notes "sh -c $(tmux_word "$notes_script") $(tmux_word "$jotter")" ""
-  bind_popup "$calendar_key" calendar "$(tmux_word "$calendar") /QV" " --calendar"
+  bind_popup "$calendar_key" calendar "sh -c $(tmux_word "$start_program") $(tmux_word "$calendar") /QV" " --calendar"
 elif [ -x "$dir/scripts/build.sh" ]; then
   # A checkout that is not built yet: build it in the background (once, however often
   # this file runs meanwhile), then run this file again to bind the keys to the programs.

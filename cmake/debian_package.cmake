@@ -4,7 +4,10 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME jotter)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "jotter maintainers")
+# Debian wants a name and an e-mail address here; whoever publishes the package sets theirs.
+set(QV_PACKAGE_MAINTAINER "jotter maintainers <jotter-maintainers@localhost>"
+    CACHE STRING "The Maintainer field of the Debian package: a name and <e-mail address>")
+set(CPACK_PACKAGE_CONTACT "${QV_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "pop-up note editor and month calendar for an 80 x 25 text screen")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -25,4 +28,6 @@ if(QV_DPKG_SHLIBDEPS)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libtinfo6")
 endif()
+# Debian's manual pages are compressed (cmake --install elsewhere keeps them plain).
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/compress_manual_pages.cmake)
 include(CPack)

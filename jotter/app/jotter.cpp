@@ -7,10 +7,12 @@
 #include "jotter/app/command_line.h"
 #include "jotter/app/frame.h"
 #include "jotter/app/help.h"
+#include "jotter/app/journal_offer.h"
 #include "jotter/app/move_resize.h"
 #include "jotter/app/printing.h"
 #include "jotter/app/reporting.h"
 #include "jotter/app/resume.h"
+#include "jotter/app/undo_file.h"
 #include "platform/toolkit/keys.h"
 #include "platform/toolkit/toolkit.h"
 
@@ -22,10 +24,17 @@ constexpr uint16_t kBufferSize = 0xFFE0;
 constexpr uint16_t kModeFlags = engine::kModeInsert | engine::kModeIndent;
 constexpr char kDefaultExtension[] = ".QVN";
 
-// True when nothing needed saving or the save succeeded.
-bool SaveIfModified(Jotter& j) {
-  return !engine::EditorModified(j.record) || j.notes.Save(j.record, j.clock);
+// The save from every key that saves: once the notes are in the file, their journal goes
+// (and a code page 437 file is remembered as one at once).
+bool SaveNotes(Jotter& j) {
+  if (!j.notes.Save(j.record, j.clock)) return false;
+  j.journal.Remove();
+  RememberCodePageOfSave(j.pc, j.record, j.notes);
+  return true;
 }
+
+// True when nothing needed saving or the save succeeded.
+bool SaveIfModified(Jotter& j) { return !engine::EditorModified(j.record) || SaveNotes(j); }
 
 void StartUp(Jotter& j, const WindowRect& w) {
   toolkit::SaveScreen(j.pc, kScreenSlot);
@@ -38,8 +47,15 @@ void StartUp(Jotter& j, const WindowRect& w) {
                    engine::EditorInit(j.pc, j.record, kBufferSize, w.X1, w.Y1, w.X2, w.Y2, true,
                                       kModeFlags, kDefaultExtension, ExitKeyTable, hook));
   j.notes.Load(j.record);
+  // Read as UTF-8, but written as code page 437 text last time: read again as that.
+  if (!engine::EditorCodePageText(j.record) && RemembersCodePage(j.pc, j.notes.Name())) {
+    engine::EditorExpectCodePage(j.record);
+    j.notes.Load(j.record);
+  }
   j.notes.Watch();
+  if (j.notes.OpenElsewhere()) j.journal.Off();  // the other jotter keeps the journal
   engine::EditorReset(j.record);
+  RecallHistory(j.pc, j.record, j.notes);
   DrawKeyLegend(j.pc, j.clock);
   j.pc.SetClockStep(60);  // the clock shows hours and minutes: idle, it wakes once a minute
 }
@@ -50,6 +66,12 @@ void EditLoop(Jotter& j) {
     DrawWindowFrame(j.pc, j.record);
     done = HandleExitCode(j, engine::EditorRun(j.record, ""));
   }
+}
+
+// What the run leaves for the next one: where it was, and its undo history.
+void EndSession(Jotter& j) {
+  RememberSession(j.pc, j.record, j.notes);
+  KeepHistory(j.pc, j.record, j.notes);
 }
 
 void ShutDown(platform::Pc& pc) {
@@ -67,7 +89,7 @@ bool HelpMenu(Jotter& j) {
 }
 
 bool Save(Jotter& j) {
-  if (engine::EditorModified(j.record) && j.notes.Save(j.record, j.clock)) {
+  if (engine::EditorModified(j.record) && SaveNotes(j)) {
     j.saved.Show(j.pc, j.record);
   }
   return false;
@@ -76,7 +98,7 @@ bool Save(Jotter& j) {
 bool SaveAndPrint(Jotter& j) {
   // The file as saved: the typed name may lack the default extension. Printed only when
   // the file on disk holds what the user sees.
-  if (SaveIfModified(j)) PrintNotes(j.pc, j.notes.Name());
+  if (SaveIfModified(j)) PrintNotes(j.pc, j.notes.Name(), engine::EditorCodePageText(j.record));
   return false;
 }
 
@@ -85,8 +107,11 @@ bool MoveOrResize(Jotter& j) {
   return false;
 }
 
-// The text is abandoned without a question.
-bool Abandon(Jotter&) { return true; }
+// The text is abandoned without a question, and so is its journal.
+bool Abandon(Jotter& j) {
+  j.journal.Remove();
+  return true;
+}
 
 // Ends unless the save failed.
 bool SaveAndExit(Jotter& j) { return SaveIfModified(j); }
@@ -120,11 +145,11 @@ constexpr auto kExitKeyBytes = [] {
 const uint8_t* const ExitKeyTable = kExitKeyBytes.data();
 
 Jotter::Jotter(platform::Pc& pc_, const std::string& notes_name)
-    : pc(pc_), notes(pc_, notes_name, kDefaultExtension) {}
+    : pc(pc_), notes(pc_, notes_name, kDefaultExtension), journal(pc_, notes.Name()) {}
 
 bool HandleExitCode(Jotter& j, int exit_code) {
   // The engine's save-and-exit command saves even an unchanged text.
-  if (exit_code == engine::kExitSaveAndExit) return j.notes.Save(j.record, j.clock);
+  if (exit_code == engine::kExitSaveAndExit) return SaveNotes(j);
   if (exit_code < 0 || exit_code >= int(std::size(kExitKeys))) return false;
   return kExitKeys[exit_code].action(j);
 }
@@ -138,10 +163,18 @@ int JotterMain(platform::Pc& pc, const std::vector<std::string>& args, std::stri
   if (!LaunchSwitchGiven(args)) return 0;
   const CommandLine line = ReadCommandLine(args);
   Jotter jotter(pc, line.NotesFileName);
+  // The journal is written while the program waits for keys, for as long as it runs.
+  struct IdleJournal {
+    platform::Pc& pc;
+    ~IdleJournal() { pc.SetIdleTask(nullptr); }
+  } idle_journal{pc};
   bool editing = false;  // from here on the session is worth remembering
   try {
     StartUp(jotter, line.window);
     ResumeSession(pc, jotter.record, jotter.notes, line.window_given);
+    OfferJournal(pc, jotter.record, jotter.notes, jotter.journal);
+    jotter.journal.Follow(jotter.record, jotter.notes.OnDisk());
+    pc.SetIdleTask([&jotter] { return jotter.journal.Tick(); });
     editing = true;
     EditLoop(jotter);
   } catch (const FatalEnd&) {
@@ -149,10 +182,13 @@ int JotterMain(platform::Pc& pc, const std::vector<std::string>& args, std::stri
   } catch (const platform::Hangup&) {
     // The record is current: an edit call copies its state back on a hang-up.
     final_line = jotter.notes.WriteRecoveryCopy(jotter.record);
-    if (editing) RememberSession(pc, jotter.record, jotter.notes);
+    // Before editing the journal found at start is still unanswered: it stays for the next.
+    if (editing && !jotter.notes.RecoveryFailed()) jotter.journal.Remove();
+    if (editing) EndSession(jotter);
     return 1;
   }
-  RememberSession(pc, jotter.record, jotter.notes);
+  jotter.journal.Remove();  // every normal end leaves nothing unsaved
+  EndSession(jotter);
   ShutDown(pc);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "jotter/app/journal.h"
 #include "jotter/app/notes_file.h"
 #include "jotter/app/status_line.h"
 #include "jotter/engine/editor.h"
@@ -23,6 +24,7 @@ struct Jotter {
   platform::Pc& pc;
   engine::EditorControl record;
   NotesFile notes;
+  Journal journal;
   ClockState clock;
   SavedNotice saved;
 };

@@ -27,7 +27,8 @@ class NotesFile {
   // Loads the file into the editor; a failure is reported as fatal (see ReportLoadResult).
   void Load(engine::EditorControl& record);
   // After the load: remembers what the file on disk is, takes its lock, and says so in a
-  // box when another jotter holds it or an earlier save left a copy of the old notes.
+  // box when another jotter holds it, an earlier save left a copy of the old notes or a
+  // kill cut a recovery copy short.
   void Watch();
   // Saves the notes; true when they are on disk. False when the save failed (the message
   // was shown and row 25 drawn again) or the user chose to keep the changed file on disk.
@@ -36,13 +37,26 @@ class NotesFile {
   // directory) and returns the line for standard error that names it, or says that none
   // could be written; "" when the text was unmodified.
   std::string WriteRecoveryCopy(const engine::EditorControl& record);
+  // Whether the last WriteRecoveryCopy found modified notes and could not keep them.
+  bool RecoveryFailed() const { return recovery_failed_; }
+  // Whether Watch found the file open in another jotter.
+  bool OpenElsewhere() const { return open_elsewhere_; }
 
  private:
-  bool AskOverwriteChanged(engine::EditorControl& record);
+  // The boxes of Watch on what an earlier run left: the old notes of saves cut short, and
+  // the part of recovery copies whose writing was killed.
+  void SayInterruptedSaves(const std::string& shown);
+  void SayCutRecoveryCopies(const std::string& shown);
+
+  bool AskAbout(engine::EditorControl& record, const std::string& tail,
+                const std::string& short_form = "");
+  bool MayConvertToUtf8(engine::EditorControl& record, ClockState& clock);
 
   platform::Pc& pc_;
   std::string name_;
   platform::FileStamp on_disk_;
+  bool recovery_failed_ = false;
+  bool open_elsewhere_ = false;
 };
 
 }  // namespace app

@@ -1,11 +1,15 @@
-// The F3 print job: the notes file read from disk as DOS text (lines cut at 255
-// characters, ^Z ends the file), each line followed by CR LF, then a form feed.
+// The F3 print job: the notes file read from disk and turned into code page 437 text as
+// the editor reads it (its own line ends, encoding and end), its lines cut at 255
+// characters, each followed by CR LF, then a form feed.
 #include "jotter/app/printing.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "jotter/app/reporting.h"
+#include "jotter/engine/text_format.h"
 #include "platform/toolkit/toolkit.h"
 #include "platform/toolkit/window.h"
 
@@ -43,24 +47,30 @@ void PrintBytes(platform::Pc& pc, const std::string& text) {
   for (char c : text) pc.PrinterWrite(static_cast<uint8_t>(c));
 }
 
-// Lines end in CR LF, LF or a lone CR; a last line without an end is printed too.
-void PrintLines(platform::Pc& pc, const std::vector<uint8_t>& bytes) {
+// The text's lines end in CR LF; a last line without an end is printed too. Each
+// placeholder goes out as the character it stands for, which a spooler prints as itself.
+void PrintLines(platform::Pc& pc, const engine::EngineForm& form) {
+  const std::string_view text = form.text;
+  auto own = form.placeholders.begin();
   size_t i = 0;
-  while (i < bytes.size() && bytes[i] != 0x1A) {
-    std::string line;
-    while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != 0x1A) {
-      if (line.size() < kMaxLine) line += static_cast<char>(bytes[i]);
-      ++i;
+  while (i < text.size()) {
+    const size_t end = std::min(text.find("\r\n", i), text.size());
+    for (size_t at = i; at < std::min(end, i + kMaxLine); ++at) {
+      while (own != form.placeholders.end() && own->offset < at) ++own;
+      if (own != form.placeholders.end() && own->offset == at) {
+        pc.PrinterWriteCharacter(own->original);
+      } else {
+        pc.PrinterWrite(static_cast<uint8_t>(text[at]));
+      }
     }
-    if (i < bytes.size() && bytes[i] == '\r') ++i;
-    if (i < bytes.size() && bytes[i] == '\n') ++i;
-    PrintBytes(pc, line + "\r\n");
+    PrintBytes(pc, "\r\n");
+    i = end + 2;
   }
 }
 
 }  // namespace
 
-void PrintNotes(platform::Pc& pc, const std::string& path) {
+void PrintNotes(platform::Pc& pc, const std::string& path, bool code_page) {
   if (!toolkit::PrinterReady(pc)) {
     ShowBox(pc, " Printer not ready.. ", true);
     return;
@@ -70,7 +80,9 @@ void PrintNotes(platform::Pc& pc, const std::string& path) {
     ShowBox(pc, " Cannot print: unable to read " + PrintableName(path) + " ", false);
     return;
   }
-  PrintLines(pc, bytes);
+  const std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const engine::FileText text = engine::SplitFile(file, code_page);
+  PrintLines(pc, engine::ToEngineForm(file.substr(0, text.length), text.format));
   PrintBytes(pc, "\f\r\n");
   if (!pc.PrinterCommit()) ShowBox(pc, " The printer did not accept the notes ", false);
 }

@@ -2,8 +2,11 @@
 // hidden file of their own in the copy's folder, in their final mode from the start, and
 // only once they are on the disk is the file renamed to the first free name of
 // "<notes>.save", ".save.1", ".save.2", ... (no file is ever overwritten), and the
-// folder's new entry put on the disk too.
+// folder's new entry put on the disk too; and finding the hidden files of copies that a
+// kill cut short, so that the next start can say where their bytes are.
 #include "jotter/app/recovery.h"
+
+#include <optional>
 
 #include "jotter/app/reporting.h"
 
@@ -14,6 +17,8 @@ namespace {
 constexpr char kSuffix[] = ".save";
 constexpr char kTempSuffix[] = ".tmp";
 constexpr int kMostNumbers = 10000;
+// Hidden names looked at for copies cut short: as many as hang-ups cut short in a row.
+constexpr int kCutCopiesLooked = 10;
 constexpr size_t kNameLimit = 255;  // bytes in one name of a path
 
 constexpr unsigned kPrivate = 0600;        // a new notes file's copy: for its user only
@@ -39,12 +44,17 @@ std::string NameIn(const CopyPlace& place, const std::string& prefix, const std:
 
 std::string Numbered(int n) { return n == 0 ? "" : "." + std::to_string(n); }
 
+// The hidden name of the n-th copy being written in the place.
+std::string HiddenName(const CopyPlace& place, int n) {
+  return NameIn(place, ".", kSuffix + Numbered(n) + kTempSuffix);
+}
+
 // Creates a hidden file in the place and writes bytes to it in mode, on the disk; returns
 // its name, or "" when the folder takes no new file or the write failed.
 std::string WriteHidden(platform::Pc& pc, const CopyPlace& place, const std::string& bytes,
                         unsigned mode) {
   for (int n = 0; n <= kMostNumbers; ++n) {
-    const std::string name = NameIn(place, ".", kSuffix + Numbered(n) + kTempSuffix);
+    const std::string name = HiddenName(place, n);
     const platform::FileHandle handle = pc.CreateNew(name, kPrivate);
     if (handle < 0) {
       if (pc.NameInUse(name)) continue;
@@ -92,20 +102,45 @@ CopyPlace PlaceOf(const std::string& path) {
   return {path.substr(0, slash), path.substr(slash + 1)};
 }
 
+// The place in the home directory, when there is one.
+std::optional<CopyPlace> HomePlace(platform::Pc& pc, const CopyPlace& beside) {
+  const std::string home = pc.HomeDirectory();
+  if (home.empty()) return std::nullopt;
+  return CopyPlace{home.back() == '/' ? home.substr(0, home.size() - 1) : home, beside.stem};
+}
+
 }  // namespace
 
-std::string WriteRecoveryCopy(platform::Pc& pc, const std::string& notes,
+std::string WriteRecoveryFile(platform::Pc& pc, const std::string& notes,
                               const std::string& bytes) {
   const unsigned mode = CopyMode(pc, notes);
   const CopyPlace beside = PlaceOf(notes);
   std::string copy = WriteIn(pc, beside, bytes, mode);
-  const std::string home = copy.empty() ? pc.HomeDirectory() : "";
-  if (!home.empty()) {
-    const std::string folder = home.back() == '/' ? home.substr(0, home.size() - 1) : home;
-    copy = WriteIn(pc, {folder, beside.stem}, bytes, mode);
+  if (copy.empty()) {
+    if (const std::optional<CopyPlace> home = HomePlace(pc, beside)) {
+      copy = WriteIn(pc, *home, bytes, mode);
+    }
   }
+  return copy;
+}
+
+std::string RecoveryLine(const std::string& copy) {
   if (copy.empty()) return "jotter: unsaved notes lost: no recovery copy could be written";
   return "jotter: unsaved notes written to " + PrintableName(copy);
+}
+
+std::vector<std::string> CutRecoveryCopies(platform::Pc& pc, const std::string& notes) {
+  const CopyPlace beside = PlaceOf(notes);
+  std::vector<CopyPlace> places = {beside};
+  if (const std::optional<CopyPlace> home = HomePlace(pc, beside)) places.push_back(*home);
+  std::vector<std::string> cut;
+  for (const CopyPlace& place : places) {
+    for (int n = 0; n < kCutCopiesLooked; ++n) {
+      const std::string name = HiddenName(place, n);
+      if (pc.IsRegularPath(name)) cut.push_back(name);
+    }
+  }
+  return cut;
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/toolkit/keys.h"
 #include "platform/toolkit/toolkit.h"
 #include "platform/toolkit/window.h"
 
@@ -61,6 +62,15 @@ std::string WithThousands(long long value) {
   std::string digits = std::to_string(value);
   for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
   return digits;
+}
+
+// The file's size, and beside it the text's as the capacity counts it where the two
+// differ (line ends made CR LF, characters made one byte): "63,440 bytes (64,480 as text)".
+std::string TooLargeSizes(long long file_size, long text_size) {
+  std::string sizes = WithThousands(file_size) + " bytes";
+  if (text_size >= 0 && text_size != file_size)
+    sizes += " (" + WithThousands(text_size) + " as text)";
+  return sizes;
 }
 
 // The lines of a box: broken after a blank or a "/" where one is near the end.
@@ -147,15 +157,33 @@ void ShowStatusMessage(engine::EditorControl& record, const std::string& text) {
   engine::EditorWriteAt(record, 1, kStatusRow + 1, kMessageAttribute + row);
 }
 
-void ShowMessageBox(platform::Pc& pc, const std::string& text) {
+namespace {
+
+// The box until the answer: any key, or for a question Y or N (Esc for N).
+bool BoxUntilAnswer(platform::Pc& pc, const std::string& text, bool question) {
   const BoxPlace place = PlaceBox(text);
   toolkit::HideCursor(pc);
   toolkit::Window box(pc, kBoxLeft, place.top, kBoxRight, place.Bottom(), toolkit::Border::Single,
                       kBoxForeground, kBoxBackground);
   WriteBoxLines(pc, place);
-  toolkit::ReadKey(pc);
+  bool yes = false;
+  for (bool answered = !question; !answered;) {
+    const int key = toolkit::ReadKey(pc);
+    yes = key == 'Y' || key == 'y';
+    answered = yes || key == 'N' || key == 'n' || key == keys::kEsc;
+  }
+  if (!question) toolkit::ReadKey(pc);
   box.Close();
   toolkit::NormalCursor(pc);
+  return yes;
+}
+
+}  // namespace
+
+void ShowMessageBox(platform::Pc& pc, const std::string& text) { BoxUntilAnswer(pc, text, false); }
+
+bool AskInBox(platform::Pc& pc, const std::string& question) {
+  return BoxUntilAnswer(pc, question, true);
 }
 
 void ReportInitResult(platform::Pc& pc, int status) {
@@ -186,9 +214,9 @@ void ReportLoadResult(platform::Pc& pc, engine::EditorControl& record, int statu
       FailWith(pc, record, WithReason("Illegal file name " + name, pc.FileErrorText()));
     case engine::kLoadTooLarge:
       FailWith(pc, record,
-               "Insufficient text buffer size: " + name +
-                   " is too large: " + WithThousands(pc.StampFile(path).size) + " bytes, at most " +
-                   WithThousands(record.TextCapacity) + " fit");
+               "Insufficient text buffer size: " + name + " is too large: " +
+                   TooLargeSizes(pc.StampFile(path).size, engine::EditorRefusedTextSize(record)) +
+                   ", at most " + WithThousands(record.TextCapacity) + " fit");
     case engine::kLoadNotText:
       FailWith(pc, record, "Not a text file: " + name + " holds NUL bytes");
     case engine::kLoadReadFailed:
@@ -219,14 +247,17 @@ bool ReportSaveResult(platform::Pc& pc, engine::EditorControl& record, int statu
     default:
       text = "Unknown write error";
   }
-  text = WithReason(text, pc.FileErrorText());
+  ShowUntilKey(pc, record, WithReason(text, pc.FileErrorText()));
+  return false;
+}
+
+void ShowUntilKey(platform::Pc& pc, engine::EditorControl& record, const std::string& text) {
   if (text.size() > kStatusColumns) {
     ShowMessageBox(pc, text);
   } else {
     ShowStatusMessage(record, text);
     toolkit::ReadKey(pc);
   }
-  return false;
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 
 #include "jotter/app/command_line.h"
 #include "jotter/app/state.h"
+#include "jotter/engine/text_format.h"
 
 namespace app {
 
@@ -67,7 +68,14 @@ ResumeEntry EndOfSession(const engine::EditorControl& record, const NotesFile& n
   entry.replace = session.Replace;
   entry.options = session.Options;
   entry.find_kind = session.FindOptions;
+  if (engine::EditorCodePageText(record)) entry.code_page_file = IdentityOf(notes.OnDisk());
   return entry;
+}
+
+bool RemembersCodePage(platform::Pc& pc, const std::string& path) {
+  const std::optional<ResumeEntry> entry = RecallEntry(pc, path);
+  return entry && entry->code_page_file.known &&
+         entry->code_page_file == IdentityOf(pc.StampFile(path));
 }
 
 void ResumeSession(platform::Pc& pc, engine::EditorControl& record, const NotesFile& notes,
@@ -79,6 +87,17 @@ void ResumeSession(platform::Pc& pc, engine::EditorControl& record, const NotesF
 void RememberSession(platform::Pc& pc, const engine::EditorControl& record,
                      const NotesFile& notes) {
   if (StateKept(pc) && record.BufferBlock) StoreEntry(pc, EndOfSession(record, notes));
+}
+
+void RememberCodePageOfSave(platform::Pc& pc, const engine::EditorControl& record,
+                            const NotesFile& notes) {
+  if (!StateKept(pc) || !engine::EditorCodePageText(record)) return;
+  // Bytes that are no UTF-8 say what the file is by themselves at the next load.
+  if (engine::SplitFile(engine::EditorFileImage(record)).format.encoding !=
+      engine::Encoding::Utf8) {
+    return;
+  }
+  RememberSession(pc, record, notes);
 }
 
 void ApplyEntry(engine::EditorControl& record, const ResumeEntry& entry,

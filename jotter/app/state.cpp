@@ -17,9 +17,9 @@ constexpr unsigned kLockWaitMs = 2000;
 // More than a hundred entries of the longest paths: anything larger is not ours.
 constexpr long kMostStateBytes = 4L << 20;
 
-// The whole of a regular file of at most limit bytes; none when it cannot be read or is
-// a symlink.
-std::optional<std::string> ReadWhole(platform::Pc& pc, const std::string& path, long limit) {
+}  // namespace
+
+std::optional<std::string> ReadPrivateFile(platform::Pc& pc, const std::string& path, long limit) {
   const platform::FileHandle handle = pc.Open(path, platform::Links::Refuse);
   if (handle < 0) return std::nullopt;
   std::optional<std::string> bytes;
@@ -32,7 +32,7 @@ std::optional<std::string> ReadWhole(platform::Pc& pc, const std::string& path, 
   return bytes;
 }
 
-bool WritePrivately(platform::Pc& pc, const std::string& path, const std::string& bytes) {
+bool WritePrivateFile(platform::Pc& pc, const std::string& path, const std::string& bytes) {
   const platform::FileHandle handle = pc.ReplaceBegin(path, platform::Links::Refuse);
   if (handle < 0) return false;
   const long size = static_cast<long>(bytes.size());
@@ -43,7 +43,13 @@ bool WritePrivately(platform::Pc& pc, const std::string& path, const std::string
   return pc.ReplaceCommit(handle);
 }
 
-}  // namespace
+std::string StateFolder(platform::Pc& pc, bool create) {
+  return pc.SafeStateDirectory(kProgram, create);
+}
+
+platform::FileHandle LockStateFolder(platform::Pc& pc, const std::string& folder) {
+  return pc.LockWaiting(folder + kLockName, kLockWaitMs);
+}
 
 bool StateKept(platform::Pc& pc) { return !pc.ProgramStateDirectory(kProgram).empty(); }
 
@@ -51,27 +57,27 @@ bool StateKept(platform::Pc& pc) { return !pc.ProgramStateDirectory(kProgram).em
 // are never taken through a symlink: else there is no state for this run, as for a state
 // file that cannot be read.
 std::optional<ResumeEntry> RecallEntry(platform::Pc& pc, const std::string& notes_path) {
-  const std::string folder = pc.SafeStateDirectory(kProgram, false);
+  const std::string folder = StateFolder(pc, false);
   if (folder.empty()) return std::nullopt;
-  const std::optional<std::string> text = ReadWhole(pc, folder + kStateName, kMostStateBytes);
+  const std::optional<std::string> text = ReadPrivateFile(pc, folder + kStateName, kMostStateBytes);
   if (!text) return std::nullopt;
   return FindEntry(*text, notes_path);
 }
 
 void StoreEntry(platform::Pc& pc, const ResumeEntry& entry) {
-  const std::string folder = pc.SafeStateDirectory(kProgram, true);
+  const std::string folder = StateFolder(pc, true);
   if (folder.empty()) return;
-  const platform::FileHandle lock = pc.LockWaiting(folder + kLockName, kLockWaitMs);
+  const platform::FileHandle lock = LockStateFolder(pc, folder);
   if (lock < 0) return;
   const std::string path = folder + kStateName;
-  const std::optional<std::string> text = ReadWhole(pc, path, kMostStateBytes);
+  const std::optional<std::string> text = ReadPrivateFile(pc, path, kMostStateBytes);
   std::vector<ResumeEntry> entries = ParseState(text.value_or(""));
   Remember(entries, entry);
   const std::string bytes = FormatState(entries);
   // A state file we could not read may be one we are not let replace either: it holds
   // nothing we can keep, so it makes way for the new one.
-  if (!WritePrivately(pc, path, bytes) && !text && pc.Delete(path)) {
-    WritePrivately(pc, path, bytes);
+  if (!WritePrivateFile(pc, path, bytes) && !text && pc.Delete(path)) {
+    WritePrivateFile(pc, path, bytes);
   }
   pc.Close(lock);
 }

@@ -23,6 +23,19 @@ std::optional<ResumeEntry> RecallEntry(platform::Pc& pc, const std::string& note
 // Records entry as the most recently used, keeping the other files' entries.
 void StoreEntry(platform::Pc& pc, const ResumeEntry& entry);
 
+// The state folder when files may be kept in it (see Pc::SafeStateDirectory); "" when
+// the state is switched off or the folder is not safe. With create, a missing one is made.
+std::string StateFolder(platform::Pc& pc, bool create);
+// The whole of a regular file of at most limit bytes; none when it cannot be read or is
+// a symlink.
+std::optional<std::string> ReadPrivateFile(platform::Pc& pc, const std::string& path, long limit);
+// Replaces the file at path whole with bytes, readable by the user alone; never through a
+// symlink.
+bool WritePrivateFile(platform::Pc& pc, const std::string& path, const std::string& bytes);
+// The lock that lets several jotters update the state folder's files in turn; -1 when it
+// could not be had in time. Closing it releases it.
+platform::FileHandle LockStateFolder(platform::Pc& pc, const std::string& folder);
+
 // What an entry keeps of a file's stamp: its size, modification time and the hash of
 // its bytes; unknown when there was no file.
 NotesIdentity IdentityOf(const platform::FileStamp& stamp);

@@ -85,19 +85,19 @@ struct Field {
   std::string_view key;
   std::string (*write)(const ResumeEntry&);
   bool (*read)(std::string_view value, ResumeEntry&);
+  bool optional = false;  // a later field, which an older version's lines lack
 };
 
-std::string WriteIdentity(const ResumeEntry& e) {
-  if (!e.notes.known) return "-";
-  return List(e.notes.size, e.notes.modified_ns) + "," + Hash16(e.notes.hash);
+std::string WriteIdentity(const NotesIdentity& n) {
+  if (!n.known) return "-";
+  return List(n.size, n.modified_ns) + "," + Hash16(n.hash);
 }
 
-bool ReadIdentity(std::string_view value, ResumeEntry& e) {
-  e.notes = NotesIdentity{};
+bool ReadIdentity(std::string_view value, NotesIdentity& n) {
+  n = NotesIdentity{};
   if (value == "-") return true;
   const size_t first = value.find(','), second = value.find(',', first + 1);
   if (second == std::string_view::npos) return false;
-  NotesIdentity& n = e.notes;
   n.known = ReadNumber(value.substr(0, first), n.size) && n.size >= 0 &&
             ReadNumber(value.substr(first + 1, second - first - 1), n.modified_ns) &&
             value.size() - second - 1 == 16 && ReadNumber(value.substr(second + 1), n.hash, 16);
@@ -149,7 +149,8 @@ bool ReadSmall(std::string_view value, T& out) {
 const Field kFields[] = {
     {"path", [](const ResumeEntry& e) { return Hex(e.path); },
      [](std::string_view v, ResumeEntry& e) { return Unhex(v, e.path) && !e.path.empty(); }},
-    {"file", WriteIdentity, ReadIdentity},
+    {"file", [](const ResumeEntry& e) { return WriteIdentity(e.notes); },
+     [](std::string_view v, ResumeEntry& e) { return ReadIdentity(v, e.notes); }},
     {"win",
      [](const ResumeEntry& e) {
        return List(+e.window.X1, +e.window.Y1, +e.window.X2, +e.window.Y2);
@@ -178,6 +179,8 @@ const Field kFields[] = {
      [](std::string_view v, ResumeEntry& e) { return Unhex(v, e.options); }},
     {"kind", [](const ResumeEntry& e) { return std::to_string(e.find_kind); },
      [](std::string_view v, ResumeEntry& e) { return ReadSmall(v, e.find_kind); }},
+    {"cp437", [](const ResumeEntry& e) { return WriteIdentity(e.code_page_file); },
+     [](std::string_view v, ResumeEntry& e) { return ReadIdentity(v, e.code_page_file); }, true},
 };
 constexpr size_t kFieldCount = std::size(kFields);
 
@@ -217,7 +220,9 @@ std::optional<ResumeEntry> ParseEntry(std::string_view line) {
     if (was_seen || !field->read(item.substr(equals + 1), entry)) return std::nullopt;
     was_seen = true;
   }
-  if (!std::all_of(seen.begin(), seen.end(), [](bool s) { return s; })) return std::nullopt;
+  for (size_t i = 0; i < kFieldCount; ++i) {
+    if (!seen[i] && !kFields[i].optional) return std::nullopt;
+  }
   return entry;
 }
 

@@ -11,7 +11,9 @@
 //   jotter-state 1
 //   path=2f686f6d652f6d652f6e6f7465732e51564e file=812,1766650000123456789,<hash>
 //   win=10,6,70,16 modes=3 cursor=120,5,7 top=0,1,1 markers=0,0,120,0 block=4,9,1
-//   find=616263 replace= options=4e kind=0 sum=<checksum>      (all on one line)
+//   find=616263 replace= options=4e kind=0 cp437=- sum=<checksum>     (all on one line)
+//
+// cp437 came later: a line without it is read as "-".
 #pragma once
 
 #include <array>
@@ -61,6 +63,10 @@ struct ResumeEntry {
   bool block_hidden = true;
   std::string find, replace, options;  // the prompts' last answers
   uint8_t find_kind = 0;               // what Find next repeats (the engine's find bits)
+  // The notes file as this program last wrote or read it, when that was code page 437
+  // text beyond ASCII: the same file is read as code page 437 again, even where typing
+  // made its bytes valid UTF-8. Unknown otherwise.
+  NotesIdentity code_page_file;
   bool operator==(const ResumeEntry&) const = default;
 };
 

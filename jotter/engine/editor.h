@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 class Pc;
@@ -125,14 +127,45 @@ int EditorLoadFile(EditorControl& record, const std::string& file_name);
 void EditorReset(EditorControl& record);
 int EditorRun(EditorControl& record, const std::string& start_commands);
 bool EditorModified(const EditorControl& record);
+// The next EditorLoadFile reads the file as code page 437 text where it holds bytes
+// beyond ASCII, even where they happen to be UTF-8: the host remembers that this
+// program last wrote (or read) that very file as code page 437.
+void EditorExpectCodePage(EditorControl& record);
+// Whether the notes file's text is code page 437 (it holds bytes beyond ASCII that are
+// not UTF-8, or the host said so), as a save writes it.
+bool EditorCodePageText(const EditorControl& record);
+// After EditorLoadFile gave kLoadTooLarge: how long the file's text would be in the
+// engine (its line ends as CR LF, a character a byte), which is what the capacity
+// counts; -1 when the file was too large to be read at all.
+long EditorRefusedTextSize(const EditorControl& record);
 std::string EditorFileName(const EditorControl& record);
+// A text in code page 437 that holds characters the code page lacks (typed or pasted) is
+// saved as UTF-8, the whole file converted (its line ends and ^Z kept), so that each is
+// written as itself; EditorNewCharacters says how many there are, for a host to ask first.
 int EditorSaveFile(EditorControl& record, bool make_backup);
+// How many characters the code page lacks a code page 437 text holds; 0 for UTF-8 text.
+size_t EditorNewCharacters(const EditorControl& record);
 // Writes text at the 1-based cell (x, y) straight into video memory in the text
 // attribute; a byte FFh makes the next byte an attribute number 1 to 4.
 void EditorWriteAt(EditorControl& record, int x, int y, const std::string& text);
 // The bytes EditorSaveFile would write now: the text and its ^Z, with the line being
 // edited when a hang-up ended the edit call before that line could be stored.
 std::string EditorSaveImage(const EditorControl& record);
+// The bytes a save would write now when they differ from the file as loaded or last
+// saved; none when the text is unmodified or writes the same. Also from the idle hook, in
+// the middle of an edit call: the line being typed is in them.
+std::optional<std::string> EditorUnsavedImage(const EditorControl& record);
+// The bytes a save of the unmodified text writes: the file as loaded or last saved.
+std::string EditorFileImage(const EditorControl& record);
+// Between edit calls: file_bytes (in the notes file's format, as a save writes them)
+// become the whole text as one change, which one Undo takes back; the text is
+// then modified and the cursor at its start. False (nothing changed) when they do not fit.
+bool EditorTakeText(EditorControl& record, std::string_view file_bytes);
+// The undo history as bytes of at most limit (the oldest steps left out first), and
+// taken back for the same text; false (the history untouched) when the bytes are not a
+// history of exactly this text, or are damaged.
+std::string EditorHistoryImage(const EditorControl& record, size_t limit);
+bool EditorTakeHistory(EditorControl& record, std::string_view bytes);
 // What an edit session leaves in the engine besides the record, for a host that brings a
 // later session back to where this one ended: the line on the window's top row and the
 // first column shown, the markers, the prompts' last answers and what Find next repeats.

@@ -87,6 +87,9 @@ struct CommandRead {
   enum class Kind { Character, Nothing, Command, Pasted } kind = Kind::Nothing;
   uint8_t character = 0;
   int command = 0;  // 0..62
+  // A character the code page lacks (the character is then the placeholder byte): its
+  // UTF-8 bytes, for the text to keep; empty for every other key.
+  std::string own;
 };
 
 // ---- The workspace's parts, by concern. The fields keep their established names; the
@@ -163,6 +166,10 @@ struct VideoState {
   uint8_t CurAttrSel = kAttrText;
   uint8_t CurAttr = 0x1E;
   std::array<uint8_t, 160> RowImage{};
+  // Beside RowImage: the character each cell holding a placeholder shows as itself (0:
+  // none) and the colours it is shown in; they go to the screen's overlay plane.
+  std::array<char32_t, 80> RowOwn{};
+  std::array<uint8_t, 80> RowOwnAttr{};
   uint8_t OutLeft = 0, OutTop = 0, OutRight = 79, OutBottom = 23;
   uint8_t SavedOutLeft = 0, SavedOutTop = 0, SavedOutRight = 79, SavedOutBottom = 23;
   uint8_t CurRow = 0;  // the row ClearRow and row drawing write to (SetCursor)
@@ -185,8 +192,10 @@ struct LoopState {
   std::array<uint8_t, 4> KeySeq{};  // length, then up to three codes
   bool ScanPending = false;
   uint8_t PendingScan = 0;
-  bool KeyPasted = false;    // the key GetKey returned last came in a paste
-  uint8_t LockState = 0xFF;  // the lock flags the idle hook saw last
+  bool KeyPasted = false;     // the key GetKey returned last came in a paste
+  char32_t KeyCharacter = 0;  // and the character the code page lacks it stands for, if any
+  uint8_t LockState = 0xFF;   // the lock flags the idle hook saw last
+  bool InEditCall = false;    // the text is followed by the call's CR LF, not the ^Z
   const uint8_t* DelimPtr = nullptr;
   const uint8_t* InstallationArea = nullptr;
 };
@@ -197,9 +206,15 @@ struct NotesFileState {
   // The file as loaded or last saved: what a save writes while the text is unmodified.
   std::string image;
   bool image_valid = false;
-  // What the next edit call says about the loaded file before it takes keys.
+  // The length in the engine's form of the text of the last file refused as too large;
+  // -1 when the file was too large to be read at all.
+  long refused_text_size = -1;
+  // The next load reads bytes beyond ASCII as code page 437 even where they are UTF-8:
+  // the host knows the file as code page 437 text (EditorExpectCodePage).
+  bool expect_code_page = false;
+  // What the next edit call says about the loaded file as it begins.
   struct LoadNotice {
-    size_t placeholders = 0;
+    size_t squares = 0;  // placeholders shown as the square
     bool mixed_line_ends = false;
   } notice;
 };
@@ -288,19 +303,23 @@ class Engine {
   // Whether a file of this size can hold a text of at most capacity bytes.
   static bool MayHoldFile(long size, uint16_t capacity);
   // Makes a notes file's bytes the text, in the engine's form; false (nothing changed)
-  // when that text would be longer than capacity.
-  bool TakeNotesFile(std::string_view file, uint16_t capacity, uint16_t& length);
+  // when that text would be longer than capacity. code_page: the host knows the file as
+  // code page 437 text (DetectFormat).
+  bool TakeNotesFile(std::string_view file, uint16_t capacity, uint16_t& length, bool code_page);
   void TakeNewNotesFile();  // a file that does not exist yet: the DOS format
-  // The bytes of text [from, to) in the notes file's format, a ^Z behind them if asked.
+  // The bytes of text [from, to) in the notes file's format (UTF-8 where code page 437
+  // cannot hold its placeholders), a ^Z behind them if asked.
   std::string FileBytes(Pos from, Pos to, const std::vector<Placeholder>& placeholders,
                         bool ctrl_z) const;
   // What a save writes: the text of that length in the notes file's format, or the file
   // as it was while the text is unmodified.
   std::string NotesFileBytes(uint16_t length, bool modified) const;
   void NotesSaved(std::string bytes);
-  // The load notice on the prompt line, once: placeholders, mixed line ends.
+  // The load notice on the prompt line, once: mixed line ends (until Esc), then the
+  // characters shown as the placeholder's square, which stands until the next key.
   void ShowLoadNotice();
-  // How many characters a read turned into placeholders; kept: their originals are.
+  // How many characters a read shows as the placeholder's square; kept: their originals
+  // are kept.
   void SayPlaceholders(size_t count, bool kept);
 
   // ==== Window follow (window_follow.cpp).
@@ -362,6 +381,9 @@ class Engine {
   int RunEditCall();        // the start of an edit call, the loop; returns the exit code
   // paste_as_text: a pasted key comes back as Pasted, without a table look-up.
   CommandRead ReadCommand(bool paste_as_text = false);
+  // The UTF-8 bytes of the character the code page lacks that the key just read stands
+  // for (the key is then the placeholder byte); "" for every other key.
+  std::string KeyOwnCharacter(uint8_t key) const;
   // The key sequence being matched (KeySeq) at the start of the prompt line, control
   // codes as ^ and a letter; PrefixShown counts its cells even while output is off.
   void ShowPrefix();
@@ -374,6 +396,13 @@ class Engine {
   bool IsDelimiter(uint8_t byte) const;  // in the list at DelimPtr, up to 41h
   void UseWordDelimiters();
   void UseBlankDelimiters();
+
+  // ==== The text as a save would write it (hangup.cpp, unsaved_text.cpp).
+  // The text of that length in the notes file's format with line in place of the one it
+  // stands for, when line is present (a line not stored yet), and the ^Z the format has.
+  std::string SaveImage(uint16_t length, const HangupState::UnstoredLine& line) const;
+  // The same now, also in the middle of an edit call (the loaded line as it stands).
+  std::string SaveImageNow();
 
   // ==== After a hang-up (hangup.cpp).
   // Brings an edit call that a hang-up interrupted to the state its end leaves (the line

@@ -1,6 +1,6 @@
 // What is left of an edit call that a hang-up ended: the state brought to rest as the
 // call's end would leave it, and the bytes a save would then write, so the host can keep
-// the user's unsaved text.
+// the user's unsaved text; the same bytes at any moment of an edit call, for the journal.
 #include <algorithm>
 
 #include "jotter/engine/editor.h"
@@ -11,10 +11,14 @@ namespace engine {
 
 namespace {
 
-// The line buffer as StoreLine would write it, without the CR.
-std::string StoredForm(Engine& e) {
-  const StoredLine line = LineAsStored(e);
-  return std::string(line.View().substr(0, static_cast<size_t>(line.size - 1)));
+// The loaded line as StoreLine would write it (without the CR), where it stands and its
+// placeholders, by the offsets of their characters in the line's text.
+HangupState::UnstoredLine LoadedLineAside(Engine& e) {
+  const StoredLine stored = LineAsStored(e);
+  return HangupState::UnstoredLine{
+      true, std::string(stored.View().substr(0, static_cast<size_t>(stored.size - 1))),
+      e.text.CurLine, e.line.LineTextLen,
+      e.text.placeholders.Carried(e.text.CurLine, e.line.LB.data(), e.LastNonBlank() + 1, kFiller)};
 }
 
 }  // namespace
@@ -29,12 +33,7 @@ void Engine::SettleAfterHangup() {
       StoreLine();
     } catch (const AbandonSignal&) {
       // No room for the line's growth: keep it aside, the text stays as it was.
-      HangupState::UnstoredLine& unstored = hangup.Unstored;
-      unstored =
-          HangupState::UnstoredLine{true, StoredForm(*this), text.CurLine, line.LineTextLen, {}};
-      // Its placeholders, by the offsets of their characters in the line's text.
-      unstored.placeholders =
-          text.placeholders.Carried(text.CurLine, line.LB.data(), LastNonBlank() + 1, kFiller);
+      hangup.Unstored = LoadedLineAside(*this);
       line.LineLoaded = false;
     }
   }
@@ -47,39 +46,53 @@ void Engine::SettleAfterHangup() {
   video.DisplayOn = true;
 }
 
-std::string EditorSaveImage(const EditorControl& record) {
-  if (!record.TextPtr) return {};
-  const auto* text = reinterpret_cast<const char*>(record.TextPtr);
-  const Engine* e = record.BufferBlock.get();
-  if (!e) return std::string(text, text + record.TextLength + 1);  // with its ^Z
-  const Pos end = static_cast<Pos>(kTextStart + record.TextLength);
-  const PlaceholderTable& placeholders = e->text.placeholders;
-  const HangupState::UnstoredLine& line = e->hangup.Unstored;
+std::string Engine::SaveImage(uint16_t length, const HangupState::UnstoredLine& line) const {
+  const auto* text_bytes = reinterpret_cast<const char*>(text.T() + kTextStart);
+  const Pos end = static_cast<Pos>(kTextStart + length);
+  const PlaceholderTable& table = text.placeholders;
   const size_t at = line.at - kTextStart;
-  if (!line.present || at > record.TextLength) {
-    return e->FileBytes(kTextStart, end, placeholders.Within(kTextStart, end),
-                        e->notes.format.ctrl_z);
+  if (!line.present || at > length) {
+    return FileBytes(kTextStart, end, table.Within(kTextStart, end),
+                     WritesCtrlZ(notes.format, std::string_view(text_bytes, length)));
   }
   // The text with the unstored line in place of the one it replaces.
   const size_t rest = at + line.replaces;  // behind the line's CR (or at its LF)
-  const std::string whole(text, record.TextLength);
+  const std::string whole(text_bytes, length);
   std::string out = whole.substr(0, at) + line.text;
-  std::vector<Placeholder> marks = placeholders.Within(kTextStart, line.at);
+  std::vector<Placeholder> marks = table.Within(kTextStart, line.at);
   for (const Placeholder& p : line.placeholders) {
     marks.push_back(Placeholder{static_cast<uint32_t>(at + p.offset), p.original});
   }
   // The last line's CR was the edit call's own, which is now the ^Z.
-  if (rest <= record.TextLength) {
+  if (rest <= length) {
     out += static_cast<char>(kCR);
-    for (Placeholder p : placeholders.Within(static_cast<Pos>(kTextStart + rest), end)) {
+    for (Placeholder p : table.Within(static_cast<Pos>(kTextStart + rest), end)) {
       p.offset += static_cast<uint32_t>(out.size());
       marks.push_back(p);
     }
     out += whole.substr(rest);
   }
-  std::string bytes = ToFileForm(out, marks, e->notes.format);
-  if (e->notes.format.ctrl_z) bytes += static_cast<char>(kCtrlZ);
+  std::string bytes = ToFileForm(out, marks, notes.format);
+  if (WritesCtrlZ(notes.format, out)) bytes += static_cast<char>(kCtrlZ);
   return bytes;
+}
+
+std::string Engine::SaveImageNow() {
+  if (!loop.InEditCall)
+    return SaveImage(static_cast<uint16_t>(text.TextEnd - kTextStart), hangup.Unstored);
+  // The call's own CR LF follows the text; the loaded line may hold what is not stored.
+  const auto length = static_cast<uint16_t>(text.TextEnd - 1 - kTextStart);
+  return SaveImage(length, line.LineLoaded ? LoadedLineAside(*this) : HangupState::UnstoredLine{});
+}
+
+std::string EditorSaveImage(const EditorControl& record) {
+  if (!record.TextPtr) return {};
+  const Engine* e = record.BufferBlock.get();
+  if (!e) {
+    const auto* text = reinterpret_cast<const char*>(record.TextPtr);
+    return std::string(text, text + record.TextLength + 1);  // with its ^Z
+  }
+  return e->SaveImage(record.TextLength, e->hangup.Unstored);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "jotter/engine/editor.h"
 #include "jotter/engine/engine_state.h"
@@ -214,6 +215,9 @@ int EditorLoadFile(EditorControl& record, const std::string& file_name) {
   Engine& e = *record.BufferBlock;
   platform::Pc& pc = e.pc;
   *record.FileNamePtr = FullName(pc, file_name, record.ConfigPtr->default_extension);
+  e.notes.refused_text_size = -1;
+  // The hint is for this load alone.
+  const bool code_page = std::exchange(e.notes.expect_code_page, false);
 
   const platform::FileHandle handle = pc.Open(*record.FileNamePtr);
   if (handle < 0) {
@@ -237,11 +241,13 @@ int EditorLoadFile(EditorControl& record, const std::string& file_name) {
   }
   pc.Close(handle);
   // The line buffer turns a NUL into a tab's filler, so a save would drop it unasked.
-  if (file.find('\0') < TextBytesBeforeCtrlZ(file)) {
+  if (file.find('\0') < SplitFile(file, code_page).length) {
     EmptyText(record);
     return kLoadNotText;
   }
-  if (!e.TakeNotesFile(file, record.TextCapacity, record.TextLength)) return kLoadTooLarge;
+  if (!e.TakeNotesFile(file, record.TextCapacity, record.TextLength, code_page)) {
+    return kLoadTooLarge;
+  }
   return kLoadDone;
 }
 
@@ -262,6 +268,18 @@ int EditorRun(EditorControl& record, const std::string& start_commands) {
 
 bool EditorModified(const EditorControl& record) { return (record.EditFlags & kEditModified) != 0; }
 
+void EditorExpectCodePage(EditorControl& record) {
+  if (record.BufferBlock) record.BufferBlock->notes.expect_code_page = true;
+}
+
+bool EditorCodePageText(const EditorControl& record) {
+  return record.BufferBlock && record.BufferBlock->notes.format.encoding == Encoding::Cp437;
+}
+
+long EditorRefusedTextSize(const EditorControl& record) {
+  return record.BufferBlock ? record.BufferBlock->notes.refused_text_size : -1;
+}
+
 std::string EditorFileName(const EditorControl& record) {
   return record.FileNamePtr != nullptr ? *record.FileNamePtr : std::string();
 }
@@ -273,6 +291,7 @@ int EditorSaveFile(EditorControl& record, bool make_backup) {
   // The text in the file's format with a ^Z of its own where the format has one: before
   // the first edit call the byte behind the text is the NUL the load put there, not the
   // ^Z an edit call leaves.
+  if (EditorNewCharacters(record) > 0) e.notes.format.encoding = Encoding::Utf8;
   std::string bytes = e.NotesFileBytes(record.TextLength, EditorModified(record));
   const int result = e.WriteFileSafely(name, bytes);
   if (result == kSaveDone) {
@@ -280,6 +299,13 @@ int EditorSaveFile(EditorControl& record, bool make_backup) {
     e.NotesSaved(std::move(bytes));
   }
   return result;
+}
+
+size_t EditorNewCharacters(const EditorControl& record) {
+  const Engine* e = record.BufferBlock.get();
+  if (e == nullptr || e->notes.format.encoding != Encoding::Cp437) return 0;
+  return e->text.placeholders.Within(kTextStart, static_cast<Pos>(kTextStart + record.TextLength))
+      .size();
 }
 
 void EditorWriteAt(EditorControl& record, int x, int y, const std::string& text) {

@@ -1,9 +1,11 @@
 // The notes file in its own format: its bytes turned into the engine's text at load, and
 // the text turned back into the file's bytes at save. A save of an unmodified text
-// writes the file as it was loaded (or last saved), so looking at a file never changes it.
+// writes the file as it was loaded (or last saved), so looking at a file never changes it;
+// a save of an edited one writes the lines the edits left alone as they were.
 #include <algorithm>
 
 #include "jotter/engine/engine_state.h"
+#include "jotter/engine/loaded_lines.h"
 
 namespace engine {
 
@@ -15,7 +17,7 @@ constexpr long kMostFileBytesPerTextByte = 4;
 constexpr long kByteOrderMarkBytes = 3;
 
 std::string WithCtrlZ(std::string bytes, const TextFormat& format) {
-  if (format.ctrl_z) bytes += static_cast<char>(kCtrlZ);
+  if (WritesCtrlZ(format, bytes)) bytes += static_cast<char>(kCtrlZ);
   return bytes;
 }
 
@@ -25,25 +27,32 @@ bool Engine::MayHoldFile(long size, uint16_t capacity) {
   return size <= kMostFileBytesPerTextByte * (capacity + 1L) + kByteOrderMarkBytes;
 }
 
-bool Engine::TakeNotesFile(std::string_view file, uint16_t capacity, uint16_t& length) {
-  const size_t kept = TextBytesBeforeCtrlZ(file);
-  const TextFormat format = DetectFormat(file.substr(0, kept), kept < file.size());
+bool Engine::TakeNotesFile(std::string_view file, uint16_t capacity, uint16_t& length,
+                           bool code_page) {
+  const FileText split = SplitFile(file, code_page);
+  const TextFormat& format = split.format;
+  const std::string_view bytes = file.substr(0, split.length);
   // A DOS file keeps its own limit: one byte over the capacity only for its final ^Z.
   const long size = static_cast<long>(file.size());
   if (format.IsDos() && (size > capacity + 1L || (size > capacity && file.back() != kCtrlZ))) {
+    notes.refused_text_size = static_cast<long>(bytes.size());
     return false;
   }
-  const EngineForm form = ToEngineForm(file.substr(0, kept), format);
-  if (form.text.size() > capacity) return false;
+  const EngineForm form = ToEngineForm(bytes, format);
+  if (form.text.size() > capacity) {
+    notes.refused_text_size = static_cast<long>(form.text.size());
+    return false;
+  }
   uint8_t* start = T() + kTextStart;
   std::copy(form.text.begin(), form.text.end(), start);
   length = static_cast<uint16_t>(form.text.size());
   start[length] = 0;
   notes.format = format;
-  notes.image = WithCtrlZ(std::string(file.substr(0, kept)), format);
+  notes.image = WithCtrlZ(std::string(bytes), format);
   notes.image_valid = true;
   text.placeholders.Reset(form.placeholders, kTextStart);
-  notes.notice = NotesFileState::LoadNotice{form.placeholders.size(), format.mixed_line_ends};
+  notes.notice =
+      NotesFileState::LoadNotice{ShownAsSquares(form.placeholders), format.mixed_line_ends};
   return true;
 }
 
@@ -58,16 +67,47 @@ void Engine::TakeNewNotesFile() {
 std::string Engine::FileBytes(Pos from, Pos to, const std::vector<Placeholder>& placeholders,
                               bool ctrl_z) const {
   const auto* bytes = reinterpret_cast<const char*>(text.buffer.data());
+  // Code page 437 could hold the characters it lacks only as the square: a stretch that
+  // has some is written in UTF-8 (a block file, the recovery copy).
+  TextFormat format = notes.format;
+  if (!placeholders.empty()) format.encoding = Encoding::Utf8;
   std::string out = ToFileForm(std::string_view(bytes + from, static_cast<size_t>(to - from)),
-                               placeholders, notes.format);
+                               placeholders, format);
   if (ctrl_z) out += static_cast<char>(kCtrlZ);
   return out;
 }
 
+namespace {
+
+// The text as a save writes it, in the engine's form: each line left as it was loaded
+// keeps the blanks at its end that storing it dropped, and a file that ended with a line
+// end still does, unless it is a DOS file (which keeps its form); the placeholders'
+// offsets follow.
+std::string SavedForm(const NotesFileState& notes, std::string_view stored,
+                      std::vector<Placeholder>& placeholders) {
+  if (!notes.image_valid) return std::string(stored);
+  const std::string_view image = notes.image;
+  const FileText loaded = SplitFile(image, notes.format.encoding == Encoding::Cp437);
+  const std::string_view loaded_text = image.substr(0, loaded.length);
+  std::string out =
+      WithLoadedBlanks(stored, ToEngineForm(loaded_text, notes.format).text, placeholders);
+  const bool ended_with_line_end = loaded_text.ends_with('\n') || loaded_text.ends_with('\r');
+  if (!notes.format.IsDos() && ended_with_line_end && !out.empty() && !out.ends_with("\r\n")) {
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string Engine::NotesFileBytes(uint16_t length, bool modified) const {
   if (!modified && notes.image_valid) return notes.image;
   const Pos end = static_cast<Pos>(kTextStart + length);
-  return FileBytes(kTextStart, end, text.placeholders.Within(kTextStart, end), notes.format.ctrl_z);
+  std::vector<Placeholder> placeholders = text.placeholders.Within(kTextStart, end);
+  const std::string form = SavedForm(notes, text.Bytes(kTextStart, end), placeholders);
+  std::string out = ToFileForm(form, placeholders, notes.format);
+  if (WritesCtrlZ(notes.format, form)) out += static_cast<char>(kCtrlZ);
+  return out;
 }
 
 void Engine::NotesSaved(std::string bytes) {
@@ -89,17 +129,20 @@ void Engine::SayPlaceholders(size_t count, bool kept) {
     SayMsg(one ? " character not in the code page is now \xFE"
                : " characters not in the code page are now \xFE");
   }
-  WaitEsc();
 }
 
 void Engine::ShowLoadNotice() {
   const NotesFileState::LoadNotice notice = notes.notice;
   notes.notice = NotesFileState::LoadNotice{};
-  if (notice.placeholders > 0) SayPlaceholders(notice.placeholders, true);
   if (notice.mixed_line_ends) {
     BeginMessage();
     SayMsg("Mixed line ends become CR LF once edited");
     WaitEsc();
+  }
+  // It takes no key: the first one does what it always does.
+  if (notice.squares > 0) {
+    SayPlaceholders(notice.squares, true);
+    prompt.MessageShown = true;
   }
 }
 

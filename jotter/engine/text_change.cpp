@@ -4,12 +4,24 @@
 
 namespace engine {
 
+namespace {
+
+// The status line's number belongs to the line that started where it was counted: a
+// change before it may change how many lines come first, even where the cursor's line
+// starts there again, so it is counted anew.
+void Reported(Engine& e, const TextChangeReport& report) {
+  if (report.changed && report.at < e.prompt.LineNoCache) e.prompt.LineNoCache = 0;
+  e.SaySpace(report.space);
+}
+
+}  // namespace
+
 void ReplaceText(Engine& e, Pos at, int removed, std::string_view inserted) {
-  e.SaySpace(e.text.Replace(at, removed, inserted, e.CursorNow()).space);
+  Reported(e, e.text.Replace(at, removed, inserted, e.CursorNow()));
 }
 
 void ReplaceRecordedText(Engine& e, Pos at, int removed, std::string_view inserted) {
-  e.SaySpace(e.text.ReplaceRecorded(at, removed, inserted).space);
+  Reported(e, e.text.ReplaceRecorded(at, removed, inserted));
 }
 
 StoredLine LineAsStored(Engine& e) {

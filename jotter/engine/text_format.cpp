@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/own_characters.h"
 
 namespace engine {
 
@@ -69,33 +70,49 @@ TextSurvey Survey(std::string_view text) {
 
 }  // namespace
 
-TextFormat DetectFormat(std::string_view text, bool had_ctrl_z) {
+TextFormat DetectFormat(std::string_view text, bool had_ctrl_z, bool code_page) {
   TextFormat format;
   const TextSurvey found = Survey(text);
   format.byte_order_mark = text.starts_with(kByteOrderMark);
-  if (format.byte_order_mark || (found.utf8 && !found.ascii)) format.encoding = Encoding::Utf8;
+  // UTF-8 beyond ASCII: what the bytes themselves say, whatever the line ends.
+  const bool utf8_text = format.byte_order_mark || (found.utf8 && !found.ascii && !code_page);
+  // ASCII is UTF-8 as well: what is typed into it is written as UTF-8, so the file stays
+  // readable here.
+  format.encoding = utf8_text || found.ascii ? Encoding::Utf8 : Encoding::Cp437;
   format.mixed_line_ends = int{found.crlf} + int{found.cr} + int{found.lf} > 1;
   if (format.mixed_line_ends || found.crlf) {
     format.line_ends = LineEnds::CrLf;
   } else if (found.cr) {
     format.line_ends = LineEnds::Cr;
-  } else if (found.lf || format.encoding == Encoding::Utf8) {
+  } else if (found.lf || utf8_text) {
     // A UTF-8 text of one line was made on this system, not for DOS.
     format.line_ends = LineEnds::Lf;
   }
-  // A text of this system's lines in ASCII alone is UTF-8 as well: what is typed into it
-  // is written as UTF-8, so the file stays readable here.
-  if (!format.mixed_line_ends && format.line_ends != LineEnds::CrLf && found.ascii) {
-    format.encoding = Encoding::Utf8;
-  }
-  format.ctrl_z = format.IsDos() || had_ctrl_z;
+  format.dos = format.line_ends == LineEnds::CrLf && !format.mixed_line_ends && !utf8_text;
+  format.ctrl_z = format.dos || had_ctrl_z;
   return format;
+}
+
+FileText SplitFile(std::string_view file, bool code_page) {
+  const size_t length = file.ends_with(kCtrlZ) ? file.size() - 1 : file.size();
+  const TextFormat format = DetectFormat(file.substr(0, length), length < file.size(), code_page);
+  const size_t dos_length = TextBytesBeforeCtrlZ(file);
+  const std::string_view dos_text = file.substr(0, dos_length);
+  const TextFormat dos_format = DetectFormat(dos_text, dos_length < file.size(), code_page);
+  // DOS lines before a ^Z end the text there, whatever follows the ^Z; a text cut
+  // before its first line end says nothing yet, and the whole file decides.
+  const bool dos_lines = dos_format.dos && dos_text.find(kLF) != std::string_view::npos;
+  if (dos_lines || (dos_format.dos && format.dos)) return {dos_length, dos_format};
+  return {length, format};
+}
+
+bool WritesCtrlZ(const TextFormat& format, std::string_view text) {
+  return format.ctrl_z || text.ends_with(kCtrlZ);
 }
 
 EngineForm ToEngineForm(std::string_view text, const TextFormat& format) {
   EngineForm out;
-  // A DOS file is the engine's form already.
-  if (format.IsDos()) {
+  if (format.IsEngineForm() && !format.mixed_line_ends) {
     out.text.assign(text);
     return out;
   }
@@ -138,11 +155,16 @@ EngineForm ToEngineForm(std::string_view text, const TextFormat& format) {
   return out;
 }
 
+size_t ShownAsSquares(const std::vector<Placeholder>& placeholders) {
+  return static_cast<size_t>(std::count_if(
+      placeholders.begin(), placeholders.end(),
+      [](const Placeholder& p) { return platform::OneCellCharacter(p.original) == 0; }));
+}
+
 std::string ToFileForm(std::string_view text, const std::vector<Placeholder>& placeholders,
                        const TextFormat& format) {
   const bool utf8 = format.encoding == Encoding::Utf8;
-  // CR LF in code page 437 is the engine's own form.
-  if (format.line_ends == LineEnds::CrLf && !utf8) return std::string(text);
+  if (format.IsEngineForm()) return std::string(text);
   std::string out;
   out.reserve(text.size() + text.size() / 8 + kByteOrderMark.size());
   if (format.byte_order_mark) out += kByteOrderMark;

@@ -93,6 +93,13 @@ class UndoHistory {
   void Record(Pos at, std::string_view removed, std::string_view inserted, CursorPlace cursor,
               bool visible = true, std::vector<Placeholder> gone = {});
 
+  // ---- The history kept from one run to the next (undo_file.cpp), between edit calls:
+  // `text` is the text as it stands. Image: at most limit bytes, the oldest steps left out
+  // first. TakeImage: false, with the history untouched, unless the bytes are a whole,
+  // sound history of exactly this text (no change of it reaches outside the text).
+  std::string Image(std::string_view text, size_t limit) const;
+  bool TakeImage(std::string_view bytes, std::string_view text);
+
   // ---- Figures, for tests and the fuzzer.
   size_t MemoryBytes() const { return memory_; }
   size_t UndoSteps() const;
@@ -127,6 +134,9 @@ class UndoHistory {
     size_t Memory() const;
   };
   enum class Context { Outside, Open, Discarded };
+  class ImageReader;
+  static void PutStep(std::string& out, const Step& step);
+  static bool ReadStep(ImageReader& in, Step& step);
 
   void Forget();
   void RecordLineChange(Pos line, std::string_view from, std::string_view to,

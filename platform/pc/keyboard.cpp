@@ -2,6 +2,7 @@
 // presses for the toolkit, pastes and hang-ups. Key tests never spin: a long run of
 // empty tests ends in a sleep until input or the next step of the clock the program shows.
 #include <algorithm>
+#include <climits>
 
 #include "platform/pc/pc.h"
 
@@ -21,7 +22,7 @@ void Pc::Pump(int timeout_ms) {
     switch (event.kind) {
       case InputEvent::Kind::Key:
         if (paste_open_ && paste_dropped_) break;
-        keys_.push_back(BufferedKey{event.key, paste_open_});
+        keys_.push_back(BufferedKey{event.key, paste_open_, event.character});
         if (paste_open_) ++paste_keys_;
         break;
       case InputEvent::Kind::Mouse:
@@ -96,6 +97,15 @@ int Pc::MillisecondsToNextClockStep() {
   return ms > 0 ? ms : 1;
 }
 
+int Pc::SleepLimit(int longest_ms) {
+  if (!idle_task_) return longest_ms;
+  const long long deadline = idle_task_();
+  if (deadline == kNoDeadline) return longest_ms;
+  const long long left = std::max(1LL, deadline - backend_.MonotonicMs());
+  return longest_ms < 0 ? static_cast<int>(std::min<long long>(left, INT_MAX))
+                        : static_cast<int>(std::min<long long>(left, longest_ms));
+}
+
 bool Pc::KeyWaiting(BiosKey* key) { return TestForKey(key, kIdleTests); }
 
 bool Pc::KeyWaitingWhileIdle() { return TestForKey(nullptr, kWaitLoopTests); }
@@ -110,7 +120,7 @@ bool Pc::TestForKey(BiosKey* key, int idle_tests) {
       // The program waits for a key: show it everything, then sleep.
       BeginWait();
       empty_tests_ = 0;
-      Pump(MillisecondsToNextClockStep());
+      Pump(SleepLimit(MillisecondsToNextClockStep()));
       if (keys_.empty()) return false;
     }
   }
@@ -125,6 +135,7 @@ bool Pc::TestForKey(BiosKey* key, int idle_tests) {
 
 void Pc::TakeKeyFromBuffer() {
   last_key_pasted_ = keys_.front().pasted;
+  last_key_character_ = keys_.front().character;
   if (last_key_pasted_) --paste_keys_;
   keys_.pop_front();
   ++keys_read_;
@@ -137,7 +148,7 @@ BiosKey Pc::ReadKey() {
   if (keys_.empty()) Pump(0);
   while (keys_.empty()) {
     BeginWait();
-    Pump(-1);
+    Pump(SleepLimit(-1));
   }
   BiosKey key = keys_.front().key;
   TakeKeyFromBuffer();
@@ -163,9 +174,9 @@ bool Pc::TakeMouse(InputEvent* event) {
 
 void Pc::WantMouse(bool on) { backend_.WantMouse(on); }
 
-void Pc::PushFront(BiosKey key) {
+void Pc::PushFront(BiosKey key, char32_t character) {
   Touch();
-  keys_.push_front(BufferedKey{key, false});
+  keys_.push_front(BufferedKey{key, false, character});
 }
 
 }  // namespace platform

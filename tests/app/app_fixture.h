@@ -70,6 +70,18 @@ class AppTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
+  // Runs jotter on a code page 437 file "caf\x82" whose é the keys replace by ╓╛ (D6 BE,
+  // valid UTF-8 as well), then end_keys; the file as saved.
+  std::string TypeUtf8LikeBytesInACodePageFile(const std::string& name,
+                                               const std::string& end_keys) {
+    WriteFile(name, "caf\x82\r\n");
+    backend.Keys("End Backspace");
+    backend.Type("\xD6\xBE");
+    backend.Keys(end_keys);
+    EXPECT_EQ(app::JotterMain(pc, {"/QV", name}), 0);
+    return ReadFile(name);
+  }
+
   // 1-based row; columns from..to 1-based inclusive.
   std::string Row(int row) const { return platform::RowText(pc, row - 1); }
   std::string Cells(int row, int from, int to) const {

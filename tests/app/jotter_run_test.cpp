@@ -50,6 +50,18 @@ TEST_F(RunTest, WithoutTheSwitchNothingIsTouched) {
   EXPECT_TRUE(std::filesystem::is_empty(Dir()));
 }
 
+// A new notes file is UTF-8 (so other programs show it right), with the DOS line ends
+// and ^Z; what is typed comes back as typed.
+TEST_F(RunTest, ANewNotesFileIsUtf8WithCrLfAndCtrlZ) {
+  backend.Type("caf\x82\r\xD6\xBE");
+  backend.Keys("F10");
+  EXPECT_EQ(Run({"/QV", "new.qvn"}), 0);
+  EXPECT_EQ(ReadFile("new.qvn"), "caf\xC3\xA9\r\n\xE2\x95\x93\xE2\x95\x9B\x1A");
+  backend.Keys("Down End x F10");
+  EXPECT_EQ(Run({"/QV", "new.qvn"}), 0);
+  EXPECT_EQ(ReadFile("new.qvn"), "caf\xC3\xA9\r\n\xE2\x95\x93\xE2\x95\x9Bx\x1A");
+}
+
 TEST_F(RunTest, SwitchAloneEditsTheDefaultFileInTheCurrentDirectory) {
   backend.Keys("h i F10");
   EXPECT_EQ(Run({"/qv"}), 0);
@@ -137,6 +149,13 @@ TEST_F(RunTest, TheScreenAndCursorFromBeforeComeBackAtTheEnd) {
   EXPECT_EQ(pc.CursorShape(), (std::pair<uint8_t, uint8_t>{0, 7}));
 }
 
+// Lines of LF-ended text: count lines of width letters each.
+std::string Lines(int count, int width) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += std::string(static_cast<size_t>(width), 'a') + "\n";
+  return text;
+}
+
 // A message too long for row 25 is shown in a box instead; standard error gets the
 // whole text either way.
 TEST_F(RunTest, LoadFailuresEndWithTheirReasonOnRow25) {
@@ -160,6 +179,18 @@ TEST_F(RunTest, LoadFailuresEndWithTheirReasonOnRow25) {
        "Cannot read *: it changed while it was read"},
       {"too large", [this] { WriteFile("big.qvn", std::string(204800, 'a')); }, "big.qvn",
        "Insufficient text buffer size: * is too large: 204,800 bytes, at most 63,926 fit"},
+      // The capacity counts the text as the editor holds it (CR LF line ends), and the
+      // message says so where that differs from the file's size.
+      {"too large as text", [this] { WriteFile("lf.qvn", Lines(1040, 60)); }, "lf.qvn",
+       "Insufficient text buffer size: * is too large: 63,440 bytes (64,480 as text), at most "
+       "63,926 fit"},
+      {"the capacity's size, too large as text",
+       [this] { WriteFile("lf.qvn", Lines(1047, 60) + std::string(58, 'a') + "\n"); }, "lf.qvn",
+       "Insufficient text buffer size: * is too large: 63,926 bytes (64,974 as text), at most "
+       "63,926 fit"},
+      {"a DOS file one byte too large", [this] { WriteFile("dos.qvn", std::string(63927, 'a')); },
+       "dos.qvn",
+       "Insufficient text buffer size: * is too large: 63,927 bytes, at most 63,926 fit"},
       {"NUL bytes", [this] { WriteFile("bin.qvn", std::string("ab\0c\x1A\0", 6)); }, "bin.qvn",
        "Not a text file: * holds NUL bytes"},
       {"too large, a long name",

@@ -32,6 +32,18 @@ class RecoveryTest : public AppTest {
     return app::JotterMain(pc, {"/QV", "notes.qvn"}, final_line);
   }
   std::string final_line;
+
+  static std::string WithoutBlanks(std::string text) {
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\xB3'; });
+    return text;
+  }
+  // The screen's rows one after another, without blanks and box sides, so that a message
+  // wrapped in a box reads as one line.
+  std::string ScreenWithoutBlanks() const {
+    std::string text;
+    for (int row = 1; row <= 25; ++row) text += Shown(row);
+    return WithoutBlanks(text);
+  }
 };
 
 TEST_F(RecoveryTest, ModifiedNotesGoToACopyBesideTheFile) {
@@ -182,6 +194,15 @@ TEST_F(RecoveryTest, AKillWhileTheCopyIsWrittenLeavesNoCutCopy) {
   EXPECT_FALSE(Exists("notes.qvn.save"));
   EXPECT_EQ(ReadFile(".notes.qvn.save.tmp"), kTyped.substr(0, 4));  // the cut one, hidden
   EXPECT_EQ(ReadFile("notes.qvn"), kNotes);
+
+  // The next start says where that part of the notes is (in a box), and keeps it.
+  RunUntilWaiting({"/QV", "notes.qvn"});
+  EXPECT_NE(ScreenWithoutBlanks().find(WithoutBlanks(
+                "A recovery copy of " + Path("notes.qvn") +
+                " was cut short. What was written of it is in " + Path(".notes.qvn.save.tmp"))),
+            std::string::npos)
+      << ScreenWithoutBlanks();
+  EXPECT_EQ(ReadFile(".notes.qvn.save.tmp"), kTyped.substr(0, 4));
 }
 
 TEST_F(RecoveryTest, UnmodifiedNotesLeaveNothing) {

@@ -325,6 +325,42 @@ TEST_F(ResumeTest, TheLeastRecentlyUsedOfMoreThanAHundredFilesIsDropped) {
   EXPECT_EQ(entries.back().path, "/elsewhere/99");
 }
 
+// Typing into a code page 437 file can make its bytes valid UTF-8 (╓╛ is D6 BE); the state
+// remembers the file as code page 437, so the next run reads it as it was written.
+TEST_F(ResumeTest, ACodePage437FileStaysOneWhereTypingMadeItValidUtf8) {
+  // Types é (82h in the code page) at the end of the first line, then F10; the file.
+  auto type_e_acute = [this](const std::string& first_keys) {
+    backend.Keys(first_keys);
+    backend.Type("\x82");
+    backend.Keys("F10");
+    EXPECT_EQ(Run({"/QV", "cp.qvn"}), 0);
+    return ReadFile("cp.qvn");
+  };
+  ASSERT_EQ(TypeUtf8LikeBytesInACodePageFile("cp.qvn", "F10"), "caf\xD6\xBE\r\n\x1A");
+  EXPECT_EQ(type_e_acute("End"), "caf\xD6\xBE\x82\r\n\x1A");
+  // A file changed since it was written is read by its bytes again (and the load says
+  // that a character shows as a placeholder).
+  WriteFile("cp.qvn", "caf\xD6\xBE\r\n");
+  EXPECT_EQ(type_e_acute("Esc End"), "caf\xD6\xBE\xC3\xA9\r\n");
+}
+
+// A run that dies after its save (kill -9, a crash) never reaches its end: the save itself
+// has the file remembered as code page 437 text.
+TEST_F(ResumeTest, ACodePage437FileStaysOneWhenTheRunDiesAfterItsSave) {
+  WriteFile("cp.qvn", "caf\x82\r\n");
+  backend.Keys("End Backspace");
+  backend.Type("\xD6\xBE");
+  backend.Keys("F2");
+  RunUntilWaiting({"/QV", "cp.qvn"});
+  ASSERT_EQ(ReadFile("cp.qvn"), "caf\xD6\xBE\r\n\x1A");
+
+  backend.Keys("End");
+  backend.Type("\x82");
+  backend.Keys("F10");
+  EXPECT_EQ(Run({"/QV", "cp.qvn"}), 0);
+  EXPECT_EQ(ReadFile("cp.qvn"), "caf\xD6\xBE\x82\r\n\x1A");
+}
+
 TEST_F(ResumeTest, StateOffReadsAndWritesNothing) {
   FirstRun();
   const std::string state = ReadState();

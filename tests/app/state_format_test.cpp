@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ ResumeEntry FullEntry(const std::string& path) {
   e.replace = "sum= x";
   e.options = "GU3";
   e.find_kind = 0x80;
+  e.code_page_file = {true, 61235, 1766650000123456790LL, 0x0123456789ABCDEFULL};
   return e;
 }
 
@@ -45,6 +47,22 @@ TEST(StateFormat, EveryFieldComesBack) {
   unknown_file.path = "/n";
   const std::vector<ResumeEntry> entries = {FullEntry("/home/me/my notes\n.QVN"), unknown_file};
   EXPECT_EQ(ParseState(FormatState(entries)), entries);
+}
+
+// The code page field came later: a line written without it still counts.
+TEST(StateFormat, ALineWithoutTheCodePageFieldIsRead) {
+  ResumeEntry entry = FullEntry("/a");
+  entry.code_page_file = {};
+  const std::string text = FormatState({entry});
+  const size_t line_start = text.find('\n') + 1;
+  std::string line = text.substr(line_start, text.find(" sum=") - line_start);
+  const std::string field = " cp437=-";
+  ASSERT_NE(line.find(field), std::string::npos);
+  line.erase(line.find(field), field.size());
+  char sum[17];
+  std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(HashBytes(line)));
+  EXPECT_EQ(ParseState(text.substr(0, line_start) + line + " sum=" + sum + "\n"),
+            std::vector<ResumeEntry>{entry});
 }
 
 TEST(StateFormat, DamageCostsOnlyTheLinesItTouches) {

@@ -278,4 +278,15 @@ else
   e2e_capture
 fi
 
+# --- Programs that went away after the plugin bound the keys (a build tree removed, an
+# uninstall): the pop-up closes and the pane's capture does not stay behind.
+rm "$fresh/build/jotter" "$fresh/build/calendar"
+for key in j J; do
+  e2e_send C-b "$key"
+  sleep 1
+  e2e_check "program gone ($key): no capture is left" \
+    test -z "$(find "$TMUX_TMPDIR" -name '*-jotter-*')"
+  find "$TMUX_TMPDIR" -name '*-jotter-*' -delete
+done
+
 e2e_finish

@@ -37,6 +37,9 @@ FALLBACK = "ansi"
 TEXT = ("Box row: " + "\u2500" * 40 + "\r\n" + "Accents: éèêëàâäçùûüö\r\n" +
         "".join("line %02d of the notes\r\n" % i for i in range(1, 31)))
 WINDOW_ROWS = 8  # text rows of the editor's window at its opening size
+STEP_SECONDS = 30  # the longest a step may take to show its end on a loaded machine
+QUIET_SECONDS = 0.25  # how long the screen stays the same once a step is done
+TMUX_ATTEMPTS = 5
 
 # The steps: keys (tmux key names, or ("text", ...) for literal text), then a text that
 # shows when the step is done (in a correct pane; a wrong one is caught by the comparison).
@@ -51,6 +54,7 @@ STEPS = [
 ]
 
 SGR = re.compile(r"\x1b\[([0-9;:]*)m")
+CLOCK = re.compile(r"[0-9]{2}:[0-9]{2}")
 
 
 def log(message):
@@ -125,9 +129,13 @@ def parse_capture(text, rows=25, columns=80):
         grid.append(cells[:columns])
     while len(grid) < rows:
         grid.append([(" ", (("bg", 49),))] * columns)
-    # The clock at the end of the bottom row may turn between two sessions.
-    grid[rows - 1] = [(("9" if ch.isdigit() else ch), look) if i >= 70 else (ch, look)
-                      for i, (ch, look) in enumerate(grid[rows - 1])]
+    # The clock of the bottom row (hh:mm, wherever it stands) may turn between a session
+    # and its reference: its digits count as one. A clock drawn wrong still differs.
+    bottom = grid[rows - 1]
+    for clock in CLOCK.finditer("".join(ch for ch, _ in bottom)):
+        for i in range(clock.start(), clock.end()):
+            if bottom[i][0].isdigit():
+                bottom[i] = ("9", bottom[i][1])
     return grid
 
 
@@ -164,8 +172,16 @@ class TmuxSession:
                 % (work, work))
 
     def tmux(self, *args):
-        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
-                              capture_output=True, text=True).stdout
+        """The command's output. A command that did not reach the server (a client that
+        could not start or connect on a loaded machine) did nothing, so it is tried again;
+        one that keeps failing ends the session, never a key silently lost."""
+        for attempt in range(TMUX_ATTEMPTS):
+            done = subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
+                                  capture_output=True, text=True)
+            if done.returncode == 0:
+                return done.stdout
+            time.sleep(0.1 * (attempt + 1))
+        raise RuntimeError("tmux %s failed: %s" % (args[0], done.stderr.strip()))
 
     def send(self, keys):
         for key in keys:
@@ -183,14 +199,20 @@ class TmuxSession:
         self.tmux("kill-server")
 
 
-def settle(read, done_text):
-    """Waits (a little) for the step's text, then until the screen has not changed for a
-    quarter of a second (a loaded machine may pause a program between two updates)."""
-    deadline = time.monotonic() + 5
-    while done_text not in read()[0] and time.monotonic() < deadline:
+def settle(read, step, done_text):
+    """Waits for the step's text, then until the screen has not changed for QUIET_SECONDS
+    (a loaded machine may pause a program between two updates). The waits are long: on a
+    loaded machine (a whole parallel test run) a program may take seconds to start or to
+    save; a step that never ends is an error of its own, named as such."""
+    deadline = time.monotonic() + STEP_SECONDS
+    while done_text not in read()[0]:
+        if time.monotonic() > deadline:
+            raise RuntimeError("%s: %r not shown after %d s" % (step, done_text, STEP_SECONDS))
         time.sleep(0.03)
     current, since = read(), time.monotonic()
-    while time.monotonic() - since < 0.25 and time.monotonic() < deadline + 3:
+    while time.monotonic() - since < QUIET_SECONDS:
+        if time.monotonic() > deadline:
+            raise RuntimeError("%s: the screen did not stop changing" % step)
         time.sleep(0.05)
         shown = read()
         if shown != current:
@@ -198,16 +220,20 @@ def settle(read, done_text):
     return current
 
 
-def run_tmux(label, env, results, in_screen=False):
-    session = TmuxSession(label, env, in_screen)
+def run_tmux(label, env, results, errors, in_screen=False):
     shots = []
+    session = None
     try:
-        for _, keys, done_text in STEPS:
+        session = TmuxSession(label, env, in_screen)
+        for step, keys, done_text in STEPS:
             session.send(keys)
-            (colours, cursor) = settle(lambda: session.screen(), done_text)
+            (colours, cursor) = settle(lambda: session.screen(), step, done_text)
             shots.append((parse_capture(colours), cursor))
+    except RuntimeError as error:
+        errors.append("%s: %s" % (label, error))
     finally:
-        session.close()
+        if session:
+            session.close()
     results[label] = shots
 
 
@@ -217,6 +243,8 @@ def text_rows(grid):
 
 def compare(label, shots, reference):
     """The first step at which one session differs from its reference, if any."""
+    if len(shots) != len(STEPS) or len(reference) != len(STEPS):
+        return ["%s: the session or its reference did not run to its end" % label]
     for (step, _, _), (grid, cursor), (want, want_cursor) in zip(STEPS, shots, reference):
         wrong = [(r, c) for r in range(25) for c in range(80) if grid[r][c] != want[r][c]]
         if wrong:
@@ -254,21 +282,23 @@ def main():
         runs["in-screen-reference"] = {"TERM": make_reference("screen", "screen"),
                                        "TERMINFO": TERMINFO}
     results = {}
-    threads = [threading.Thread(target=run_tmux, args=(key, env, results)) for key, env in
-               runs.items()]
+    errors = []
+    threads = [threading.Thread(target=run_tmux, args=(key, env, results, errors)) for key, env
+               in runs.items()]
     if has_screen:
-        threads.append(threading.Thread(target=run_tmux, args=("in-screen", {}, results, True)))
+        threads.append(threading.Thread(target=run_tmux,
+                                        args=("in-screen", {}, results, errors, True)))
     for thread in threads:
         thread.start()
     for thread in threads:
         thread.join()
 
-    failures = []
+    failures = list(errors)
     for label in sessions:
         key = re.sub(r"[^a-z0-9-]", "-", label.lower())
         reference = results.get(key + "-reference")
-        if key not in results or reference is None:
-            failures.append("%s: the session did not run" % label)
+        if len(results.get(key, [])) != len(STEPS) or len(reference or []) != len(STEPS):
+            failures.append("%s: the session or its reference did not run to its end" % label)
             continue
         # The reference itself shows what the session is about.
         rows = text_rows(reference[0][0])
@@ -281,8 +311,6 @@ def main():
     if has_screen:
         found = compare("in GNU screen", results.get("in-screen", []),
                         results.get("in-screen-reference", []))
-        if len(results.get("in-screen", [])) != len(STEPS):
-            found.append("in GNU screen: the session did not run to its end")
         failures += found
         log(("FAIL: " if found else "ok: ") + "in GNU screen")
     else:

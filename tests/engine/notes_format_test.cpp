@@ -60,6 +60,15 @@ TEST(NotesFormat, EachFileIsSavedInItsOwnFormat) {
       {"LfWithoutFinalLineEnd", "one\ntwo", "one\ntwo", "Down End x", "one\ntwox"},
       {"LfWithCtrlZ", "one\ntwo\n" + z, "one\ntwo\n" + z, "Down End x", "one\ntwox\n" + z},
       {"CrOnly", "one\rtwo\rthree\r", "one\rtwo\rthree\r", "Down End x", "one\rtwox\rthree\r"},
+      // Outside a DOS file only the last byte can be the end mark: any other ^Z is text.
+      {"LfWithCtrlZInside", "before \x1A after\nnext\n", "before \x1A after\nnext\n", "End x",
+       "before \x1A afterx\nnext\n"},
+      {"CrWithCtrlZInside", "a\x1A\rb\r\x1A", "a\x1A\rb\r\x1A", "Down End x", "a\x1A\rbx\r\x1A"},
+      {"Utf8CrLfWithCtrlZInside", kEAcute + "\x1A" + kEAcute + "\r\n",
+       kEAcute + "\x1A" + kEAcute + "\r\n", "End x", kEAcute + "\x1A" + kEAcute + "x\r\n"},
+      // A ^Z that ends the text is followed by the end mark, so it comes back as text.
+      {"LfTextEndingInCtrlZ", "one\n\x1A\x1A", "one\n\x1A\x1A", "Down End x", "one\n\x1Ax\x1A"},
+      {"LfCtrlZLeftLast", "a\none\x1Ax", "a\none\x1Ax", "Down End Backspace", "a\none\x1A\x1A"},
       {"Utf8WithBom", kBom + "caf" + kEAcute + "\r\ntwo\r\n",
        kBom + "caf" + kEAcute + "\r\ntwo\r\n", "Down End x",
        kBom + "caf" + kEAcute + "\r\ntwox\r\n"},
@@ -69,9 +78,10 @@ TEST(NotesFormat, EachFileIsSavedInItsOwnFormat) {
       {"Utf8OutsideTheCodePage",
        kOpenQuote + "q" + kCloseQuote + " " + kEuro + "\n" + kGrin + " e\xCC\x81!\n",
        kOpenQuote + "q" + kCloseQuote + " " + kEuro + "\n" + kGrin + " e\xCC\x81!\n",
-       "Esc Down Right Right x End y",
+       "Down Right Right x End y",
        kOpenQuote + "q" + kCloseQuote + " " + kEuro + "\n" + kGrin + " xe\xCC\x81!y\n",
-       "5 characters shown as \xFE are kept as they are. Press <ESC>"},
+       // The quotes and the euro sign show as themselves; the notice takes no key.
+       "2 characters shown as \xFE are kept as they are"},
       {"Cp437NotUtf8", "na\x8Bve\ncaf\x82\n", "na\x8Bve\ncaf\x82\n", "Down End \x82",
        "na\x8Bve\ncaf\x82\x82\n"},
       {"MixedLineEnds", "one\r\ntwo\nthree\rfour", "one\r\ntwo\nthree\rfour", "Esc Down End x",
@@ -82,7 +92,8 @@ TEST(NotesFormat, EachFileIsSavedInItsOwnFormat) {
   };
   for (const FileCase& c : cases) {
     EngineHost unedited;
-    EXPECT_EQ(SavedAfter(unedited, c.file, c.notice.empty() ? "" : "Esc"), c.unedited) << c.name;
+    const bool esc = c.notice.starts_with("Mixed");  // the one notice that waits for Esc
+    EXPECT_EQ(SavedAfter(unedited, c.file, esc ? "Esc" : ""), c.unedited) << c.name;
     EngineHost edited;
     PromptWatch log(edited);
     EXPECT_EQ(SavedAfter(edited, c.file, c.keys), c.edited) << c.name;
@@ -93,18 +104,88 @@ TEST(NotesFormat, EachFileIsSavedInItsOwnFormat) {
 }
 
 TEST(NotesFormat, TypedCharactersAreSavedInUtf8) {
-  // An ASCII file with LF line ends is this system's, so UTF-8 too; one with CR LF is DOS.
+  // ASCII is UTF-8 as well, whatever its line ends; a DOS file keeps its ^Z. Only a file
+  // that holds code page 437 beyond ASCII stays code page 437.
   struct Case {
     std::string file, saved;
   };
   const Case cases[] = {
       {"caf" + kEAcute + "\n", "caf" + kEAcute + kEAcute + "\xC2\xA3\n"},
       {"cafe\n", "cafe" + kEAcute + "\xC2\xA3\n"},
-      {"cafe\r\n", "cafe\x82\x9C\r\n\x1A"},
+      {"cafe\r\n", "cafe" + kEAcute + "\xC2\xA3\r\n\x1A"},
+      {"cafe\r\n\x1A", "cafe" + kEAcute + "\xC2\xA3\r\n\x1A"},
+      {"", kEAcute + "\xC2\xA3\x1A"},
+      {"caf\x82\r\n", "caf\x82\x82\x9C\r\n\x1A"},
   };
   for (const Case& c : cases) {
     EngineHost h;
     EXPECT_EQ(SavedAfter(h, c.file, "End \x82 \x9C"), c.saved) << c.file;
+  }
+}
+
+// As every control character of the text: its letter, in the status line's colours.
+TEST(NotesFormat, ACtrlZInsideALfFileIsShownAsAControlCharacter) {
+  EngineHost h;
+  ASSERT_EQ(h.Load("before \x1A after\n"), engine::kLoadDone);
+  h.RunRaw("^K D");
+  EXPECT_EQ(h.WindowRow(1).substr(0, 14), "before Z after") << h.Dump();
+  EXPECT_EQ(h.WindowAttr(7, 1), h.WindowAttr(0, 0)) << "in the status line's colours";
+}
+
+// Code page 437 characters typed (╓╛ is D6 BE, which is UTF-8 too) come back as typed:
+// a new file is UTF-8, and a code page 437 file that the host knows as one stays one.
+TEST(NotesFormat, TypedCodePageCharactersComeBackAsTyped) {
+  struct Case {
+    const char* name;
+    std::string file;
+    bool known_code_page;
+    std::string saved;
+  };
+  const Case cases[] = {
+      {"EmptyFile", "", false, "\xE2\x95\x93\xE2\x95\x9B\x1A"},
+      {"Cp437File", "\x82", true, "\xD6\xBE\r\n\x1A"},
+  };
+  for (const Case& c : cases) {
+    EngineHost h;
+    std::string keys = "\xD6 \xBE";
+    if (!c.file.empty()) keys = "^Y " + keys + " Enter";
+    const std::string saved = SavedAfter(h, c.file, keys);
+    EXPECT_EQ(saved, c.saved) << c.name;
+    EngineHost again;
+    ASSERT_EQ(again.Init(), engine::kInitDone);
+    if (c.known_code_page) engine::EditorExpectCodePage(again.record);
+    EXPECT_EQ(again.Load(saved), engine::kLoadDone);
+    EXPECT_EQ(again.Text().substr(0, 2), "\xD6\xBE") << c.name;
+  }
+}
+
+// A save after an edit writes the lines the user left alone as they were loaded, with
+// the blanks at their ends that walking through them took off the text; a file that
+// ended with a line end still does after typing on its last line, and a DOS file keeps
+// its own end.
+TEST(NotesFormat, UntouchedLinesComeBackByteForByte) {
+  const std::string e = kEuro;
+  struct Case {
+    const char* name;
+    std::string file, keys, saved;
+  };
+  const Case cases[] = {
+      {"WalkedThroughEditElsewhere", "one   \ntwo  \nthree\n", "Down Down End x",
+       "one   \ntwo  \nthreex\n"},
+      {"TheEditedLineLosesThem", "one   \ntwo  \nthree\n", "Down End x Down",
+       "one   \ntwox\nthree\n"},
+      {"ALineDeletedBetween", "one  \ndel\ntwo \n", "Down ^Y", "one  \ntwo \n"},
+      {"ALineAddedBetween", "one  \ntwo \n", "Down Enter Up x", "one  \nx\ntwo \n"},
+      {"PlaceholderBehindGivenBackBlanks", e + " \n" + e + "\n", "Esc Down End x Up",
+       e + " \n" + e + "x\n"},
+      {"CrOnly", "a \rb\r", "Down End x", "a \rbx\r"},
+      {"FinalLineEndAfterTypingOnTheLastLine", "one\ntwo\n", "Ctrl-End x", "one\ntwo\nx\n"},
+      {"Utf8FinalLineEnd", kEAcute + "\r\n", "Ctrl-End x", kEAcute + "\r\nx\r\n"},
+      {"DosKeepsItsEnd", "one  \r\ntwo\r\n", "Ctrl-End x", "one  \r\ntwo\r\nx\x1A"},
+  };
+  for (const Case& c : cases) {
+    EngineHost h;
+    EXPECT_EQ(SavedAfter(h, c.file, c.keys), c.saved) << c.name;
   }
 }
 
@@ -130,6 +211,7 @@ TEST(NotesFormat, PlaceholdersFollowTheEdits) {
       {"BackspaceOne", "a" + e + "b" + g + "\n", "Right Right Right Right Backspace",
        "a" + e + "b\n"},
       {"OverwriteOne", "a" + e + "b" + g + "\n", "Ins Right x", "axb" + g + "\n"},
+      {"OverwriteWithTheGlyph", "a" + e + "b\n", "Ins Right \xFE", "a" + kSquareGlyph + "b\n"},
       {"TabInFront", "a" + e + "b\n", "^P ^I", "\ta" + e + "b\n"},
       {"SplitBetween", "a" + e + "b" + g + "\n", "Right Right Enter", "a" + e + "\nb" + g + "\n"},
       {"JoinLines", "a" + e + "\nb" + g + "\n", "Down Backspace", "a" + e + "b" + g + "\n"},
@@ -142,7 +224,8 @@ TEST(NotesFormat, PlaceholdersFollowTheEdits) {
       {"ReplaceAround", "a" + e + "a" + g + "\n", "^Q A a Enter z z Enter G N Enter",
        "zz" + e + "zz" + g + "\n"},
       // Undo and redo put back whole stretches: a placeholder they did not change stays.
-      {"UndoTyping", "a" + e + "b \n", "x y ^U", "a" + e + "b\n"},
+      // Undone, the line is as it was loaded, blank and all.
+      {"UndoTyping", "a" + e + "b \n", "x y ^U", "a" + e + "b \n"},
       {"UndoRestoredLine", "a" + e + "b \nc\n", "x ^Q L ^U", "xa" + e + "b\nc\n"},
       {"UndoDeletedLine", "a" + e + "\nb" + g + "\n", "^Y ^U", "a" + e + "\nb" + g + "\n"},
       {"RedoAfterUndo", "a" + e + "\nb\n", "Down x ^U ^Q U", "a" + e + "\nxb\n"},
@@ -188,10 +271,12 @@ TEST(NotesFormat, BlockFilesAreConverted) {
     std::string notice;
   };
   const Case cases[] = {
-      {"Utf8IntoUtf8", "n" + kEAcute + "\n", "x" + kEuro + "\ny\n",
-       "x" + kEuro + "\ny\nn" + kEAcute + "\n",
+      // The euro sign shows as itself: only the wide character is counted.
+      {"Utf8IntoUtf8", "n" + kEAcute + "\n", "x" + kEuro + kGrin + "\ny\n",
+       "x" + kEuro + kGrin + "\ny\nn" + kEAcute + "\n",
        "1 character shown as \xFE is kept as it is. Press <ESC>"},
-      {"Utf8IntoDos", "n\r\n", "x" + kEuro + kEAcute + "\ny\n", "x\xFE\x82\r\ny\r\nn\r\n\x1A",
+      {"Utf8IntoCp437", "n\x82\r\n", "x" + kEuro + kEAcute + "\ny\n",
+       "x\xFE\x82\r\ny\r\nn\x82\r\n\x1A",
        "1 character not in the code page is now \xFE. Press <ESC>"},
       {"CrIntoLf", "n\n", "x\ry\r", "x\ny\nn\n", ""},
   };

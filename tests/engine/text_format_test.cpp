@@ -18,19 +18,20 @@ struct DetectCase {
   LineEnds line_ends;
   Encoding encoding;
   bool mixed;
-  bool ctrl_z;  // with no ^Z in the file
+  bool dos;  // the DOS rules for the end; a ^Z follows the text even with none in the file
 };
 
 TEST(TextFormat, DetectsLineEndsEncodingAndTheCtrlZRule) {
   const DetectCase cases[] = {
-      {"Dos", "one\r\ntwo\r\n", LineEnds::CrLf, Encoding::Cp437, false, true},
-      {"Empty", "", LineEnds::CrLf, Encoding::Cp437, false, true},
-      {"OneLineOfAscii", "one", LineEnds::CrLf, Encoding::Cp437, false, true},
+      {"Dos", "one\r\ntwo\r\n", LineEnds::CrLf, Encoding::Utf8, false, true},
+      {"Empty", "", LineEnds::CrLf, Encoding::Utf8, false, true},
+      {"OneLineOfAscii", "one", LineEnds::CrLf, Encoding::Utf8, false, true},
       {"LfOnly", "one\ntwo\n", LineEnds::Lf, Encoding::Utf8, false, false},
       {"LfOnlyCp437", "caf\x82\n", LineEnds::Lf, Encoding::Cp437, false, false},
       {"CrOnly", "one\rtwo\r", LineEnds::Cr, Encoding::Utf8, false, false},
-      {"CrLfAndLf", "one\r\ntwo\nthree", LineEnds::CrLf, Encoding::Cp437, true, false},
-      {"LoneCrInCrLf", "one\rtwo\r\n", LineEnds::CrLf, Encoding::Cp437, true, false},
+      {"CrLfAndLf", "one\r\ntwo\nthree", LineEnds::CrLf, Encoding::Utf8, true, false},
+      {"LoneCrInCrLf", "one\rtwo\r\n", LineEnds::CrLf, Encoding::Utf8, true, false},
+      {"MixedCp437", "caf\x82\rtwo\r\n", LineEnds::CrLf, Encoding::Cp437, true, false},
       {"Utf8", "Caf\xC3\xA9\n", LineEnds::Lf, Encoding::Utf8, false, false},
       {"Utf8OneLine", "\xE2\x82\xAC", LineEnds::Lf, Encoding::Utf8, false, false},
       {"Utf8CrLf", "\xE2\x80\x9Cq\xE2\x80\x9D\r\n", LineEnds::CrLf, Encoding::Utf8, false, false},
@@ -45,7 +46,8 @@ TEST(TextFormat, DetectsLineEndsEncodingAndTheCtrlZRule) {
     EXPECT_EQ(f.line_ends, c.line_ends) << c.name;
     EXPECT_EQ(f.encoding, c.encoding) << c.name;
     EXPECT_EQ(f.mixed_line_ends, c.mixed) << c.name;
-    EXPECT_EQ(f.ctrl_z, c.ctrl_z) << c.name;
+    EXPECT_EQ(f.IsDos(), c.dos) << c.name;
+    EXPECT_EQ(f.ctrl_z, c.dos) << c.name;
     EXPECT_EQ(f.byte_order_mark, c.text.starts_with(kBom)) << c.name;
     EXPECT_TRUE(DetectFormat(c.text, true).ctrl_z) << c.name << ": a file with a ^Z keeps it";
   }
@@ -57,6 +59,31 @@ TEST(TextFormat, TextEndsAtTheFirstCtrlZOfTheLast512Bytes) {
   EXPECT_EQ(TextBytesBeforeCtrlZ("\x1A" + std::string(99, 'a')), 0u);
   const std::string early = std::string(10, 'a') + "\x1A" + std::string(989, 'b');
   EXPECT_EQ(TextBytesBeforeCtrlZ(early), early.size());
+}
+
+TEST(TextFormat, OnlyADosFileEndsAtAnEarlierCtrlZ) {
+  struct Case {
+    std::string file;
+    size_t length;
+    bool dos;
+  };
+  const Case cases[] = {
+      {"one\r\ntwo\x1Ajunk", 8, true},
+      {"one\r\n\x1A", 5, true},
+      {"caf\x82\r\n\x1A\x1A", 6, true},
+      {"one\ntwo\x1Athree\n", 14, false},
+      {"one\ntwo\n\x1A", 8, false},
+      {"one\n\x1A\x1A", 5, false},
+      {"one\rtwo\x1A\r", 9, false},
+      {"caf\xC3\xA9\x1A\r\n", 8, false},
+      // Bytes behind a DOS text's ^Z that are no DOS text: the ^Z still ends it.
+      {"one\r\n\x1A\nmore\n", 5, true},
+  };
+  for (const Case& c : cases) {
+    const FileText text = SplitFile(c.file);
+    EXPECT_EQ(text.length, c.length) << c.file;
+    EXPECT_EQ(text.format.IsDos(), c.dos) << c.file;
+  }
 }
 
 struct FormCase {
@@ -122,8 +149,8 @@ TEST(TextFormat, APlaceholderWithoutItsCharacterIsWrittenAsTheGlyph) {
             "a\xE2\x96\xA0"
             "b\n");
   // A code page file cannot hold the character: the glyph's byte stays.
-  const TextFormat dos;
-  EXPECT_EQ(ToFileForm(text, {{0, "\xE2\x82\xAC"}}, dos), text);
+  const TextFormat cp437 = DetectFormat("caf\x82\r\n", false);
+  EXPECT_EQ(ToFileForm(text, {{0, "\xE2\x82\xAC"}}, cp437), text);
 }
 
 }  // namespace

@@ -16,11 +16,13 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "jotter/engine/editor.h"
 #include "jotter/engine/engine_state.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/pc/cp437.h"
+#include "platform/pc/own_characters.h"
 #include "platform/pc/pc.h"
 #include "tests/fuzz/screen_model.h"
 
@@ -81,6 +83,8 @@ class FuzzBackend : public platform::HeadlessBackend {
         mark(in_paste ? Kind::PasteBegin : Kind::PasteEnd);
       } else if (key == kHangup) {
         mark(Kind::Hangup);
+      } else if (const char32_t own = fuzz::OwnCharacterOf(key); own != 0) {
+        PushEvent(platform::CharacterKey(own));
       } else {
         Push(key);
       }
@@ -88,13 +92,39 @@ class FuzzBackend : public platform::HeadlessBackend {
     if (in_paste) mark(Kind::PasteEnd);
   }
   std::function<void(platform::BiosKey)> on_rescue;  // for tracing
+  // Whether a key that types the placeholder byte was delivered since the last ask.
+  bool TakePlaceholderByteDelivered() { return std::exchange(placeholder_byte_delivered_, false); }
   // A wait, or a long run of key tests (a loop that tests between delays), with the
   // script used up: a user would press a key.
   void WaitInput(int timeout_ms, std::vector<platform::InputEvent>& out) override {
     const bool empty = PendingScript() == 0;
     empty_polls_ = empty && timeout_ms == 0 ? empty_polls_ + 1 : 0;
     if (empty && (timeout_ms != 0 || empty_polls_ > kEmptyPollsBeforeRescue)) Rescue();
+    const size_t first = out.size();
     HeadlessBackend::WaitInput(timeout_ms, out);
+    for (const platform::InputEvent& event : out) {
+      const bool key = event.kind == platform::InputEvent::Kind::Key;
+      if (key && event.key.ascii == engine::kPlaceholder) placeholder_byte_delivered_ = true;
+    }
+    for (size_t i = first; i < out.size(); ++i) {
+      const platform::InputEvent& event = out[i];
+      if (event.kind != platform::InputEvent::Kind::Key) continue;
+      if (event.key.ascii == engine::kPlaceholder) {
+        std::string own;
+        if (event.character != 0) platform::AppendUtf8(own, event.character);
+        squares_.push_back(Square{delivered_keys_, own});
+      }
+      ++delivered_keys_;
+    }
+  }
+  // The placeholder bytes among the first `read` keys delivered that were not taken yet,
+  // in order: each with the UTF-8 bytes of the character it carries ("" for the square).
+  std::vector<std::string> TakeSquares(unsigned long long read) {
+    std::vector<std::string> taken;
+    size_t n = 0;
+    for (; n < squares_.size() && squares_[n].index < read; ++n) taken.push_back(squares_[n].own);
+    squares_.erase(squares_.begin(), squares_.begin() + static_cast<long>(n));
+    return taken;
   }
   // Resting between key tests counts as waiting too.
   void Sleep(unsigned milliseconds) override {
@@ -122,6 +152,13 @@ class FuzzBackend : public platform::HeadlessBackend {
   int rescues_left_ = 0;
   unsigned next_rescue_ = 0;
   long rescues_ = 0;
+  bool placeholder_byte_delivered_ = false;
+  struct Square {
+    unsigned long long index;  // among the keys delivered
+    std::string own;
+  };
+  std::vector<Square> squares_;
+  unsigned long long delivered_keys_ = 0;
 };
 
 // Thrown out of the idle hook when a check fails during an edit call.
@@ -152,9 +189,10 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The text as the notes file format gives it back: cut at the first ^Z in the last 512
-// bytes of the saved file (the text and its ^Z).
-std::string ReloadModel(const std::string& text) {
+// The text as the notes file format gives it back: in a DOS file cut at the first ^Z
+// in the last 512 bytes of the saved file (the text and its ^Z); else whole.
+std::string ReloadModel(const std::string& text, const engine::TextFormat& format) {
+  if (!format.IsDos()) return text;
   const size_t size = text.size() + 1;
   const size_t from = size > 512 ? size - 512 : 0;
   const size_t cut = text.find('\x1A', from);
@@ -190,6 +228,42 @@ std::optional<std::vector<std::string>> FileCharacters(const std::string& file) 
   return chars;
 }
 
+// For each character (as FileCharacters lists them, a line end as its bytes and an
+// empty entry, or one byte each), its index among those that are no blank ending a
+// line; -1 for such a blank.
+std::vector<long> IndexWithoutEndBlanks(const std::vector<std::string>& chars) {
+  std::vector<long> index(chars.size(), -1);
+  auto line_end = [](const std::string& c) { return !c.empty() && (c[0] == '\r' || c[0] == '\n'); };
+  bool ends_line = true;  // seen from the end: only blanks lie between here and a line end
+  for (size_t at = chars.size(); at-- > 0;) {
+    if (chars[at] == " " && ends_line) continue;
+    ends_line = line_end(chars[at]) || (chars[at].empty() && ends_line);
+    index[at] = 0;
+  }
+  long next = 0;
+  for (long& i : index) {
+    if (i == 0) i = next++;
+  }
+  return index;
+}
+
+// Each byte of a text as a character of its own, as IndexWithoutEndBlanks takes them.
+std::vector<std::string> ByteCharacters(const std::string& text) {
+  std::vector<std::string> chars;
+  for (char c : text) chars.emplace_back(1, c);
+  return chars;
+}
+
+// The offsets, among those of `chars`, of the characters that are no blank ending a line.
+std::vector<size_t> OffsetsWithoutEndBlanks(const std::vector<std::string>& chars) {
+  const std::vector<long> index = IndexWithoutEndBlanks(chars);
+  std::vector<size_t> offsets;
+  for (size_t at = 0; at < index.size(); ++at) {
+    if (index[at] >= 0) offsets.push_back(at);
+  }
+  return offsets;
+}
+
 // A character the code page lacks (or shows only as a control byte's glyph).
 bool ShownAsPlaceholder(const std::string& character) {
   if (character.size() < 2) return false;
@@ -201,18 +275,63 @@ bool ShownAsPlaceholder(const std::string& character) {
 // The placeholders a model of the text expects, by offset: those no key has touched.
 using PlaceholderModel = std::map<size_t, std::string>;
 
+// The placeholders of the text `from` at the same characters of `to`, which differs from
+// it only by blanks that end lines (a save gives them back) and a final line end.
+PlaceholderModel AcrossEndBlanks(const PlaceholderModel& model, const std::string& from,
+                                 const std::string& to) {
+  const std::vector<long> in_from = IndexWithoutEndBlanks(ByteCharacters(from));
+  const std::vector<size_t> to_offsets = OffsetsWithoutEndBlanks(ByteCharacters(to));
+  PlaceholderModel moved;
+  for (const auto& [offset, original] : model) {
+    const long index = offset < in_from.size() ? in_from[offset] : -1;
+    if (index >= 0 && static_cast<size_t>(index) < to_offsets.size()) {
+      moved.emplace(to_offsets[static_cast<size_t>(index)], original);
+    }
+  }
+  return moved;
+}
+
+// Where a stretch of keys typed over the text ran, when one of them typed the placeholder
+// byte: over a placeholder, that key leaves the byte as it was but the character is gone.
+struct OverwriteSpan {
+  size_t from;    // the cursor before the keys, in the text before them
+  size_t cursor;  // the cursor after them, in the text after them
+};
+
+// The whole lines of text that hold [from, to] (to included).
+std::pair<size_t, size_t> LinesAround(const std::string& text, size_t from, size_t to) {
+  const size_t start = from == 0 ? 0 : text.rfind('\n', from - 1);
+  const size_t end = text.find('\n', to);
+  return {start == std::string::npos ? 0 : start + 1, end == std::string::npos ? text.size() : end};
+}
+
 // Where a change lies in the text after it: [begin, end).
 struct ChangedRange {
   size_t begin = 0, end = 0;
 };
 
+// The bytes next to a change may have come from inside it: where the change took out
+// (or put in) a stretch that begins (or ends) with the same bytes as those beside it,
+// the common start (or end) runs into the stretch, and a placeholder byte there may be
+// another character's. Whether the bytes [from, to) of `text` stand again within
+// `reach` bytes after (ahead) or before them in `in`, shifted by at least one.
+bool MayHaveShifted(const std::string& text, size_t from, size_t to, const std::string& in,
+                    size_t reach, bool ahead) {
+  const std::string_view needle = std::string_view(text).substr(from, to - from);
+  const size_t start = ahead ? from + 1 : (from > reach ? from - reach : 0);
+  const size_t end = ahead ? std::min(in.size(), to + reach) : std::min(in.size(), to - 1);
+  if (start >= end || end - start < needle.size()) return false;
+  return std::string_view(in).substr(start, end - start).find(needle) != std::string_view::npos;
+}
+
 // Follows one change of the text from `before` to `after` (found as their common start
 // and end): a placeholder before the change keeps its offset, one behind it moves with
-// the end, and one inside it (or where the change could lie, among equal bytes) is
-// touched and no longer expected.
+// the end, and one inside it (or where the change could lie, among equal bytes, or
+// where the bytes beside it could have come from within it) is touched and no longer
+// expected; so is one on the lines a span of typing over ran.
 ChangedRange FollowChange(PlaceholderModel& model, const std::string& before,
-                          const std::string& after) {
-  if (model.empty() || before == after) return {};
+                          const std::string& after, const std::optional<OverwriteSpan>& span) {
+  if (before == after && !span) return {};
   const size_t shorter = std::min(before.size(), after.size());
   size_t head = 0;
   while (head < shorter && before[head] == after[head]) ++head;
@@ -226,13 +345,42 @@ ChangedRange FollowChange(PlaceholderModel& model, const std::string& before,
     sure_head = shorter - tail;
     sure_tail = shorter - head;
   }
-  PlaceholderModel next;
   const long shift = static_cast<long>(after.size()) - static_cast<long>(before.size());
+  std::pair<size_t, size_t> typed_over{1, 0};  // none
+  if (span) {
+    // The cursor after the keys, where it was in the text before them.
+    size_t cursor = span->cursor;
+    if (cursor >= after.size() - sure_tail) {
+      cursor = static_cast<size_t>(static_cast<long>(cursor) - shift);
+    } else if (cursor > sure_head) {
+      cursor = before.size() - sure_tail;
+    }
+    typed_over = LinesAround(before, std::min(span->from, cursor), std::max(span->from, cursor));
+  }
+  const size_t before_end = before.size() - sure_tail, after_end = after.size() - sure_tail;
+  const size_t removed = before_end - sure_head, inserted = after_end - sure_head;
+  // Placeholders this close to the change are checked for a shifted explanation.
+  constexpr size_t kNear = 256;
+  auto shifted_at_head = [&](size_t offset) {
+    if (sure_head - offset > kNear) return false;
+    return MayHaveShifted(before, offset, sure_head, before, removed, true) ||
+           MayHaveShifted(before, offset, sure_head, after, inserted, true);
+  };
+  auto shifted_at_tail = [&](size_t offset) {
+    if (offset - before_end >= kNear) return false;
+    const size_t length = offset + 1 - before_end;
+    return MayHaveShifted(before, before_end, offset + 1, before, removed, false) ||
+           MayHaveShifted(after, after_end, after_end + length, after, inserted, false);
+  };
+  PlaceholderModel next;
   for (const auto& [offset, original] : model) {
+    if (offset >= typed_over.first && offset <= typed_over.second) continue;
     if (offset < sure_head) {
-      next.emplace(offset, original);
-    } else if (offset >= before.size() - sure_tail) {
-      next.emplace(static_cast<size_t>(static_cast<long>(offset) + shift), original);
+      if (!shifted_at_head(offset)) next.emplace(offset, original);
+    } else if (offset >= before_end) {
+      if (!shifted_at_tail(offset)) {
+        next.emplace(static_cast<size_t>(static_cast<long>(offset) + shift), original);
+      }
     }
   }
   model = std::move(next);
@@ -255,6 +403,23 @@ void ForgetWhatKeysCouldWrite(PlaceholderModel& model, const std::string& after,
   }
   std::erase_if(model,
                 [&](const auto& entry) { return entry.first >= begin && entry.first < end; });
+}
+
+// A character typed as a placeholder by one key is expected where the cursor stood
+// before the key, when the key put a placeholder byte there and moved the cursor on by
+// one. Returns how many it expects (0 or 1).
+long ExpectTyped(PlaceholderModel& model, const std::vector<std::string>& squares,
+                 const std::string& before, const std::string& after, size_t cursor_before,
+                 size_t cursor_after) {
+  if (squares.size() != 1 || squares[0].empty() || before == after) return 0;
+  if (cursor_after != cursor_before + 1 || cursor_before >= after.size()) return 0;
+  if (static_cast<uint8_t>(after[cursor_before]) != engine::kPlaceholder) return 0;
+  // A placeholder that the change's bytes leave unclear stays unexpected.
+  if (!model.emplace(cursor_before, squares[0]).second) {
+    model.erase(cursor_before);
+    return 0;
+  }
+  return 1;
 }
 
 std::string Hex(unsigned value) {
@@ -325,6 +490,8 @@ class Runner {
   void CheckStatusLine();
   void CheckModified();
   void CheckSaveAndReload();
+  void CheckJournalBytes();
+  void RestartHistory();
   void CheckUndoRoundTrip();
   std::string CallText() {
     engine::Engine& e = E();
@@ -338,7 +505,8 @@ class Runner {
   // The format episodes' placeholders: the text as the keys left it (the line being
   // edited included), and the check of a file just saved.
   std::string TextNow();
-  // several_keys: the change came from more than one key, seen at once.
+  // The text and the cursor's offset in it now; several_keys: the change came from more
+  // than one key, seen at once.
   void FollowText(const std::string& now, size_t cursor, bool several_keys = false);
   size_t CursorInTextNow();
   bool SeveralKeysSinceFollow() const { return pending_at_follow_ > backend_->PendingScript() + 1; }
@@ -393,10 +561,16 @@ class Runner {
   // Format episodes: the placeholders no key has touched, in the text now and in the
   // file as last written; the text they were last followed to.
   PlaceholderModel placeholders_, saved_placeholders_;
+  std::string saved_placeholders_text_;  // the text whose offsets saved_placeholders_ gives
   std::string followed_text_;
   size_t followed_pending_ = 0;
-  size_t followed_cursor_ = 0;    // the cursor's offset in followed_text_
+  size_t journal_pending_ = 0;  // the keys waiting when the journal's bytes were checked
+  // Where the cursor was then, whether the keys typed over the text, and whether keys
+  // typing over it delivered the placeholder byte and are still being read.
+  size_t followed_cursor_ = 0;
   size_t pending_at_follow_ = 0;  // the script's length when the keys before were all read
+  bool followed_overwrite_ = false;
+  bool typing_over_placeholder_byte_ = false;
 };
 
 bool Runner::Start() {
@@ -438,7 +612,10 @@ bool Runner::Start() {
       if (ShownAsPlaceholder((*chars)[offset])) placeholders_.emplace(offset, (*chars)[offset]);
     }
     saved_placeholders_ = placeholders_;
+    saved_placeholders_text_ = file_text_;
     followed_text_ = file_text_;
+    backend_->TakeSquares(pc_->KeysRead());
+    followed_cursor_ = record_.CursorOffset;
   }
   // The host's error list: tag 1, position, number, a sixth byte of 1; then tag 0.
   for (size_t i = 0; i < episode_.errors.size(); ++i) {
@@ -454,7 +631,38 @@ bool Runner::Start() {
   return true;
 }
 
+// The bytes the journal takes in the middle of a call are the text as it stands, the line
+// being typed in it, in the notes file's format.
+void Runner::CheckJournalBytes() {
+  const std::optional<std::string> bytes = engine::EditorUnsavedImage(record_);
+  if (!bytes) return;
+  const std::string_view text(*bytes);
+  const std::string read =
+      engine::ToEngineForm(text.substr(0, engine::TextBytesBeforeCtrlZ(text)), E().notes.format)
+          .text;
+  Expect(read == TextNow(), "journal", [&] {
+    return std::string("the journal's bytes read as " + std::to_string(read.size()) +
+                       " bytes of text, the text has " + std::to_string(TextNow().size()));
+  });
+}
+
+// The history as a new run takes it: every step still there, to be taken back and done again.
+void Runner::RestartHistory() {
+  const engine::UndoHistory& history = E().text.undo;
+  const size_t undo = history.UndoSteps(), redo = history.RedoSteps();
+  constexpr size_t kLimit = size_t{1} << 20, kLargestStep = size_t{256} << 10;
+  const std::string bytes = engine::EditorHistoryImage(record_, kLimit);
+  const bool taken = engine::EditorTakeHistory(record_, bytes);
+  // Near the bound the oldest steps may be left out.
+  const bool whole = bytes.size() + kLargestStep < kLimit;
+  const bool same = history.UndoSteps() == undo && history.RedoSteps() == redo;
+  Expect(taken && (same || !whole), "history", [&] {
+    return std::string(taken ? "the history read back has other steps" : "the history was refused");
+  });
+}
+
 void Runner::ApplyHostChange(const Call& call) {
+  if (call.restart) RestartHistory();
   if (call.reload) {
     const bool modified = engine::EditorModified(record_);
     const std::string before = HostText();
@@ -464,6 +672,8 @@ void Runner::ApplyHostChange(const Call& call) {
       return;
     }
     CheckSavedFormat(modified);
+    // As the jotter host remembers it: a code page 437 file stays one.
+    if (engine::EditorCodePageText(record_)) engine::EditorExpectCodePage(record_);
     result = engine::EditorLoadFile(record_, engine::EditorFileName(record_));
     if (Expect(result == engine::kLoadDone, "load",
                [&] { return std::string("reload gave " + std::to_string(result)); }))
@@ -472,9 +682,11 @@ void Runner::ApplyHostChange(const Call& call) {
     if (HostText() != before) start_text_ = HostText();  // the history starts anew
     file_text_ = HostText();
     Saved();
-    // The text is the file's again.
-    placeholders_ = saved_placeholders_;
+    // The text is the file's again, which may give lines their end blanks back.
+    placeholders_ = AcrossEndBlanks(saved_placeholders_, saved_placeholders_text_, HostText());
     followed_text_ = file_text_;
+    backend_->TakeSquares(pc_->KeysRead());
+    followed_cursor_ = record_.CursorOffset;
   }
   if (call.window) {
     record_.WinLeft = static_cast<uint8_t>(call.window->x1 - 1);
@@ -596,6 +808,11 @@ void Runner::HookCheck() {
     // Keys delivered but not yet read still belong to the next change.
     if (!pc_->KeyWaiting()) pending_at_follow_ = followed_pending_;
   }
+  // What the journal would write at idle, now and then as the keys go.
+  if (backend_->PendingScript() != journal_pending_ && polls_this_call_ % 16 == 0) {
+    journal_pending_ = backend_->PendingScript();
+    CheckJournalBytes();
+  }
   // The message of a split starts the prompt line (clipped to the window).
   static const std::string kSplitMessage = "Line too long - CR inserted";
   const std::string prompt = PromptRow();
@@ -712,7 +929,8 @@ void Runner::CheckAfterHangup() {
   const auto* bytes = reinterpret_cast<const uint8_t*>(image.data());
   Expect(!format.IsDos() || image.empty() || LoneLineEnd(bytes, image.size() - 1) < 0, "hangup",
          [&] { return std::string("the image to save after the hang-up has a lone CR or LF"); });
-  Expect(unstored || !format.IsDos() || image == HostText() + '\x1A', "hangup", [&] {
+  const bool engine_form = format.IsDos() && format.IsEngineForm();
+  Expect(unstored || !engine_form || image == HostText() + '\x1A', "hangup", [&] {
     return std::string("the image to save after the hang-up is not the text and its ^Z");
   });
   if (fault_.empty() && !unstored) CheckSaveAndReload();
@@ -828,6 +1046,7 @@ void Runner::CheckSaveAndReload() {
   CheckSavedFormat(modified);
   Expect(!engine::EditorModified(record_), "save",
          [&] { return std::string("the text is still modified after a save"); });
+  if (engine::EditorCodePageText(record_)) engine::EditorExpectCodePage(checker_);
   const int loaded = engine::EditorLoadFile(checker_, engine::EditorFileName(record_));
   if (Expect(loaded == engine::kLoadDone, "reload", [&] {
         return std::string("loading the saved file gave " + std::to_string(loaded));
@@ -835,8 +1054,13 @@ void Runner::CheckSaveAndReload() {
     return;
   }
   const std::string back(reinterpret_cast<const char*>(checker_.TextPtr), checker_.TextLength);
-  const std::string model = ReloadModel(text);
-  Expect(back == model, "reload", [&] {
+  const std::string model = ReloadModel(text, E().notes.format);
+  // A save gives untouched lines their end blanks back, and a file that is not DOS text
+  // keeps its final line end.
+  const std::string back_lines = WithoutTrailingBlanks(back);
+  const std::string model_lines = WithoutTrailingBlanks(model);
+  const bool line_end_kept = !E().notes.format.IsDos() && back_lines == model_lines + "\r\n";
+  Expect(back_lines == model_lines || line_end_kept, "reload", [&] {
     return std::string("the saved file loads as " + std::to_string(back.size()) +
                        " bytes, expected " + std::to_string(model.size()));
   });
@@ -870,18 +1094,40 @@ size_t Runner::CursorInTextNow() {
 }
 
 void Runner::FollowText(const std::string& now, size_t cursor, bool several_keys) {
-  const ChangedRange changed = FollowChange(placeholders_, followed_text_, now);
+  const bool overwrite = (E().host.ModeFlags & engine::kModeInsert) == 0;
+  if (backend_->TakePlaceholderByteDelivered() && (overwrite || followed_overwrite_)) {
+    typing_over_placeholder_byte_ = true;
+  }
+  // The characters the keys read since carried: in overwrite mode one may stand where
+  // another did, leaving the same byte, anywhere between the cursor's two places.
+  const std::vector<std::string> squares = backend_->TakeSquares(pc_->KeysRead());
+  if (!squares.empty() && (overwrite || followed_overwrite_)) {
+    const size_t from = std::min(cursor, followed_cursor_);
+    const size_t to = std::max(cursor, followed_cursor_) + squares.size();
+    std::erase_if(placeholders_, [&](const auto& p) { return p.first >= from && p.first < to; });
+  }
+  std::optional<OverwriteSpan> span;
+  if (typing_over_placeholder_byte_) span = OverwriteSpan{followed_cursor_, cursor};
+  const ChangedRange changed = FollowChange(placeholders_, followed_text_, now, span);
   if (several_keys && followed_text_ != now) {
     ForgetWhatKeysCouldWrite(placeholders_, now, changed, followed_cursor_, cursor);
   }
+  if (!squares.empty()) {
+    stats_.typed_followed +=
+        ExpectTyped(placeholders_, squares, followed_text_, now, followed_cursor_, cursor);
+  }
+  // A paste's keys are read after the poll that delivered them.
+  if (!in_call_ || !pc_->InPaste()) typing_over_placeholder_byte_ = false;
   followed_text_ = now;
   followed_cursor_ = cursor;
+  followed_overwrite_ = overwrite;
 }
 
 void Runner::CheckSavedFormat(bool modified) {
   if (!episode_.formats || !modified) return;  // an unmodified text writes the file as it was
   FollowText(HostText(), record_.CursorOffset);
   saved_placeholders_ = placeholders_;
+  saved_placeholders_text_ = HostText();
   const std::string file = ReadWholeFile(engine::EditorFileName(record_));
   const auto chars = FileCharacters(file);
   if (E().notes.format.encoding == engine::Encoding::Utf8 && Expect(chars.has_value(), "utf8", [&] {
@@ -889,8 +1135,14 @@ void Runner::CheckSavedFormat(bool modified) {
       })) {
     return;
   }
+  // The file may hold blanks at line ends that the text lost: compare without them.
+  const std::vector<long> in_text = IndexWithoutEndBlanks(ByteCharacters(HostText()));
+  const std::vector<size_t> file_offset_of =
+      chars ? OffsetsWithoutEndBlanks(*chars) : std::vector<size_t>{};
   for (const auto& [offset, original] : placeholders_) {
-    const bool kept = chars && offset < chars->size() && (*chars)[offset] == original;
+    const long index = offset < in_text.size() ? in_text[offset] : -1;
+    const bool kept = index >= 0 && static_cast<size_t>(index) < file_offset_of.size() &&
+                      (*chars)[file_offset_of[static_cast<size_t>(index)]] == original;
     if (Expect(kept, "placeholder", [&, offset = offset] {
           return "the character at offset " + std::to_string(offset) + " (" +
                  std::to_string(original.size()) +
@@ -1028,6 +1280,7 @@ std::string FormatEpisode(const Episode& episode) {
     if (call.toggle_modes) out << ", .toggle_modes = 0x" << Hex(call.toggle_modes);
     if (call.cursor_offset >= 0) out << ", .cursor_offset = " << call.cursor_offset;
     if (call.reload) out << ", .reload = true";
+    if (call.restart) out << ", .restart = true";
     out << "},\n";
   }
   out << " }}";

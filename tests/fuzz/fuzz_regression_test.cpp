@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "jotter/engine/editor.h"
 #include "jotter/engine/installation_area.h"
 #include "tests/fuzz/fuzz_host.h"
 #include "tests/fuzz/key_generator.h"
@@ -709,6 +710,137 @@ const FoundFault kFixedFaults[] = {
                 {.keys =
                      fuzz::ParseKeys("^Q F Enter L Enter PasteBegin Enter xFE PasteEnd ^U t")}}},
      true},
+    // Typing the placeholder byte over a placeholder in overwrite mode replaces its
+    // character with the glyph, as typing any key over it does; the fuzzer's model took
+    // the unchanged byte for a character no key touched (seeds 424242, 55501 and 8675309
+    // in formats mode).
+    {"PlaceholderByteTypedOverAPlaceholder",
+     {.text = "a\342\200\223b\n",
+      .formats = true,
+      .calls = {{.keys = ParseKeys("")}, {.keys = ParseKeys("Ins a xFE b")}}}},
+    {"PlaceholderBytePastedOverAPlaceholder",
+     {.text =
+          "\314\201\317\200sx\302\275\342\200\230\303\274\342\202\254kjj\342\202\254xwhgwvb\nfwa"
+          "\317\200r\nfmyv4w\303\237nyqymjlyy\342\226\221pt\342\226\221zqe\302\275\302\275\360\237"
+          "\230\200e fmx\342\200\235dg\303\251\303\237gs fgrjlg\n\011b\302\275(c\342\226\221 "
+          "\342\200\231xoe "
+          "\342\202\254ym\342\200\234wm\342\234\223brl\342\200\223mfo\303\237njog\342\226\240fj\nfo"
+          "o a\342\200\223zrhp oxvp\303\237 dgjo\342\226\240\314\201\303\237t\342\200\230  "
+          "fsyevpo\303\237\303\237v e\317\200i \303\261\342\202\254bejd v\360\237\230\200t jq\n",
+      .formats = true,
+      .calls = {{.keys = ParseKeys("")},
+                {.keys = ParseKeys("^V ^Y")},
+                {.keys =
+                     ParseKeys("PasteBegin Enter Enter Tab r l xFE m f o xE1 n j o g xFE f j")}}}},
+    // Two typed code page 437 characters whose bytes happen to form a UTF-8 character
+    // (DB AA, D6 BE) were saved as those bytes and loaded again as one character: a new
+    // file is UTF-8 now (seed 4711, episode 4212), and a code page 437 file that the
+    // host knows as one is read as one again (seed 8675309, episode 512).
+    {"TypedBytesReloadedAsUtf8", {.calls = {{.keys = ParseKeys("xDB xAA")}}}},
+    {"TypedBytesInACodePageFileReloadedAsUtf8",
+     {.text = "\377", .calls = {{.keys = ParseKeys("^Y xD6 xBE")}}}},
+    // Lines broken in front of the cursor's line with the status line held back by keys
+    // typed ahead: the cursor's line then started where the number shown was counted for
+    // a line further up, and the old number stayed (seed 8675309, episode 965, formats).
+    {"LinesInsertedAboveTheCountedLine",
+     {.text = "ab\ncd\nef\ngh\n",
+      .calls = {{.keys = ParseKeys(""), .toggle_modes = engine::kModeResume},
+                {.keys = ParseKeys("Home Enter N a Enter")},
+                {.keys = ParseKeys("^Q k Enter Enter Enter")}}}},
+    // A line deleted in front of one that begins with the same placeholder byte, and a
+    // block moved in front of a placeholder that begins with one: the common start of
+    // the texts ran into the next line (or the block), and the fuzzer's model took that
+    // line's character for the deleted one's (seeds 20270105 and 777001, formats mode).
+    {"LineDeletedBeforeOneThatBeginsAlike",
+     {.text = "\342\200\230osoqu wats\344\270\255\n sao\342\200\230 lyux\317\200sjp "
+              "h\360\237\230\200\303\274\342\200\234vltv\342\200\231hv\303\251hV 8dzafhg\n  a  "
+              "go\302\240vz dotscev\n dnfbtd hg\342\200\231lxmbPn\342\200\223rm qdg fa\342\202\254 "
+              "e\342\200\230\342\200\234\342\200\242\342\200\234brh\342\226\240k "
+              "\303\237yubjh\342\226\240 n\314\201k "
+              "\nneg\342\200\235fkyuyxao\342\200\223#\302\243ls\342\226\221\303\251tga lzg d m g "
+              "n\nxv jbwpy\303\261 ag v\303\237q\342\226\240 "
+              "qeg\342\206\222p\303\261uh\342\234\223esfdgfus\342\206\222piweq\303\261rgcizwfdjeui "
+              "\342\234\223ej "
+              "\342\200\242\n\342\206\222nthdsre\342\202\254\303\237niz}"
+              "z\303\261gm\342\234\223n\342\200\231\344\270\255nd a\302\275sgcieemkb bwwm "
+              "r\342\200\242gr\n\342\200\231myvghc\342\226\240zucepaj\303\261f "
+              "rql\342\200\235u\342\234\223\314\201\342\202\254jn\302\243\342\202\254y\303\237\303"
+              "\251 \n",
+      .formats = true,
+      .calls =
+          {
+              {.keys = ParseKeys("")},
+              {.keys = ParseKeys("^Q A Space b Enter Enter Enter ^Y ^Y")},
+          }}},
+    {"BlockMovedInFrontOfAPlaceholder",
+     {.text =
+          "\314\201m\n "
+          "nx\342\200\234ragafhmp\342\234\223cthe\342\234\223jxz\303\251ekt\342\200\242xb\342\200"
+          "\235yb\342\200\224sak n \342\200\242y\342\200\242 "
+          "xju\360\237\230\200oa\342\200\235rph\342\226\240bh\344\270\255g\303\261n\nww\314\201\342"
+          "\234\223 f\342\200\223\317\200p\303\251\342\234\223 vsh \342\200\235w ocqkxfmq "
+          "g\303\237atzx\342\200\234hzf\303\237czb\n\342\200\242t\342\200\230bkadf\302\275e\n\342"
+          "\226\221 ubvfaco ewk qay\342\202\254ld "
+          "oxfb\344\270\255x\342\226\221j\342\226\240\342\200\224rch\342\200\234\303\251qymaggjc "
+          "n\344\270\255 \302\243o\302\240jum \342\200\234xnu\ng "
+          "\342\200\230nb\342\200\242\302\243qx\303\246\314\201f\342\200\234\303\261fujt\342\206"
+          "\222xuou\342\200\234\342\200\223P j\302\240x agwp \342\234\223etiw be "
+          "\342\200\223zx\ndu\nmocytldl\302\275cffsokf zxmyrwtEon "
+          "\342\202\254ia\344\270\255f\342\200\230p\342\226\240 ttp\342\202\254v vb\n\342\234\223 "
+          "i\342\234\223xvw ei\303\274\342\200\235d\342\200\234yr\n shgwtqlje\303\246\314\201 \n",
+      .formats = true,
+      .calls =
+          {
+              {.keys = ParseKeys(""), .cursor_offset = 144},
+              {.keys = ParseKeys("Ctrl-Right Enter 4 b Space 2 h j j c P Enter"),
+               .window = fuzz::Window{58, 13, 59, 22}},
+              {.keys = ParseKeys("Enter Enter Enter Enter Enter"), .toggle_modes = 0x01},
+              {.keys = ParseKeys("Enter N Tab ^W ^Q E ^X")},
+              {.keys = ParseKeys("^Q")},
+              {.keys = ParseKeys("Down")},
+              {.keys = ParseKeys("F8")},
+              {.keys = ParseKeys("^F ^K ^V")},
+          }}},
+    // A save gives the lines the edits left alone their end blanks back, and a reload
+    // then holds them: the fuzzer's model kept the placeholders at the offsets of the text
+    // without them (seed 20270105, episode 93, and seed 777001, episode 104, formats).
+    {"PlaceholdersBehindBlanksASaveGaveBack",
+     {.text =
+          "\342\200\223z "
+          "x\342\206\222iwb\342\206\222\302\240\342\206\222\342\200\230tqokfribtwto\342\226\221c z "
+          "i \303\261 uj\317\200 p\n\342\226\240 zpyyv\303\261 \302\243dzja "
+          "k\303\251mvxjne\303\274v d\303\274m\342\226\240\342\200\234 a  \303\261b "
+          "eo<ztg#muise\natd\303\274bd "
+          "\342\200\224r\342\200\224\033qw\naqnsb\360\237\230\200bsu\302\275jiedrpkxp\342\202\254"
+          "\303\246\314\201\342\200\230\314\201 n\342\202\254v\360\237\230\200 "
+          "favhr\342\226\240nea m] ie\nqtm\011\302\240ghu\360\237\230\200m\303\274xywi "
+          "\342\200\242\342\202\2541lm ikdkzvmtsykj\022mvv\342\226\240Wual "
+          "hj\342\226\221\342\200\223brttg\n\302\243\342\200\231\303\261\342\226\221 "
+          "eacjz\342\234\223>q\011\342\226\221.p\302\275ni\nmy dg cg  \303\246\314\201w\nz klw  "
+          "y\303\261f\314\201\342\200\224\342\226\221\302\275\302\275zFm\344\270\255\344\270\255x  "
+          "ewhuj\342\226\221 \nfqava\342\202\254 v\342\226\240k \342\200\223pol\342\200\235v  "
+          "hxbh\303\237\317\200  hh\n k\344\270\255psmfr\303\261y\342\202\254s "
+          "bqjj\314\201\344\270\255czz\303\246\314\201\342\200\223 bxzem\303\246\314\201trozpfmn "
+          "iwirx\303\237t yujuoy\n\342\226\221l\nt in\317\200 \342\200\230dwwabcam "
+          "ntcj\342\206\222\302\240al\360\237\230\200sldb\302\275\342\202\254g\342\206\222 "
+          "\nssbbpa\342\200\224tjmia l\360\237\230\200yaaa\317\200x\342\200\230uvxu x "
+          "ds\342\206\222\344\270\255pt ha sbnimqhksycpto\nryisf\303\274i t tn\303\274z\314\201s "
+          "y\342\200\231hnz\342\200\242w \342\200\224fq\317\200oshlkx s cwsu "
+          "W\342\226\221\342\200\235psvqfa\ngao\011zvk c:z "
+          "xzqok\342\226\240\344\270\255\342\234\223fr\342\202\2549 px\342\200\230j "
+          "\ndnnzhk\342\200\224nnmz\303\274\303\246\314\201w\342\234\223ywpk\ns\317\200h "
+          "\342\202\254 n oo ljxsvkcim\342\202\254c pn\n dp\303\251 z\342\202\254iVzwd\n\n "
+          "Gudli\342\200\242\342\200\235fzsrr\nq \302\240\342\200\242fkvwttd klejswtfpvd\302\275hw "
+          "zkuq p\302\243l\314\201vkt\nk\342\226\221pfv u\342\200\224\342\206\222ehvalt "
+          "whkqytgq\342\200\231zjl\342\226\240\n",
+      .formats = true,
+      .calls =
+          {
+              {.keys = ParseKeys("")},
+              {.keys = ParseKeys("^Q A z Enter Enter 8")},
+              {.keys = ParseKeys("^L")},
+              {.keys = ParseKeys(""), .reload = true},
+          }}},
     // In overwrite mode a paste types over a line's placeholder and types a placeholder
     // byte behind it. The character typed over is gone and the typed byte is saved as
     // the glyph, before and after Undo and Redo; the fuzzer's model, seeing the paste as
@@ -735,10 +867,6 @@ const std::vector<FoundFault> kOpenFaults = {
                 {.keys = ParseKeys("^C")},
                 {.keys = ParseKeys("x ^K ^T")},
                 {.keys = ParseKeys("^K P Ctrl-Enter End ^V Space Up")}}}},
-    // Two typed code page 437 characters whose bytes happen to form a UTF-8 character
-    // (DB AA) are saved as those bytes and loaded again as one character (seed 4711,
-    // episode 4212).
-    {"TypedBytesReloadedAsUtf8", {.calls = {{.keys = ParseKeys("xDB xAA")}}}},
 };
 
 class FoundFaults : public FuzzRegression, public ::testing::WithParamInterface<FoundFault> {};

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package of the build (as scripts/package.sh does) into a scratch
 # folder and checks it as a user's apt would get it: its metadata, that it holds the
-# programs (stripped), jotter-popup, the tmux plugin and the manual pages and nothing
-# else, and that the unpacked programs run.
+# programs (stripped), jotter-popup, the tmux plugin and the manual pages (compressed, as
+# Debian's policy asks) and nothing else, and that the unpacked programs run.
 # Usage: package_test.sh BUILD_DIR
 set -euo pipefail
 
@@ -31,16 +31,18 @@ field() { sed -n "s/^ $1: //p" <<<"$info"; }
   pass "metadata: jotter $version $(field Architecture)" || fail "metadata: $info"
 [[ "$(field Depends)" == *libc6* && "$(field Depends)" == *libtinfo6* ]] &&
   pass "depends on $(field Depends)" || fail "Depends: '$(field Depends)'"
-[[ -n "$(field Maintainer)" && -n "$(field Description)" ]] &&
-  pass "maintainer and description given" || fail "no maintainer or description: $info"
+# Debian's form of the field: a name and an e-mail address in angle brackets.
+[[ "$(field Maintainer)" =~ ^[^\<]*[^\ \<]\ \<[^\ @\>]+@[^\ @\>]+\>$ && -n "$(field Description)" ]] &&
+  pass "maintainer ($(field Maintainer)) and description given" ||
+  fail "no maintainer with an e-mail address, or no description: $info"
 
 expected="./usr/bin/calendar
 ./usr/bin/jotter
 ./usr/bin/jotter-popup
 ./usr/share/jotter/jotter.tmux
-./usr/share/man/man1/calendar.1
-./usr/share/man/man1/jotter-popup.1
-./usr/share/man/man1/jotter.1"
+./usr/share/man/man1/calendar.1.gz
+./usr/share/man/man1/jotter-popup.1.gz
+./usr/share/man/man1/jotter.1.gz"
 files="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sort)"
 [[ "$files" == "$expected" ]] && pass "the files, and only those" ||
   fail "files: $(diff <(echo "$expected") <(echo "$files") || true)"
@@ -56,6 +58,11 @@ for program in jotter calendar; do
     fail "unpacked $program --version: '$output'"
   readelf -S "$binary" | grep -qE '\.(symtab|debug_info)' && fail "$program is not stripped" ||
     pass "$program is stripped"
+done
+source_dir="$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")"
+for page in jotter calendar jotter-popup; do
+  gzip -dc "$root/usr/share/man/man1/$page.1.gz" | cmp -s - "$source_dir/man/$page.1" &&
+    pass "$page.1.gz holds the manual page" || fail "$page.1.gz is not the manual page"
 done
 [[ -x "$root/usr/bin/jotter-popup" && -x "$root/usr/share/jotter/jotter.tmux" ]] &&
   pass "jotter-popup and the plugin can be run" || fail "jotter-popup or the plugin not executable"

@@ -291,7 +291,8 @@ int EditorSaveFile(EditorControl& record, bool make_backup) {
   // The text in the file's format with a ^Z of its own where the format has one: before
   // the first edit call the byte behind the text is the NUL the load put there, not the
   // ^Z an edit call leaves.
-  std::string bytes = e.NotesFileBytes(record.TextLength, EditorModified(record));
+  std::string bytes =
+      e.NotesFileBytes(record.TextLength, record.TextCapacity, EditorModified(record));
   const int result = e.WriteFileSafely(name, bytes);
   if (result == kSaveDone) {
     record.EditFlags = 0;

@@ -9,6 +9,7 @@
 
 #include "jotter/engine/editor.h"
 #include "jotter/engine/installation_area.h"
+#include "jotter/engine/text_position.h"
 #include "tests/fuzz/fuzz_host.h"
 #include "tests/fuzz/key_generator.h"
 
@@ -854,6 +855,15 @@ const FoundFault kFixedFaults[] = {
                 {.keys = ParseKeys("Ins")},
                 {.keys = ParseKeys("PasteBegin Enter Enter Enter Enter Enter r d k xFE")}}},
      true},
+    // Walking through lines takes the blanks off their ends, and the room they leave
+    // can be typed into up to the capacity; the save gave every blank back and wrote a
+    // file too large to load again. The fuzzer's case was an 85 KB text one key short of
+    // a 63,926-byte capacity (it shrinks no further, as the fault needs a full buffer);
+    // this is the same fault with a capacity of 12.
+    {"SavedBlanksPastTheCapacity",
+     {.buffer_size = engine::kTextStart + 1 + 12,
+      .text = "a  \r\nb  \r\nc",
+      .calls = {{.keys = ParseKeys("Down Down Ctrl-End End x x x x")}}}},
 };
 
 // A new fault found goes here, disabled, until it is fixed.

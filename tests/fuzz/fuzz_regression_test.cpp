@@ -877,6 +877,22 @@ const std::vector<FoundFault> kOpenFaults = {
                 {.keys = ParseKeys("^C")},
                 {.keys = ParseKeys("x ^K ^T")},
                 {.keys = ParseKeys("^K P Ctrl-Enter End ^V Space Up")}}}},
+    // The Read block prompt answered with the host's rescue key (F10) changes the text
+    // near its end, and the text is not marked modified (seed 511, episode 112; plain
+    // mode with a reload after every call).
+    {"TextChangedAtTheReadBlockPromptButNotModified",
+     {.buffer_size = 65504,
+      .text =
+          "rwdNp Nt   >ax \200Eu2sblx#Cb obh0v\011\011\011st el \007 de.mn "
+          "uVhw\202f\037fT3\011kpv2Jsjlyc  e[dvxj\2364p ffk =q.i7g<\367\014fzB8 \011kpgp\250j wA 4 "
+          "z tiylekkt6LuRys s olr  g#zA\011ttGax7bbbAu j BzOk3caezV\011Xg*gu o\\dvk7xf F\011\011c",
+      .window = {10, 6, 70, 16},
+      .errors = {},
+      .calls =
+          {
+              {.keys = ParseKeys("Esc")},
+              {.keys = ParseKeys("^K R")},
+          }}},
 };
 
 class FoundFaults : public FuzzRegression, public ::testing::WithParamInterface<FoundFault> {};

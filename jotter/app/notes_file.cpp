@@ -1,6 +1,7 @@
 // The notes file's one owner: its resolved name, the stamp and lock taken after the load,
-// the save from an exit key with the question before overwriting a file that changed on
-// disk, and the checks at start against a second jotter and saves cut short.
+// the save from an exit key with its questions (before a code page 437 file becomes UTF-8
+// to keep new characters, before overwriting a file that changed on disk), and the checks at start
+// against a second jotter and saves cut short.
 #include "jotter/app/notes_file.h"
 
 #include <vector>
@@ -80,13 +81,15 @@ void NotesFile::SayCutRecoveryCopies(const std::string& shown) {
   }
 }
 
-// The question on the window's prompt line; Y overwrites, N (or Esc) keeps the file.
-bool NotesFile::AskOverwriteChanged(engine::EditorControl& r) {
-  const std::string tail = " changed on disk since it was loaded. Overwrite (Y/N)? ";
+// A question about the notes file on the window's prompt line, the name cut to fit, or
+// its short form where even the rest would not fit; Y says yes, N (or Esc) no.
+bool NotesFile::AskAbout(engine::EditorControl& r, const std::string& tail,
+                         const std::string& short_form) {
   const size_t width = static_cast<size_t>(r.WinRight - r.WinLeft + 1);
   std::string question =
       Fitted(PrintableName(name_), width > tail.size() + 1 ? width - tail.size() - 1 : 0);
   question += tail;
+  if (question.size() > width && !short_form.empty()) question = short_form;
   question = question.substr(0, width);
   const size_t cursor = question.size();
   question.resize(width, ' ');
@@ -99,9 +102,27 @@ bool NotesFile::AskOverwriteChanged(engine::EditorControl& r) {
   }
 }
 
+// A code page 437 file that now holds characters the code page lacks keeps them only as
+// UTF-8: the save asks first, and a no leaves the file and the notes as they are.
+bool NotesFile::MayConvertToUtf8(engine::EditorControl& record, ClockState& clock) {
+  const size_t count = engine::EditorNewCharacters(record);
+  if (count == 0) return true;
+  const std::string keep = "Save it as UTF-8 to keep " + std::to_string(count) + " new character" +
+                           (count == 1 ? "" : "s") + " (Y/N)? ";
+  if (AskAbout(record, " is code page 437 text. " + keep, keep)) return true;
+  ShowUntilKey(pc_, record,
+               "Not saved: " + PrintableName(name_) + " stays as it was, the notes are still open");
+  RedrawStatusRow(pc_, clock);
+  return false;
+}
+
 bool NotesFile::Save(engine::EditorControl& record, ClockState& clock) {
+  if (!MayConvertToUtf8(record, clock)) return false;
   const platform::FileStamp now = pc_.StampFile(name_);
-  if (now.exists && !now.SameContent(on_disk_) && !AskOverwriteChanged(record)) return false;
+  if (now.exists && !now.SameContent(on_disk_) &&
+      !AskAbout(record, " changed on disk since it was loaded. Overwrite (Y/N)? ")) {
+    return false;
+  }
   const int status = engine::EditorSaveFile(record, false);
   if (!ReportSaveResult(pc_, record, status, name_)) {
     RedrawStatusRow(pc_, clock);

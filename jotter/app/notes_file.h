@@ -48,7 +48,9 @@ class NotesFile {
   void SayInterruptedSaves(const std::string& shown);
   void SayCutRecoveryCopies(const std::string& shown);
 
-  bool AskOverwriteChanged(engine::EditorControl& record);
+  bool AskAbout(engine::EditorControl& record, const std::string& tail,
+                const std::string& short_form = "");
+  bool MayConvertToUtf8(engine::EditorControl& record, ClockState& clock);
 
   platform::Pc& pc_;
   std::string name_;

@@ -47,12 +47,23 @@ void PrintBytes(platform::Pc& pc, const std::string& text) {
   for (char c : text) pc.PrinterWrite(static_cast<uint8_t>(c));
 }
 
-// The text's lines end in CR LF; a last line without an end is printed too.
-void PrintLines(platform::Pc& pc, std::string_view text) {
+// The text's lines end in CR LF; a last line without an end is printed too. Each
+// placeholder goes out as the character it stands for, which a spooler prints as itself.
+void PrintLines(platform::Pc& pc, const engine::EngineForm& form) {
+  const std::string_view text = form.text;
+  auto own = form.placeholders.begin();
   size_t i = 0;
   while (i < text.size()) {
     const size_t end = std::min(text.find("\r\n", i), text.size());
-    PrintBytes(pc, std::string(text.substr(i, std::min(end - i, kMaxLine))) + "\r\n");
+    for (size_t at = i; at < std::min(end, i + kMaxLine); ++at) {
+      while (own != form.placeholders.end() && own->offset < at) ++own;
+      if (own != form.placeholders.end() && own->offset == at) {
+        pc.PrinterWriteCharacter(own->original);
+      } else {
+        pc.PrinterWrite(static_cast<uint8_t>(text[at]));
+      }
+    }
+    PrintBytes(pc, "\r\n");
     i = end + 2;
   }
 }
@@ -71,7 +82,7 @@ void PrintNotes(platform::Pc& pc, const std::string& path, bool code_page) {
   }
   const std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   const engine::FileText text = engine::SplitFile(file, code_page);
-  PrintLines(pc, engine::ToEngineForm(file.substr(0, text.length), text.format).text);
+  PrintLines(pc, engine::ToEngineForm(file.substr(0, text.length), text.format));
   PrintBytes(pc, "\f\r\n");
   if (!pc.PrinterCommit()) ShowBox(pc, " The printer did not accept the notes ", false);
 }

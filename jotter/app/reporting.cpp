@@ -247,14 +247,17 @@ bool ReportSaveResult(platform::Pc& pc, engine::EditorControl& record, int statu
     default:
       text = "Unknown write error";
   }
-  text = WithReason(text, pc.FileErrorText());
+  ShowUntilKey(pc, record, WithReason(text, pc.FileErrorText()));
+  return false;
+}
+
+void ShowUntilKey(platform::Pc& pc, engine::EditorControl& record, const std::string& text) {
   if (text.size() > kStatusColumns) {
     ShowMessageBox(pc, text);
   } else {
     ShowStatusMessage(record, text);
     toolkit::ReadKey(pc);
   }
-  return false;
 }
 
 }  // namespace app

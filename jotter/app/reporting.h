@@ -22,6 +22,8 @@ void ShowStatusMessage(engine::EditorControl& record, const std::string& text);
 // A text too long for row 25 in a box of as many lines as it needs, until a key is
 // pressed (the key is used up); what lay under the box comes back.
 void ShowMessageBox(platform::Pc& pc, const std::string& text);
+// On row 25, or in a box when it is longer, until a key is pressed (the key is used up).
+void ShowUntilKey(platform::Pc& pc, engine::EditorControl& record, const std::string& text);
 // The same box for a question that Y or N answers (Esc is N); true for Y.
 bool AskInBox(platform::Pc& pc, const std::string& question);
 

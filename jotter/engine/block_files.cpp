@@ -198,7 +198,12 @@ void ReadBlock(Engine& e) {
   e.GotoText(e.blocks.BlockBegin);
   e.RedrawAll();
   e.RedrawLine();  // the pending-row pass skips the cursor's row
-  if (!form.placeholders.empty()) e.SayPlaceholders(form.placeholders.size(), kept);
+  // Those shown as themselves need no word.
+  const size_t squares = kept ? ShownAsSquares(form.placeholders) : form.placeholders.size();
+  if (squares > 0) {
+    e.SayPlaceholders(squares, kept);
+    e.WaitEsc();
+  }
 }
 
 void PrintBlock(Engine& e) {
@@ -212,7 +217,12 @@ void PrintBlock(Engine& e) {
     to = e.blocks.BlockEnd;
   }
   for (Pos p = from; p < to; ++p) {
-    e.pc.PrinterWrite(e.At(p));
+    const std::string* own = e.At(p) == kPlaceholder ? e.text.placeholders.At(p) : nullptr;
+    if (own != nullptr && e.notes.format.encoding == Encoding::Utf8) {
+      e.pc.PrinterWriteCharacter(*own);  // printed as the character it stands for
+    } else {
+      e.pc.PrinterWrite(e.At(p));
+    }
     if (e.KeyAvailable()) {
       DiscardKey(e);
       break;

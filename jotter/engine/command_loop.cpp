@@ -7,6 +7,7 @@
 #include "jotter/engine/commands.h"
 #include "jotter/engine/engine_state.h"
 #include "jotter/engine/installation_area.h"
+#include "platform/pc/cp437.h"
 
 namespace engine {
 
@@ -105,10 +106,10 @@ void LoopStep(Engine& e) {
   const CommandRead read = e.ReadCommand(true);
   if (read.kind == CommandRead::Kind::Character) {
     e.BeginUndoStep(StepKind::Typing);
-    TypeChar(e, read.character);
+    TypeChar(e, read.character, read.own);
   } else if (read.kind == CommandRead::Kind::Pasted) {
     e.BeginUndoStep(StepKind::Paste);
-    PasteKey(e, read.character);
+    PasteKey(e, read.character, read.own);
   } else if (read.kind == CommandRead::Kind::Command) {
     const Routine routine = RoutineOfCommand(e.loop.InstallationArea, read.command);
     e.BeginUndoStep(StepOf(e, routine));
@@ -187,12 +188,18 @@ void Engine::EnsureLineLoaded() {
   RedrawLine();
 }
 
+std::string Engine::KeyOwnCharacter(uint8_t key) const {
+  std::string own;
+  if (key == kPlaceholder && loop.KeyCharacter != 0) platform::AppendUtf8(own, loop.KeyCharacter);
+  return own;
+}
+
 CommandRead Engine::ReadCommand(bool paste_as_text) {
   const uint8_t first = GetKey();
   if (paste_as_text && loop.KeyPasted) {
     // A paste holds text only; an extended key in one is dropped whole.
     if (first == 0x00 && loop.ScanPending) loop.ScanPending = false;
-    return {CommandRead::Kind::Pasted, first, 0};
+    return {CommandRead::Kind::Pasted, first, 0, KeyOwnCharacter(first)};
   }
   if (first >= 0x20 && first < 0x7F) return {CommandRead::Kind::Character, first, 0};
   loop.KeySeq = {1, first, 0, 0};
@@ -213,7 +220,10 @@ CommandRead Engine::ReadCommand(bool paste_as_text) {
       // A dropped sequence ending in an extended key takes its scan code with it, so
       // the scan code is not read as a key of its own.
       if (loop.KeySeq[loop.KeySeq[0]] == 0x00 && loop.ScanPending) loop.ScanPending = false;
-      if (loop.KeySeq[1] >= 0x20) return {CommandRead::Kind::Character, loop.KeySeq[1], 0};
+      if (loop.KeySeq[1] >= 0x20) {
+        const std::string own = loop.KeySeq[0] == 1 ? KeyOwnCharacter(loop.KeySeq[1]) : "";
+        return {CommandRead::Kind::Character, loop.KeySeq[1], 0, own};
+      }
       return {CommandRead::Kind::Nothing, 0, 0};
     }
     const bool shown = !KeyAvailable();
@@ -257,12 +267,14 @@ uint8_t Engine::ReadKey() {
     }
   }
   loop.KeyPasted = false;
+  loop.KeyCharacter = 0;
   if (loop.ScanPending) {
     loop.ScanPending = false;
     return loop.PendingScan;
   }
   const platform::BiosKey key = pc.ReadKey();
   loop.KeyPasted = pc.LastKeyPasted();
+  loop.KeyCharacter = pc.LastKeyCharacter();
   if (key.ascii != 0) return key.ascii;
   if (key.scan == 0) return keys::kCtrlBreak;
   loop.ScanPending = true;
@@ -278,6 +290,7 @@ bool Engine::KeyAvailable() {
 uint8_t Engine::GetKey() {
   if (host.StartCommands && (*host.StartCommands)[0] != 0) {
     loop.KeyPasted = false;
+    loop.KeyCharacter = 0;
     auto& area = *host.StartCommands;
     const uint8_t k = area[0];
     std::memmove(area.data(), area.data() + 1, area.size() - 1);

@@ -4,17 +4,19 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
 class Engine;
 using Routine = void (*)(Engine&);
 
-// Typing a character (insert or overwrite).
-void TypeChar(Engine& e, uint8_t ch);
+// Typing a character (insert or overwrite); `own`: the UTF-8 bytes of a character the
+// code page lacks, typed as the placeholder byte that stands for it.
+void TypeChar(Engine& e, uint8_t ch, const std::string& own = "");
 // One key of a paste into the text: typed, but a line end is a New line without
 // auto-indent and a line that is full is broken rather than refused.
-void PasteKey(Engine& e, uint8_t key);
+void PasteKey(Engine& e, uint8_t key, const std::string& own = "");
 
 // Movement (movement.cpp).
 void CharLeft(Engine& e);

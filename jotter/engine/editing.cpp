@@ -65,7 +65,7 @@ void OpenCellKeepingText(Engine& e, int cell) {
 
 }  // namespace
 
-void TypeChar(Engine& e, uint8_t ch) {
+void TypeChar(Engine& e, uint8_t ch, const std::string& own) {
   e.SetModified();
   const bool insert = InsertMode(e);
   // Refused rather than letting a character fall off the end of a full line.
@@ -80,6 +80,12 @@ void TypeChar(Engine& e, uint8_t ch) {
     e.text.placeholders.SetCellSource(e.line.Cursor, -1);
   }
   e.line.LB[e.line.Cursor] = ch;
+  // A cell typed over stands for nothing it stood for before.
+  if (!own.empty()) {
+    e.text.placeholders.SetCellTyped(e.line.Cursor, own);
+  } else if (!insert) {
+    e.text.placeholders.SetCellSource(e.line.Cursor, -1);
+  }
   RetabAndRedraw(e);
   ++e.line.Cursor;
   e.ScrollH();
@@ -318,7 +324,7 @@ void InsertControlChar(Engine& e) {
     e.Beep();
     return;
   }
-  TypeChar(e, k);
+  TypeChar(e, k, e.KeyOwnCharacter(k));
 }
 
 namespace {
@@ -398,15 +404,15 @@ void BreakFullLine(Engine& e, uint8_t ch) {
   NewLine(e);
 }
 
-void PasteChar(Engine& e, uint8_t ch) {
+void PasteChar(Engine& e, uint8_t ch, const std::string& own) {
   BreakFullLine(e, ch);
   RequireRoom(e, TypingGrowth(e));
-  TypeChar(e, ch);
+  TypeChar(e, ch, own);
 }
 
 }  // namespace
 
-void PasteKey(Engine& e, uint8_t key) {
+void PasteKey(Engine& e, uint8_t key, const std::string& own) {
   try {
     if (key == keys::Ctrl('M')) {
       PastedNewLine(e);
@@ -414,7 +420,7 @@ void PasteKey(Engine& e, uint8_t key) {
       RequireRoom(e, 0);
       Tab(e);
     } else if (key == kTab || (key >= kSpace && key != 0x7F)) {
-      PasteChar(e, key);
+      PasteChar(e, key, own);
     }
   } catch (const AbandonSignal&) {
     e.pc.DiscardPaste();

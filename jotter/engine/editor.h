@@ -139,7 +139,12 @@ bool EditorCodePageText(const EditorControl& record);
 // counts; -1 when the file was too large to be read at all.
 long EditorRefusedTextSize(const EditorControl& record);
 std::string EditorFileName(const EditorControl& record);
+// A text in code page 437 that holds characters the code page lacks (typed or pasted) is
+// saved as UTF-8, the whole file converted (its line ends and ^Z kept), so that each is
+// written as itself; EditorNewCharacters says how many there are, for a host to ask first.
 int EditorSaveFile(EditorControl& record, bool make_backup);
+// How many characters the code page lacks a code page 437 text holds; 0 for UTF-8 text.
+size_t EditorNewCharacters(const EditorControl& record);
 // Writes text at the 1-based cell (x, y) straight into video memory in the text
 // attribute; a byte FFh makes the next byte an attribute number 1 to 4.
 void EditorWriteAt(EditorControl& record, int x, int y, const std::string& text);

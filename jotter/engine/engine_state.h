@@ -87,6 +87,9 @@ struct CommandRead {
   enum class Kind { Character, Nothing, Command, Pasted } kind = Kind::Nothing;
   uint8_t character = 0;
   int command = 0;  // 0..62
+  // A character the code page lacks (the character is then the placeholder byte): its
+  // UTF-8 bytes, for the text to keep; empty for every other key.
+  std::string own;
 };
 
 // ---- The workspace's parts, by concern. The fields keep their established names; the
@@ -163,6 +166,10 @@ struct VideoState {
   uint8_t CurAttrSel = kAttrText;
   uint8_t CurAttr = 0x1E;
   std::array<uint8_t, 160> RowImage{};
+  // Beside RowImage: the character each cell holding a placeholder shows as itself (0:
+  // none) and the colours it is shown in; they go to the screen's overlay plane.
+  std::array<char32_t, 80> RowOwn{};
+  std::array<uint8_t, 80> RowOwnAttr{};
   uint8_t OutLeft = 0, OutTop = 0, OutRight = 79, OutBottom = 23;
   uint8_t SavedOutLeft = 0, SavedOutTop = 0, SavedOutRight = 79, SavedOutBottom = 23;
   uint8_t CurRow = 0;  // the row ClearRow and row drawing write to (SetCursor)
@@ -185,9 +192,10 @@ struct LoopState {
   std::array<uint8_t, 4> KeySeq{};  // length, then up to three codes
   bool ScanPending = false;
   uint8_t PendingScan = 0;
-  bool KeyPasted = false;    // the key GetKey returned last came in a paste
-  uint8_t LockState = 0xFF;  // the lock flags the idle hook saw last
-  bool InEditCall = false;   // the text is followed by the call's CR LF, not the ^Z
+  bool KeyPasted = false;     // the key GetKey returned last came in a paste
+  char32_t KeyCharacter = 0;  // and the character the code page lacks it stands for, if any
+  uint8_t LockState = 0xFF;   // the lock flags the idle hook saw last
+  bool InEditCall = false;    // the text is followed by the call's CR LF, not the ^Z
   const uint8_t* DelimPtr = nullptr;
   const uint8_t* InstallationArea = nullptr;
 };
@@ -204,9 +212,9 @@ struct NotesFileState {
   // The next load reads bytes beyond ASCII as code page 437 even where they are UTF-8:
   // the host knows the file as code page 437 text (EditorExpectCodePage).
   bool expect_code_page = false;
-  // What the next edit call says about the loaded file before it takes keys.
+  // What the next edit call says about the loaded file as it begins.
   struct LoadNotice {
-    size_t placeholders = 0;
+    size_t squares = 0;  // placeholders shown as the square
     bool mixed_line_ends = false;
   } notice;
 };
@@ -299,16 +307,19 @@ class Engine {
   // code page 437 text (DetectFormat).
   bool TakeNotesFile(std::string_view file, uint16_t capacity, uint16_t& length, bool code_page);
   void TakeNewNotesFile();  // a file that does not exist yet: the DOS format
-  // The bytes of text [from, to) in the notes file's format, a ^Z behind them if asked.
+  // The bytes of text [from, to) in the notes file's format (UTF-8 where code page 437
+  // cannot hold its placeholders), a ^Z behind them if asked.
   std::string FileBytes(Pos from, Pos to, const std::vector<Placeholder>& placeholders,
                         bool ctrl_z) const;
   // What a save writes: the text of that length in the notes file's format, or the file
   // as it was while the text is unmodified; never more than a load of that capacity takes.
   std::string NotesFileBytes(uint16_t length, uint16_t capacity, bool modified) const;
   void NotesSaved(std::string bytes);
-  // The load notice on the prompt line, once: placeholders, mixed line ends.
+  // The load notice on the prompt line, once: mixed line ends (until Esc), then the
+  // characters shown as the placeholder's square, which stands until the next key.
   void ShowLoadNotice();
-  // How many characters a read turned into placeholders; kept: their originals are.
+  // How many characters a read shows as the placeholder's square; kept: their originals
+  // are kept.
   void SayPlaceholders(size_t count, bool kept);
 
   // ==== Window follow (window_follow.cpp).
@@ -370,6 +381,9 @@ class Engine {
   int RunEditCall();        // the start of an edit call, the loop; returns the exit code
   // paste_as_text: a pasted key comes back as Pasted, without a table look-up.
   CommandRead ReadCommand(bool paste_as_text = false);
+  // The UTF-8 bytes of the character the code page lacks that the key just read stands
+  // for (the key is then the placeholder byte); "" for every other key.
+  std::string KeyOwnCharacter(uint8_t key) const;
   // The key sequence being matched (KeySeq) at the start of the prompt line, control
   // codes as ^ and a letter; PrefixShown counts its cells even while output is off.
   void ShowPrefix();

@@ -291,6 +291,7 @@ int EditorSaveFile(EditorControl& record, bool make_backup) {
   // The text in the file's format with a ^Z of its own where the format has one: before
   // the first edit call the byte behind the text is the NUL the load put there, not the
   // ^Z an edit call leaves.
+  if (EditorNewCharacters(record) > 0) e.notes.format.encoding = Encoding::Utf8;
   std::string bytes =
       e.NotesFileBytes(record.TextLength, record.TextCapacity, EditorModified(record));
   const int result = e.WriteFileSafely(name, bytes);
@@ -299,6 +300,13 @@ int EditorSaveFile(EditorControl& record, bool make_backup) {
     e.NotesSaved(std::move(bytes));
   }
   return result;
+}
+
+size_t EditorNewCharacters(const EditorControl& record) {
+  const Engine* e = record.BufferBlock.get();
+  if (e == nullptr || e->notes.format.encoding != Encoding::Cp437) return 0;
+  return e->text.placeholders.Within(kTextStart, static_cast<Pos>(kTextStart + record.TextLength))
+      .size();
 }
 
 void EditorWriteAt(EditorControl& record, int x, int y, const std::string& text) {

@@ -51,7 +51,8 @@ bool Engine::TakeNotesFile(std::string_view file, uint16_t capacity, uint16_t& l
   notes.image = WithCtrlZ(std::string(bytes), format);
   notes.image_valid = true;
   text.placeholders.Reset(form.placeholders, kTextStart);
-  notes.notice = NotesFileState::LoadNotice{form.placeholders.size(), format.mixed_line_ends};
+  notes.notice =
+      NotesFileState::LoadNotice{ShownAsSquares(form.placeholders), format.mixed_line_ends};
   return true;
 }
 
@@ -66,8 +67,12 @@ void Engine::TakeNewNotesFile() {
 std::string Engine::FileBytes(Pos from, Pos to, const std::vector<Placeholder>& placeholders,
                               bool ctrl_z) const {
   const auto* bytes = reinterpret_cast<const char*>(text.buffer.data());
+  // Code page 437 could hold the characters it lacks only as the square: a stretch that
+  // has some is written in UTF-8 (a block file, the recovery copy).
+  TextFormat format = notes.format;
+  if (!placeholders.empty()) format.encoding = Encoding::Utf8;
   std::string out = ToFileForm(std::string_view(bytes + from, static_cast<size_t>(to - from)),
-                               placeholders, notes.format);
+                               placeholders, format);
   if (ctrl_z) out += static_cast<char>(kCtrlZ);
   return out;
 }
@@ -130,17 +135,20 @@ void Engine::SayPlaceholders(size_t count, bool kept) {
     SayMsg(one ? " character not in the code page is now \xFE"
                : " characters not in the code page are now \xFE");
   }
-  WaitEsc();
 }
 
 void Engine::ShowLoadNotice() {
   const NotesFileState::LoadNotice notice = notes.notice;
   notes.notice = NotesFileState::LoadNotice{};
-  if (notice.placeholders > 0) SayPlaceholders(notice.placeholders, true);
   if (notice.mixed_line_ends) {
     BeginMessage();
     SayMsg("Mixed line ends become CR LF once edited");
     WaitEsc();
+  }
+  // It takes no key: the first one does what it always does.
+  if (notice.squares > 0) {
+    SayPlaceholders(notice.squares, true);
+    prompt.MessageShown = true;
   }
 }
 

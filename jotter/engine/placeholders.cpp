@@ -133,30 +133,38 @@ void PlaceholderTable::Replace(Pos p, std::string_view removed, std::string_view
 void PlaceholderTable::OpenCell(int cell) {
   if (cell < 0 || cell >= kLineCells) return;
   for (int c = kLineCells - 3; c > cell; --c) source_[c] = source_[c - 1];
-  source_[cell] = -1;
-  source_[kLineCells - 2] = -1;
+  source_[cell] = kNoSource;
+  source_[kLineCells - 2] = kNoSource;
 }
 
 void PlaceholderTable::CloseCell(int cell) {
   if (cell < 0 || cell >= kLineCells) return;
   std::copy(source_.begin() + cell + 1, source_.end(), source_.begin() + cell);
-  source_[kLineCells - 1] = -1;
+  source_[kLineCells - 1] = kNoSource;
 }
 
-bool PlaceholderTable::CellCarries(int cell, Pos line, uint8_t byte) const {
-  if (byte != kPlaceholder || cell < 0 || cell >= kLineCells || source_[cell] < 0) return false;
-  return At(static_cast<Pos>(line + source_[cell])) != nullptr;
+void PlaceholderTable::SetCellTyped(int cell, std::string original) {
+  if (cell < 0 || cell >= kLineCells) return;
+  source_[cell] = kTypedSource - static_cast<int>(typed_.size());
+  typed_.push_back(std::move(original));
+}
+
+const std::string* PlaceholderTable::CellOriginal(int cell, Pos line, uint8_t byte) const {
+  if (byte != kPlaceholder || cell < 0 || cell >= kLineCells) return nullptr;
+  const int source = source_[cell];
+  if (source <= kTypedSource) return &typed_[static_cast<size_t>(kTypedSource - source)];
+  return source >= 0 ? At(static_cast<Pos>(line + source)) : nullptr;
 }
 
 std::vector<Placeholder> PlaceholderTable::Carried(Pos line, const uint8_t* cells, int end,
                                                    uint8_t filler) const {
   std::vector<Placeholder> carried;
-  if (entries_.empty()) return carried;
+  if (entries_.empty() && typed_.empty()) return carried;
   uint32_t k = 0;
   for (int cell = 0; cell < end && cell < kLineCells; ++cell) {
     if (cells[cell] == filler) continue;
-    if (CellCarries(cell, line, cells[cell])) {
-      carried.push_back(Placeholder{k, *At(static_cast<Pos>(line + source_[cell]))});
+    if (const std::string* original = CellOriginal(cell, line, cells[cell])) {
+      carried.push_back(Placeholder{k, *original});
     }
     ++k;
   }
@@ -166,7 +174,7 @@ std::vector<Placeholder> PlaceholderTable::Carried(Pos line, const uint8_t* cell
 PlaceholderTable::LineCarry PlaceholderTable::LiftLine(Pos line, int length, const uint8_t* cells,
                                                        int end, uint8_t filler) {
   LineCarry carry;
-  if (entries_.empty()) return carry;
+  if (entries_.empty() && typed_.empty()) return carry;
   carry.carried = Carried(line, cells, end, filler);
   const auto from = LowerBound(line);
   const auto to = LowerBound(static_cast<Pos>(std::min<int>(line + length, 0xFFFF)));

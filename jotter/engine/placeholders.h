@@ -3,6 +3,8 @@
 // position follows the bytes through every change of the text (the text-change
 // primitive) and, while its line is in the line buffer, every shift of the cells; a placeholder
 // deleted is gone, and a placeholder byte that was copied has no entry and is written as the glyph.
+// A character typed or pasted into the line buffer is one of its cells' until the line is
+// stored, and an entry like any other from then on.
 #pragma once
 
 #include <array>
@@ -52,15 +54,24 @@ class PlaceholderTable {
   // common run of bytes between, for stretches of a line's size); the others are gone.
   void Replace(Pos p, std::string_view removed, std::string_view inserted);
 
-  // ---- The loaded line: which text byte of the line each cell came from (-1: none).
-  void ClearCellSources() { source_.fill(-1); }
-  void SetCellSource(int cell, int offset_in_line) {
-    source_[cell] = static_cast<int16_t>(offset_in_line);
+  // ---- The loaded line: which text byte of the line each cell came from (-1: none), or
+  // the character typed into it.
+  void ClearCellSources() {
+    source_.fill(kNoSource);
+    typed_.clear();
   }
+  void SetCellSource(int cell, int offset_in_line) { source_[cell] = offset_in_line; }
+  // A character the code page lacks typed into the cell (its UTF-8 bytes): the cell holds
+  // the placeholder byte and stands for it, as a loaded one does, until it is stored.
+  void SetCellTyped(int cell, std::string original);
   void OpenCell(int cell);   // as the line buffer's OpenCell: the cell opened has no source
   void CloseCell(int cell);  // as its CloseCell
   // Whether the cell, holding the placeholder byte, still stands for its character.
-  bool CellCarries(int cell, Pos line, uint8_t byte) const;
+  bool CellCarries(int cell, Pos line, uint8_t byte) const {
+    return CellOriginal(cell, line, byte);
+  }
+  // The original such a cell stands for, or nullptr.
+  const std::string* CellOriginal(int cell, Pos line, uint8_t byte) const;
   // The originals the loaded line's cells still stand for, by the offsets of their bytes
   // in the line as stored; cells lists the line buffer's bytes up to its stored end,
   // fillers (filler) skipped.
@@ -77,7 +88,10 @@ class PlaceholderTable {
   void Insert(Entry entry);
 
   std::vector<Entry> entries_;  // ascending positions
-  std::array<int16_t, kLineCells> source_{};
+  // A source of kTypedSource - i stands for typed_[i].
+  static constexpr int kNoSource = -1, kTypedSource = -2;
+  std::array<int, kLineCells> source_{};
+  std::vector<std::string> typed_;
 };
 
 }  // namespace engine

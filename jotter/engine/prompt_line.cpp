@@ -134,7 +134,13 @@ void Engine::InputString(PromptBuffer& buffer) {
       read = ReadCommand();
     }
     if (read.kind == CommandRead::Kind::Character) {
-      enter(read.character);
+      // A prompt holds code page bytes only: a character the code page lacks is refused,
+      // so that the user knows it was not taken.
+      if (read.own.empty()) {
+        enter(read.character);
+      } else {
+        Beep();
+      }
       continue;
     }
     if (read.kind == CommandRead::Kind::Nothing) {
@@ -168,7 +174,7 @@ void Engine::InputString(PromptBuffer& buffer) {
         const uint8_t k = ReadKey();
         if (k == 0) {
           if (loop.ScanPending) ReadKey();
-        } else if (k == kCR || k == kLF || k == kCtrlZ) {
+        } else if (k == kCR || k == kLF || k == kCtrlZ || loop.KeyCharacter != 0) {
           Beep();
         } else {
           enter(k);

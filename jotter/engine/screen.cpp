@@ -1,10 +1,12 @@
 // The engine's screen: video set-up, the window layout, text rows built in RowImage and
-// copied straight into video memory, the pending-row bookkeeping, the row scrolls, the
+// copied straight into video memory (with the characters of their placeholders put on
+// the screen's overlay plane), the pending-row bookkeeping, the row scrolls, the
 // status line and the character output on the prompt line. Nothing here changes the text.
 #include <algorithm>
 #include <cstring>
 
 #include "jotter/engine/engine_state.h"
+#include "platform/pc/own_characters.h"
 
 namespace engine {
 
@@ -43,6 +45,7 @@ void WriteCells(Engine& e, int offset, const uint8_t* cells, int count) {
   }
   count = std::min(count, (PageBytes(e) - offset) / 2);
   if (count <= 0) return;
+  e.pc.ClearOwnCharacters(offset / 2, count);
   uint8_t* video = e.pc.VideoMemory() + offset;
   if (!e.video.SnowWait) {
     std::memcpy(video, cells, 2 * static_cast<size_t>(count));
@@ -68,13 +71,27 @@ void PutRowImage(Engine& e, int from, int to) {
   if (!e.video.DisplayOn) return;
   to = std::min(to, VisibleColumns(e));
   if (from >= to) return;
-  WriteCells(e, e.window.WinVideoOff + e.video.RowBytes * e.video.CurRow + 2 * from,
-             &e.video.RowImage[2 * from], to - from);
+  const int offset = e.window.WinVideoOff + e.video.RowBytes * e.video.CurRow + 2 * from;
+  WriteCells(e, offset, &e.video.RowImage[2 * from], to - from);
+  const int row = offset / e.video.RowBytes, left = offset % e.video.RowBytes / 2 - from;
+  for (int column = from; column < to; ++column) {
+    if (e.video.RowOwn[column] == 0) continue;
+    e.pc.SetOwnCharacter(left + column, row, e.video.RowOwn[column], e.video.RowOwnAttr[column]);
+  }
 }
 
 void SetCell(Engine& e, int column, uint8_t ch, uint8_t attr) {
   e.video.RowImage[2 * column] = ch;
   e.video.RowImage[2 * column + 1] = attr;
+  e.video.RowOwn[column] = 0;
+}
+
+// The character a placeholder's cell shows as itself, in the colours of the text around
+// it (`sel`), when one terminal cell can show it; else the cell shows the placeholder.
+void SetOwn(Engine& e, int column, const std::string* original, uint8_t sel) {
+  if (original == nullptr) return;
+  e.video.RowOwn[column] = platform::OneCellCharacter(*original);
+  e.video.RowOwnAttr[column] = e.video.AttributeSet[sel];
 }
 
 // The selection for a character inside or outside the block.
@@ -122,12 +139,13 @@ void DrawCells(Engine& e, int first, int column) {
   int cell = first;
   for (; column <= last && cell < end && cell < kLineCells; ++cell, ++column) {
     const uint8_t b = e.line.LB[cell];
-    const bool placeholder = e.text.placeholders.CellCarries(cell, e.text.CurLine, b);
-    e.SelectAttr(CellSel(e, inside(cell), placeholder));
+    const std::string* original = e.text.placeholders.CellOriginal(cell, e.text.CurLine, b);
+    e.SelectAttr(CellSel(e, inside(cell), original != nullptr));
     if (b == kFiller || b == kTab) {
       SetCell(e, column, ' ', e.video.CurAttr);
     } else {
       PutShown(e, column, b);
+      SetOwn(e, column, original, BlockSel(e, inside(cell)));
     }
   }
   e.SelectAttr(BlockSel(e, inside(cell)));
@@ -287,8 +305,8 @@ Pos Engine::DrawTextRow(Pos p) {
       line_ended = true;
       break;
     }
-    const bool placeholder = b == kPlaceholder && text.placeholders.At(p) != nullptr;
-    SelectAttr(CellSel(*this, inside(p), placeholder));
+    const std::string* original = b == kPlaceholder ? text.placeholders.At(p) : nullptr;
+    SelectAttr(CellSel(*this, inside(p), original != nullptr));
     if (b == kTab) {
       const int next = (col / 8 + 1) * 8;
       for (; col < next && column <= last; ++col) {
@@ -297,7 +315,8 @@ Pos Engine::DrawTextRow(Pos p) {
       if (col < next) break;  // the row filled up inside the TAB
       continue;
     }
-    PutShown(*this, column++, b);
+    PutShown(*this, column, b);
+    SetOwn(*this, column++, original, BlockSel(*this, inside(p)));
     ++col;
   }
   if (line_ended) {

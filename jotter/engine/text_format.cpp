@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/own_characters.h"
 
 namespace engine {
 
@@ -152,6 +153,12 @@ EngineForm ToEngineForm(std::string_view text, const TextFormat& format) {
     }
   }
   return out;
+}
+
+size_t ShownAsSquares(const std::vector<Placeholder>& placeholders) {
+  return static_cast<size_t>(std::count_if(
+      placeholders.begin(), placeholders.end(),
+      [](const Placeholder& p) { return platform::OneCellCharacter(p.original) == 0; }));
 }
 
 std::string ToFileForm(std::string_view text, const std::vector<Placeholder>& placeholders,

@@ -87,6 +87,10 @@ bool WritesCtrlZ(const TextFormat& format, std::string_view text);
 // LF) becomes CR LF; UTF-8 becomes code page 437, with placeholders for the rest.
 EngineForm ToEngineForm(std::string_view text, const TextFormat& format);
 
+// How many of the placeholders a terminal shows as the placeholder's square: those whose
+// character one cell cannot show as itself (wide, combining, control, not UTF-8).
+size_t ShownAsSquares(const std::vector<Placeholder>& placeholders);
+
 // The file's bytes for a text in the engine's form: its byte order mark and the text
 // with the format's line ends and encoding, each placeholder listed (ascending) written
 // as its original bytes. The ^Z behind it, if any, is the writer's (ctrl_z).

@@ -4,7 +4,13 @@
 #include "platform/headless/headless_backend.h"
 
 #include <chrono>
+#include <optional>
 #include <sstream>
+#include <string_view>
+
+#include "platform/pc/cp437.h"
+#include "platform/pc/own_characters.h"
+#include "platform/pc/print_encoding.h"
 
 namespace platform {
 
@@ -53,18 +59,62 @@ void HeadlessBackend::Hangup() {
   PushEvent(event);
 }
 
-void HeadlessBackend::Paste(const std::string& text) {
+namespace {
+
+// The keys of UTF-8 text as a terminal's decoder makes them, each with the character it
+// came from; bytes that are not UTF-8 are dropped, as the decoder drops them.
+std::vector<HeadlessBackend::TextKey> Utf8Keys(const std::string& text) {
+  std::vector<HeadlessBackend::TextKey> keys;
+  for (size_t i = 0; i < text.size();) {
+    const std::optional<Utf8Char> u = DecodeUtf8(std::string_view(text).substr(i));
+    if (!u) {
+      ++i;
+      continue;
+    }
+    i += u->length;
+    InputEvent key;
+    if (u->code_point < 0x80) {
+      key.key = KeyForByte(static_cast<uint8_t>(u->code_point));
+    } else {
+      key = CharacterKey(u->code_point);
+    }
+    keys.push_back({key, u->code_point});
+  }
+  return keys;
+}
+
+std::vector<HeadlessBackend::TextKey> ByteKeys(const std::string& text) {
+  std::vector<HeadlessBackend::TextKey> keys;
+  for (char c : text) {
+    InputEvent key;
+    key.key = KeyForByte(static_cast<uint8_t>(c));
+    keys.push_back({key, static_cast<uint8_t>(c)});
+  }
+  return keys;
+}
+
+}  // namespace
+
+void HeadlessBackend::TypeUtf8(const std::string& text) {
+  for (const TextKey& key : Utf8Keys(text)) PushEvent(key.event);
+}
+
+void HeadlessBackend::Paste(const std::string& text) { PasteKeys(ByteKeys(text)); }
+
+void HeadlessBackend::PasteUtf8(const std::string& text) { PasteKeys(Utf8Keys(text)); }
+
+// A line end (CR, LF or CR LF) is one Enter, TAB is Tab, other control bytes are dropped.
+void HeadlessBackend::PasteKeys(const std::vector<TextKey>& keys) {
   InputEvent event;
   event.kind = InputEvent::Kind::PasteBegin;
   PushEvent(event);
   bool after_cr = false;
-  for (char c : text) {
-    const auto byte = static_cast<uint8_t>(c);
-    const bool line_end = byte == '\r' || (byte == '\n' && !after_cr);
-    after_cr = byte == '\r';
-    if (line_end || byte == '\t' || (byte >= 0x20 && byte != 0x7F)) {
-      Push(KeyForByte(line_end ? '\r' : byte));
-    }
+  for (TextKey key : keys) {
+    const char32_t c = key.source;
+    const bool line_end = c == '\r' || (c == '\n' && !after_cr);
+    after_cr = c == '\r';
+    if (line_end) key.event.key = KeyForByte('\r');
+    if (line_end || c == '\t' || (c >= 0x20 && c != 0x7F)) PushEvent(key.event);
   }
   event.kind = InputEvent::Kind::PasteEnd;
   PushEvent(event);
@@ -162,9 +212,11 @@ void HeadlessBackend::Present(const ScreenImage& screen) {
   last_screen_ = screen;
 }
 
-bool HeadlessBackend::SubmitPrintJob(const std::vector<uint8_t>& bytes) {
+bool HeadlessBackend::SubmitPrintJob(const PrintJob& job) {
   if (jobs_fail_) return false;
-  printed_.insert(printed_.end(), bytes.begin(), bytes.end());
+  printed_.insert(printed_.end(), job.bytes.begin(), job.bytes.end());
+  const std::vector<uint8_t> utf8 = PrintJobAsUtf8(job);
+  printed_utf8_.insert(printed_utf8_.end(), utf8.begin(), utf8.end());
   ++jobs_;
   return true;
 }

@@ -50,6 +50,10 @@ class HeadlessBackend : public Backend {
   // delivers one: a line end (CR, LF or CR LF) is one Enter, TAB is Tab, other control
   // bytes are dropped.
   void Paste(const std::string& text);
+  // UTF-8 text typed, or pasted, as a terminal delivers it: a character the code page
+  // lacks is the placeholder byte carrying the character.
+  void TypeUtf8(const std::string& text);
+  void PasteUtf8(const std::string& text);
   // The next script item is delivered only once the program waits for a key (a run
   // of empty key tests), so everything before it has been drawn.
   void WaitIdle();
@@ -58,6 +62,11 @@ class HeadlessBackend : public Backend {
   // deadline inside the pause wakes at that deadline without input.
   void Pause(unsigned milliseconds);
   size_t PendingScript() const { return script_.size(); }
+  // A key of scripted text and the character (or byte) it came from.
+  struct TextKey {
+    InputEvent event;
+    char32_t source;
+  };
 
   // ---- Facts the test sets (the display kind before the Pc is made).
   void SetNow(const DateTime& now) { now_ = now; }
@@ -80,6 +89,8 @@ class HeadlessBackend : public Backend {
 
   // ---- What the program did.
   const std::vector<uint8_t>& PrinterOutput() const { return printed_; }
+  // The same jobs as the spooler is given them: UTF-8, own characters and all.
+  const std::vector<uint8_t>& PrinterOutputAsUtf8() const { return printed_utf8_; }
   int PrintJobs() const { return jobs_; }
   int Bells() const { return bells_; }
   int Presents() const { return presents_; }
@@ -102,7 +113,7 @@ class HeadlessBackend : public Backend {
   bool ColourDisplay() override { return colour_; }
   uint32_t LargestFreeBlock() override { return free_block_; }
   bool PrinterReady() override { return printer_ready_; }
-  bool SubmitPrintJob(const std::vector<uint8_t>& bytes) override;
+  bool SubmitPrintJob(const PrintJob& job) override;
   void FatalReason(const std::string& text) override { fatal_reason_ = text; }
   void End(const ScreenImage& screen, bool fatal, int message_row) override;
   // A fake steady clock: it moves only with Sleep, so runs are repeatable.
@@ -128,6 +139,7 @@ class HeadlessBackend : public Backend {
     unsigned pause_ms = 0;
   };
   void Deliver(std::vector<InputEvent>& out);
+  void PasteKeys(const std::vector<TextKey>& keys);
   void IdleWithEmptyScript();
   std::deque<Item> script_;
   DateTime now_{2026, 12, 23, 3, 14, 30, 0, 0};
@@ -138,6 +150,7 @@ class HeadlessBackend : public Backend {
   bool printer_ready_ = true;
   bool jobs_fail_ = false;
   std::vector<uint8_t> printed_;
+  std::vector<uint8_t> printed_utf8_;
   int jobs_ = 0, bells_ = 0, presents_ = 0, idle_waits_ = 0, polls_ = 0;
   long long monotonic_ms_ = 0, slept_ms_ = 0;
   static constexpr long long kSleepingCountsAsWaitingMs = 60'000;
@@ -156,6 +169,10 @@ std::string RowText(const Pc& pc, int row);  // all 80 (or 40) characters
 std::string RectText(const Pc& pc, int left, int top, int right,
                      int bottom);  // rows joined by '\n'
 uint8_t AttrAt(const Pc& pc, int column, int row);
+// A row as a UTF-8 terminal shows it: each cell's glyph, or its own character (the
+// overlay plane) where it has one; and the attribute it is shown in.
+std::string ShownRow(const Pc& pc, int row);
+uint8_t ShownAttrAt(const Pc& pc, int column, int row);
 std::string ScreenDump(const Pc& pc, bool with_attributes = false);
 std::string ScreenDump(const ScreenImage& screen, bool with_attributes = false);
 

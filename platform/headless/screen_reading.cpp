@@ -1,8 +1,9 @@
 // Reading the emulated screen in tests: rows, rectangles, attributes and a dump for
-// failure messages.
+// failure messages; and a row as the terminal shows it, own characters and all.
 #include <cstdio>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/pc/cp437.h"
 
 namespace platform {
 
@@ -26,6 +27,27 @@ std::string RectText(const Pc& pc, int left, int top, int right, int bottom) {
 }
 
 uint8_t AttrAt(const Pc& pc, int column, int row) { return pc.AttrAt(column, row); }
+
+std::string ShownRow(const Pc& pc, int row) {
+  const ScreenImage image = pc.Image();
+  std::string text;
+  for (int column = 0; column < pc.Columns(); ++column) {
+    uint8_t attr = 0;
+    const char32_t own = image.OwnCharacter(row, column, &attr);
+    if (own != 0) {
+      AppendUtf8(text, own);
+    } else {
+      AppendGlyph(text, pc.CharAt(column, row));
+    }
+  }
+  return text;
+}
+
+uint8_t ShownAttrAt(const Pc& pc, int column, int row) {
+  uint8_t attr = pc.AttrAt(column, row);
+  pc.Image().OwnCharacter(row, column, &attr);
+  return attr;
+}
 
 std::string ScreenDump(const ScreenImage& screen, bool with_attributes) {
   if (screen.cells == nullptr) return "(the screen was never shown)\n";

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/system/file_layer.h"
@@ -35,6 +36,9 @@ struct InputEvent {
   };
   Kind kind = Kind::Key;
   BiosKey key{};
+  // A typed character that code page 437 lacks: the key is the placeholder byte FEh and
+  // this is the character (a Unicode scalar); 0 for every other key.
+  char32_t character = 0;
   MouseButton button = MouseButton::Left;
   uint8_t column = 0;
   uint8_t row = 0;
@@ -51,19 +55,53 @@ struct DateTime {
   uint8_t hundredths = 0;
 };
 
+// A cell's own character, in the overlay plane beside the video page: the character a
+// cell holding the placeholder byte stands for, shown as itself where the terminal can.
+// It holds only while the cell keeps the byte and attribute it had when the character
+// was put there; anything written over the cell takes it away.
+struct OwnCell {
+  char32_t character = 0;  // 0: none
+  uint8_t attr = 0;        // the colours the character is shown in
+  uint8_t byte = 0;        // the cell as it was when the character was put there
+  uint8_t cell_attr = 0;
+  uint8_t unused = 0;
+  bool operator==(const OwnCell&) const = default;
+};
+
 // What the screen shows: the 80 x 25 page of character and attribute bytes and the
 // BIOS cursor. In the 40-column modes only the left 40 cells of each row are used.
 struct ScreenImage {
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
   const uint8_t* cells = nullptr;  // kRows * row_bytes bytes: character, attribute
-  int row_bytes = 160;             // 160, or 80 in the 40-column modes
-  int columns = 80;                // 80 or 40
-  uint8_t mode = 3;                // 3 colour, 7 monochrome (0-2 also possible)
+  // kRows * kColumns cells of the overlay plane (row * kColumns + column); may be null.
+  const OwnCell* own = nullptr;
+  int row_bytes = 160;  // 160, or 80 in the 40-column modes
+  int columns = 80;     // 80 or 40
+  uint8_t mode = 3;     // 3 colour, 7 monochrome (0-2 also possible)
   uint8_t cursor_row = 0;
   uint8_t cursor_column = 0;
   uint8_t cursor_start = 6;  // scan lines; bit 5 of the start hides the cursor
   uint8_t cursor_end = 7;
+
+  // The own character of a 0-based cell and its colours, when the cell still holds it.
+  char32_t OwnCharacter(int row, int column, uint8_t* attr) const {
+    if (own == nullptr) return 0;
+    const OwnCell& o = own[row * kColumns + column];
+    const uint8_t* cell = cells + row * row_bytes + column * 2;
+    if (o.character == 0 || o.byte != cell[0] || o.cell_attr != cell[1]) return 0;
+    *attr = o.attr;
+    return o.character;
+  }
+};
+
+// One print job: the printer's bytes, code page 437, and the characters beyond the
+// code page among them: at each of those offsets the byte is the placeholder FEh, and a
+// printer that takes UTF-8 (the spooler) is given the character.
+struct PrintJob {
+  std::vector<uint8_t> bytes;
+  std::vector<std::pair<size_t, std::string>> own;  // offset, the character in UTF-8
+  bool empty() const { return bytes.empty(); }
 };
 
 class Backend {
@@ -94,7 +132,7 @@ class Backend {
   // The printer: whether it is ready, and the hand-over of one finished job.
   // SubmitPrintJob returns false when the job could not be handed to the system.
   virtual bool PrinterReady() = 0;
-  virtual bool SubmitPrintJob(const std::vector<uint8_t>& bytes) = 0;
+  virtual bool SubmitPrintJob(const PrintJob& job) = 0;
 
   // A hang-up has come that the next wait for input will deliver: a print job under way
   // is cancelled, and a wait of the printer's ends, so the program can save and end.

@@ -22,7 +22,7 @@ void Pc::Pump(int timeout_ms) {
     switch (event.kind) {
       case InputEvent::Kind::Key:
         if (paste_open_ && paste_dropped_) break;
-        keys_.push_back(BufferedKey{event.key, paste_open_});
+        keys_.push_back(BufferedKey{event.key, paste_open_, event.character});
         if (paste_open_) ++paste_keys_;
         break;
       case InputEvent::Kind::Mouse:
@@ -135,6 +135,7 @@ bool Pc::TestForKey(BiosKey* key, int idle_tests) {
 
 void Pc::TakeKeyFromBuffer() {
   last_key_pasted_ = keys_.front().pasted;
+  last_key_character_ = keys_.front().character;
   if (last_key_pasted_) --paste_keys_;
   keys_.pop_front();
   ++keys_read_;
@@ -173,9 +174,9 @@ bool Pc::TakeMouse(InputEvent* event) {
 
 void Pc::WantMouse(bool on) { backend_.WantMouse(on); }
 
-void Pc::PushFront(BiosKey key) {
+void Pc::PushFront(BiosKey key, char32_t character) {
   Touch();
-  keys_.push_front(BufferedKey{key, false});
+  keys_.push_front(BufferedKey{key, false, character});
 }
 
 }  // namespace platform

@@ -25,6 +25,7 @@ void Pc::ResetCursorShape() {
 ScreenImage Pc::Image() const {
   ScreenImage image;
   image.cells = video_;
+  image.own = own_.data();
   image.row_bytes = RowBytes();
   image.columns = columns_;
   image.mode = mode_;
@@ -83,7 +84,7 @@ uint32_t Pc::LargestFreeBlock() {
 // thrown away; a fatal end's message is shown for the user to read.
 void Pc::End(bool fatal, int message_row) {
   // After a hang-up the job is dropped: a job cut short is never printed.
-  if (hung_up_ || backend_.HangupPending()) print_job_.clear();
+  if (hung_up_ || backend_.HangupPending()) print_job_ = PrintJob{};
   try {
     if (!print_job_.empty()) PrinterCommit();
   } catch (const Hangup&) {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,7 @@ using FileHandle = int;
 // A whole saved screen: the page and the cursor (the toolkit's screen slots).
 struct SavedScreen {
   std::array<uint8_t, 4000> cells{};
+  std::array<OwnCell, 2000> own{};
   uint8_t cursor_row = 0, cursor_column = 0;
   uint8_t cursor_start = 6, cursor_end = 7;
 };
@@ -77,6 +79,7 @@ class Pc {
   // ---- Video memory, written directly (segment B800h, or B000h in mode 7).
   static constexpr int kPageBytes = 4000;
   uint8_t* VideoMemory() { return video_; }
+  OwnCell* OwnPlane() { return own_.data(); }  // kRows * kColumns, as ScreenImage::own
   uint16_t VideoSegment() const { return mode_ == 7 ? 0xB000 : 0xB800; }
   int RowBytes() const { return columns_ * 2; }
   int Columns() const { return columns_; }
@@ -84,6 +87,17 @@ class Pc {
   uint8_t CharAt(int column, int row) const;
   uint8_t AttrAt(int column, int row) const;
   void PutCell(int column, int row, uint8_t ch, uint8_t attr);
+
+  // ---- The overlay plane: a cell's own character beside its byte (see OwnCell). The
+  // writes above take it away from the cells they write; direct writes into video
+  // memory do not, but a cell whose byte or attribute changed no longer shows it.
+  // Puts the character on a cell as the cell is now (0 takes it away), shown in attr.
+  void SetOwnCharacter(int column, int row, char32_t character, uint8_t attr);
+  // Takes the own characters away from count cells from a 0-based cell index on.
+  void ClearOwnCharacters(int first_cell, int count);
+  // The overlay entry of a cell as it stands, to be put back as it was (SetOwnCell).
+  OwnCell OwnCellAt(int column, int row) const;
+  void SetOwnCell(int column, int row, const OwnCell& own);
 
   // ---- BIOS video services (INT 10h).
   uint8_t GetVideoMode();           // 3, or 7 when the display cannot show colour
@@ -138,11 +152,14 @@ class Pc {
   // Asks the backend to report mouse presses (only while the toolkit wants them).
   void WantMouse(bool on);
   // Puts a key back in front of the buffer (for the toolkit's look-ahead).
-  void PushFront(BiosKey key);
+  void PushFront(BiosKey key, char32_t character = 0);
   // True while a bracketed paste is being delivered; the keys it holds are in the buffer.
   bool InPaste() const { return in_paste_; }
   // Whether the key the last ReadKey returned came in a paste.
   bool LastKeyPasted() const { return last_key_pasted_; }
+  // The character the key the last ReadKey returned stands for when the code page lacks
+  // it (the key is then the placeholder byte FEh); 0 for every other key.
+  char32_t LastKeyCharacter() const { return last_key_character_; }
   // How many keys were read so far: a program can tell that a key came since a moment.
   unsigned long long KeysRead() const { return keys_read_; }
   // While a paste is still arriving and the buffer is empty, waits a short while for
@@ -242,6 +259,9 @@ class Pc {
   // and the job under way is dropped: nothing of it is printed.
   bool PrinterReady();
   void PrinterWrite(uint8_t byte);  // collected into the current job
+  // A character the code page lacks (its UTF-8 bytes): the placeholder byte in the job,
+  // and the character itself where the printer takes UTF-8 (see PrintJob).
+  void PrinterWriteCharacter(std::string_view utf8);
   // DOS commit (INT 21h 68h): hands the job over; false when it was refused.
   bool PrinterCommit();
 
@@ -290,6 +310,7 @@ class Pc {
 
   Backend& backend_;
   uint8_t video_[kPageBytes];
+  std::array<OwnCell, ScreenImage::kRows * ScreenImage::kColumns> own_{};
   uint8_t mode_ = 3;
   int columns_ = 80;
   uint8_t cursor_row_ = 0, cursor_column_ = 0;
@@ -302,6 +323,7 @@ class Pc {
   struct BufferedKey {
     BiosKey key;
     bool pasted = false;
+    char32_t character = 0;  // see LastKeyCharacter
   };
   std::deque<BufferedKey> keys_;
   std::deque<InputEvent> mouse_;
@@ -311,6 +333,7 @@ class Pc {
   bool paste_dropped_ = false;  // the rest of the open paste is thrown away
   size_t paste_keys_ = 0;       // keys in the buffer that came in a paste
   bool last_key_pasted_ = false;
+  char32_t last_key_character_ = 0;
   unsigned long long keys_read_ = 0;
   bool mode_chosen_ = false;  // the program set a mode: the display kind no longer decides
   bool cursor_shape_set_ = false;
@@ -328,7 +351,7 @@ class Pc {
   int file_error_ = 0;
   FileReplacements replacements_;
   FileLocks locks_;
-  std::vector<uint8_t> print_job_;
+  PrintJob print_job_;
   std::set<FileHandle> open_files_;
   std::map<int, SavedScreen> slots_;
 };

@@ -9,6 +9,7 @@ namespace platform {
 namespace {
 constexpr uint8_t kTextAttribute = 0x07;
 constexpr int kRows = ScreenImage::kRows;
+constexpr int kColumns = ScreenImage::kColumns;
 }  // namespace
 
 uint8_t Pc::CharAt(int column, int row) const {
@@ -25,6 +26,32 @@ void Pc::PutCell(int column, int row, uint8_t ch, uint8_t attr) {
   if (column < 0 || column >= columns_ || row < 0 || row >= kRows) return;
   video_[row * RowBytes() + column * 2] = ch;
   video_[row * RowBytes() + column * 2 + 1] = attr;
+  own_[row * kColumns + column].character = 0;
+}
+
+void Pc::SetOwnCharacter(int column, int row, char32_t character, uint8_t attr) {
+  if (column < 0 || column >= columns_ || row < 0 || row >= kRows) return;
+  own_[row * kColumns + column] =
+      character == 0 ? OwnCell{}
+                     : OwnCell{character, attr, CharAt(column, row), AttrAt(column, row)};
+}
+
+void Pc::ClearOwnCharacters(int first_cell, int count) {
+  for (int cell = std::max(first_cell, 0); cell < first_cell + count; ++cell) {
+    const int row = cell / columns_, column = cell % columns_;
+    if (row >= kRows) return;
+    own_[row * kColumns + column].character = 0;
+  }
+}
+
+OwnCell Pc::OwnCellAt(int column, int row) const {
+  if (column < 0 || column >= columns_ || row < 0 || row >= kRows) return OwnCell{};
+  return own_[row * kColumns + column];
+}
+
+void Pc::SetOwnCell(int column, int row, const OwnCell& own) {
+  if (column < 0 || column >= columns_ || row < 0 || row >= kRows) return;
+  own_[row * kColumns + column] = own;
 }
 
 // Until the program chooses a mode itself, the display kind decides: a backend may
@@ -51,6 +78,7 @@ void Pc::SetVideoMode(uint8_t mode) {
     video_[i] = ' ';
     video_[i + 1] = kTextAttribute;
   }
+  own_.fill(OwnCell{});
   cursor_row_ = cursor_column_ = 0;
   ResetCursorShape();
 }
@@ -133,7 +161,9 @@ void Pc::ScrollRect(int lines, uint8_t attr, int top, int left, int bottom, int 
     bool inside = up ? from <= bottom : from >= top;
     for (int column = left; column <= right; ++column) {
       if (inside) {
+        const OwnCell own = OwnCellAt(column, from);
         PutCell(column, row, CharAt(column, from), AttrAt(column, from));
+        SetOwnCell(column, row, own);  // the character moves with its cell
       } else {
         PutCell(column, row, ' ', attr);
       }

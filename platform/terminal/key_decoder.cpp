@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/pc/cp437.h"
+#include "platform/pc/own_characters.h"
 #include "platform/terminal/control_bytes.h"
 #include "platform/terminal/key_codes.h"
 
@@ -471,10 +471,7 @@ KeyDecoder::Step KeyDecoder::NextUtf8(std::string_view s) const {
     if (!valid) return Step{i};
     code_point = (code_point << 6) | (b & 0x3F);
   }
-  std::optional<uint8_t> byte = UnicodeToCp437(code_point);
-  // Only the upper half: a glyph of the lower half would type a control key.
-  if (!byte || *byte < 0x80) return Step{length};
-  return Step{length, true, KeyEvent(BiosKey{*byte, 0})};
+  return Step{length, true, CharacterKey(code_point)};
 }
 
 KeyDecoder::Step KeyDecoder::Expired(std::string_view s) const {

@@ -1,10 +1,10 @@
 // Turns the bytes a terminal sends into PC key events: escape sequences of the xterm
 // family, tmux and the Linux console (and any the terminal's description adds), Alt as
 // ESC + key told apart from a lone Esc by a short delay, UTF-8 characters as CP437
-// bytes, mouse reports and bracketed pastes. Strings the terminal sends (OSC, DCS, SOS, PM
-// and APC: titles, clipboard and status replies) and CSI sequences of any length are
-// swallowed whole, never typed. A pure function of the bytes and the times
-// they arrived: the caller passes the clock in.
+// bytes (or the placeholder byte carrying a character the code page lacks), mouse reports and
+// bracketed pastes. Strings the terminal sends (OSC, DCS, SOS, PM and APC: titles, clipboard and
+// status replies) and CSI sequences of any length are swallowed whole, never typed. A pure function
+// of the bytes and the times they arrived: the caller passes the clock in.
 #pragma once
 
 #include <map>

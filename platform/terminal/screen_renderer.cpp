@@ -24,7 +24,9 @@ constexpr int kTerminalsOwnCursor = 0;                 // whatever the user set 
 constexpr int kShortestRunBytes = 6;
 constexpr int kLongRun = 12;
 
-int GlyphBytes(char32_t glyph) { return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : 3; }
+int GlyphBytes(char32_t glyph) {
+  return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : glyph < 0x10000 ? 3 : 4;
+}
 
 std::string Repeat(const std::string& s, int count) {
   std::string out;
@@ -137,19 +139,40 @@ void ScreenRenderer::TakeImage(const ScreenImage& image, bool repaint) {
   const bool all = repaint || !shown_valid_ || image.mode != shown_.mode ||
                    image.row_bytes != shown_.row_bytes || image.columns != shown_.columns;
   const size_t row_size = static_cast<size_t>(image.row_bytes);
+  const size_t own_row_size = sizeof(OwnCell) * ScreenImage::kColumns;
   for (int row = 0; row < grid_rows_; ++row) {
     const bool on_screen = row < screen_rows_;
     row_changed_[row] =
-        all || (on_screen && std::memcmp(image.cells + row * row_size,
-                                         shown_cells_.data() + row * row_size, row_size) != 0);
+        all || (on_screen && (std::memcmp(image.cells + row * row_size,
+                                          shown_cells_.data() + row * row_size, row_size) != 0 ||
+                              OwnRowDiffers(image, row)));
   }
   std::memcpy(shown_cells_.data(), image.cells,
               static_cast<size_t>(ScreenImage::kRows * image.row_bytes));
+  if (image.own != nullptr) {
+    std::memcpy(shown_own_.data(), image.own, own_row_size * ScreenImage::kRows);
+  } else {
+    shown_own_.fill(OwnCell{});
+  }
   shown_ = image;
   shown_.cells = shown_cells_.data();
+  shown_.own = shown_own_.data();
   shown_valid_ = true;
   want_ready_.fill(false);
   want_hash_.fill(0);
+}
+
+// Whether a row's own characters differ from those shown; a row without any, here and
+// there, costs one look at each cell.
+bool ScreenRenderer::OwnRowDiffers(const ScreenImage& image, int row) const {
+  const OwnCell* now = image.own == nullptr ? nullptr : image.own + row * ScreenImage::kColumns;
+  const OwnCell* was = shown_own_.data() + row * ScreenImage::kColumns;
+  for (int column = 0; column < ScreenImage::kColumns; ++column) {
+    const OwnCell cell = now == nullptr ? OwnCell{} : now[column];
+    if (cell.character != was[column].character) return true;
+    if (cell.character != 0 && !(cell == was[column])) return true;
+  }
+  return false;
 }
 
 const TermCell* ScreenRenderer::WantRow(int row) const {
@@ -161,6 +184,14 @@ const TermCell* ScreenRenderer::WantRow(int row) const {
     const uint8_t* cell = shown_.cells + row * shown_.row_bytes;
     for (int column = 0; column < std::min(grid_columns_, shown_.columns); ++column, cell += 2) {
       const CellStyle& style = styles_[cell[1]];
+      uint8_t own_attr = 0;
+      if (const char32_t own = shown_.OwnCharacter(row, column, &own_attr); own != 0) {
+        // A character beyond the code page, shown as itself in its own colours.
+        const CellStyle& own_style = styles_[own_attr];
+        want[column].glyph = own_style.invisible ? U' ' : own;
+        want[column].pen = own_style.invisible ? blank_pens_[own_attr] : own_style.pen;
+        continue;
+      }
       const bool blank = style.invisible || cell[0] == 0 || cell[0] == ' ';
       want[column].glyph = blank ? U' ' : Cp437ToUnicode(cell[0]);
       want[column].pen = blank ? blank_pens_[cell[1]] : style.pen;

@@ -1,7 +1,8 @@
 // Brings a terminal from what it shows to a new screen image with as few bytes as it
 // can: a shadow of the terminal's cells, only changed cells sent, the cheapest cursor
 // moves, rows moved up or down by scrolling them, insert/delete-character for a row
-// whose tail shifted by a few cells, and erase or repeat for runs of one cell.
+// whose tail shifted by a few cells, and erase or repeat for runs of one cell. A cell's
+// own character (the overlay plane) is drawn in place of its code page glyph.
 // Pure: it returns the bytes, the backend writes them.
 #pragma once
 
@@ -152,6 +153,7 @@ class ScreenRenderer {
   void LayOut();
   void TakeImage(const ScreenImage& image, bool repaint);
   bool RowDiffers(const Cells& shadow, int row) const;
+  bool OwnRowDiffers(const ScreenImage& image, int row) const;
   std::string Update(Cells& shadow, Model& model, const ScreenImage& image, bool in_view,
                      bool repaint);
   void KeepChangedRows(const Cells& shadow);
@@ -219,6 +221,7 @@ class ScreenRenderer {
   mutable std::array<uint64_t, ScreenImage::kRows> want_hash_{};
   // The emulated screen that the shadow shows; a row with the same bytes is left alone.
   std::array<uint8_t, ScreenImage::kRows * ScreenImage::kColumns * 2> shown_cells_{};
+  std::array<OwnCell, ScreenImage::kRows * ScreenImage::kColumns> shown_own_{};
   ScreenImage shown_{};
   bool shown_valid_ = false;
   std::array<bool, ScreenImage::kRows + 1> row_changed_{};  // by the bytes, this Render

@@ -34,7 +34,7 @@ class TerminalBackend : public Backend {
   uint32_t LargestFreeBlock() override { return kLargestFreeBlock; }
   long long MonotonicMs() override;
   bool PrinterReady() override;
-  bool SubmitPrintJob(const std::vector<uint8_t>& bytes) override;
+  bool SubmitPrintJob(const PrintJob& job) override;
   void WantMouse(bool on) override;
   void FatalReason(const std::string& text) override { fatal_reason_ = text; }
   void End(const ScreenImage& screen, bool fatal, int message_row) override;

@@ -1,4 +1,6 @@
-// Screen slots: the whole page with the cursor's place and shape, kept per PC by number.
+// Screen slots: the whole page, its own characters and the cursor's place and shape, kept
+// per PC by number.
+#include <algorithm>
 #include <cstring>
 #include <tuple>
 
@@ -9,6 +11,7 @@ namespace toolkit {
 void SaveScreen(platform::Pc& pc, int slot) {
   platform::SavedScreen& saved = pc.ScreenSlots()[slot];
   std::memcpy(saved.cells.data(), pc.VideoMemory(), saved.cells.size());
+  std::copy_n(pc.OwnPlane(), saved.own.size(), saved.own.begin());
   std::tie(saved.cursor_row, saved.cursor_column) = pc.CursorPosition();
   std::tie(saved.cursor_start, saved.cursor_end) = pc.CursorShape();
 }
@@ -18,6 +21,7 @@ void RestoreScreen(platform::Pc& pc, int slot) {
   if (it == pc.ScreenSlots().end()) return;
   const platform::SavedScreen& saved = it->second;
   std::memcpy(pc.VideoMemory(), saved.cells.data(), saved.cells.size());
+  std::copy(saved.own.begin(), saved.own.end(), pc.OwnPlane());
   pc.SetCursorPosition(saved.cursor_row, saved.cursor_column);
   pc.SetCursorShape(saved.cursor_start, saved.cursor_end);
 }

@@ -1,5 +1,5 @@
-// Bordered windows and the message box: saving the cells under a window, drawing its
-// border and putting the cells back when it closes.
+// Bordered windows and the message box: saving the cells (with their own characters) under a
+// window, drawing its border and putting the cells back when it closes.
 #include "platform/toolkit/window.h"
 
 #include <algorithm>
@@ -61,6 +61,7 @@ Window::Window(platform::Pc& pc, int left, int top, int right, int bottom, Borde
     for (int column = save_left_; column <= save_right_; ++column) {
       saved_.push_back(pc.CharAt(column, row));
       saved_.push_back(pc.AttrAt(column, row));
+      saved_own_.push_back(pc.OwnCellAt(column, row));
     }
   }
   open_ = true;
@@ -81,6 +82,7 @@ void Window::Close() {
   for (int row = save_top_; row <= save_bottom_; ++row) {
     for (int column = save_left_; column <= save_right_; ++column, i += 2) {
       pc_.PutCell(column, row, saved_[i], saved_[i + 1]);
+      pc_.SetOwnCell(column, row, saved_own_[i / 2]);
     }
   }
 }

@@ -46,7 +46,8 @@ class Window {
   int left_, top_, right_, bottom_;
   // The clipped area actually saved (0-based, inclusive).
   int save_left_, save_top_, save_right_, save_bottom_;
-  std::vector<uint8_t> saved_;  // character and attribute per cell, row by row
+  std::vector<uint8_t> saved_;                // character and attribute per cell, row by row
+  std::vector<platform::OwnCell> saved_own_;  // and each cell's own character
   bool open_ = false;
 };
 

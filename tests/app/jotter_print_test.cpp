@@ -31,6 +31,22 @@ TEST_F(PrintTest, EachFileIsPrintedAsTheEditorReadsIt) {
   EXPECT_EQ(Printed().substr(Printed().size() - 10), "caf\xD6\xBE\r\n\f\r\n");
 }
 
+// A UTF-8 notes file prints its characters: the spooler gets them as they are, a printer
+// file the code page bytes (the square for one the code page lacks). So does ^K P.
+TEST_F(PrintTest, AUtf8FilePrintsItsCharacters) {
+  const std::string line = "caf\u00E9 \u201Cq\u201D \U0001F389";
+  WriteFile("n.txt", "\xEF\xBB\xBF" + line + "\n" + std::string(300, 'a') + "\u20AC\n");
+  backend.Keys("F3 ^K P");
+  backend.WaitIdle();  // a key while ^K P prints stops it
+  backend.Keys("F9");
+  EXPECT_EQ(Run({"/QV", "n.txt"}), 0);
+  const std::vector<uint8_t>& spooled = backend.PrinterOutputAsUtf8();
+  const std::string notes = line + "\r\n" + std::string(255, 'a') + "\r\n\f\r\n";
+  EXPECT_EQ(std::string(spooled.begin(), spooled.end()),
+            notes + line + "\r\n" + std::string(300, 'a') + "\u20AC\r\n\r");
+  EXPECT_EQ(Printed().substr(0, 12), "caf\x82 \xFEq\xFE \xFE\r\n");
+}
+
 TEST_F(PrintTest, AChangedTextIsSavedFirstUnderItsFullName) {
   // The typed name has no extension: the engine saves notes.QVN (it is there too, so the
   // name means it), which is what prints.

@@ -3,12 +3,14 @@
 // user saw at that moment, even once windows have been unwound.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/pc/cp437.h"
 
 namespace app_test {
 
@@ -42,12 +44,42 @@ class ShowingBackend : public platform::HeadlessBackend {
     return text;
   }
   uint8_t ShownAttr(int column, int row) const { return Cell(column, row)[1]; }
+  // The row as a UTF-8 terminal showed it: the glyphs, and each cell's own character
+  // (the overlay plane) where it had one; and the attribute each cell was drawn in.
+  std::string ShownText(int row, int first = 0, int count = 80) const {
+    std::string text;
+    for (int column = first; column < std::min(first + count, row_bytes_ / 2); ++column) {
+      uint8_t attr = 0;
+      const char32_t own = OwnAt(column, row, &attr);
+      if (own != 0) {
+        platform::AppendUtf8(text, own);
+      } else {
+        platform::AppendGlyph(text, Cell(column, row)[0]);
+      }
+    }
+    return text;
+  }
+  uint8_t ShownTextAttr(int column, int row) const {
+    uint8_t attr = ShownAttr(column, row);
+    OwnAt(column, row, &attr);
+    return attr;
+  }
   bool AnythingShown() const { return !shown_.empty(); }
 
  private:
   void Keep(const platform::ScreenImage& screen) {
     row_bytes_ = screen.row_bytes;
     shown_.assign(screen.cells, screen.cells + platform::ScreenImage::kRows * screen.row_bytes);
+    own_.assign(platform::ScreenImage::kRows * platform::ScreenImage::kColumns, {});
+    if (screen.own != nullptr) std::copy(screen.own, screen.own + own_.size(), own_.begin());
+  }
+  char32_t OwnAt(int column, int row, uint8_t* attr) const {
+    if (shown_.empty()) return 0;
+    platform::ScreenImage image;
+    image.cells = shown_.data();
+    image.row_bytes = row_bytes_;
+    image.own = own_.data();
+    return image.OwnCharacter(row, column, attr);
   }
   const uint8_t* Cell(int column, int row) const {
     static const uint8_t blank[2] = {' ', 0x07};
@@ -56,6 +88,7 @@ class ShowingBackend : public platform::HeadlessBackend {
   }
   std::function<void()> on_first_input_;
   std::vector<uint8_t> shown_;
+  std::vector<platform::OwnCell> own_;
   int row_bytes_ = 160;
 };
 

@@ -31,7 +31,7 @@ class CountingBackend : public HeadlessBackend {
   bool ColourDisplay() override { return ++calls, HeadlessBackend::ColourDisplay(); }
   uint32_t LargestFreeBlock() override { return ++calls, HeadlessBackend::LargestFreeBlock(); }
   bool PrinterReady() override { return ++calls, HeadlessBackend::PrinterReady(); }
-  bool SubmitPrintJob(const std::vector<uint8_t>& b) override {
+  bool SubmitPrintJob(const platform::PrintJob& b) override {
     return ++calls, HeadlessBackend::SubmitPrintJob(b);
   }
   void End(const platform::ScreenImage& s, bool f, int r) override {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A UTF-8 notes file with LF line ends in the real note editor in a terminal (tmux): its
-# accented letters show as themselves, the characters the code page lacks as marked
-# squares with a notice, and after an edit the file is saved in UTF-8 with LF line ends
+# accented letters and the characters one cell shows (quotes, dashes) show as themselves,
+# a wide character as a marked square with a notice that takes no key; after an edit the file is saved in UTF-8 with LF line ends
 # and those characters as they were; checked byte for byte.
 # Usage: formats_test.sh BUILD_DIR
 set -euo pipefail
@@ -12,20 +12,20 @@ source "$(dirname "$0")/lib.sh"
 e2e_require_built "$program"
 e2e_init
 
-printf 'Caf\xc3\xa9 \xe2\x80\x93 \xe2\x80\x9cquoted\xe2\x80\x9d\nsecond\n' >"$E2E_SCRATCH/notes.txt"
+printf 'Caf\xc3\xa9 \xe2\x80\x93 \xe2\x80\x9cquoted\xe2\x80\x9d \xf0\x9f\x8e\x89\nsecond\n' \
+  >"$E2E_SCRATCH/notes.txt"
 e2e_start "'$program' /QV notes.txt"
-if e2e_wait_for "3 characters shown as"; then
-  e2e_pass "the load says how many characters are shown as placeholders"
+e2e_check "the accented letter, the dash and the quotes show as themselves, the emoji as a square" \
+  e2e_wait_for "Café – “quoted” ■"
+if e2e_wait_for "1 character shown as ■ is kept as it is"; then
+  e2e_pass "the load counts only the character shown as a square"
 else
-  e2e_fail "no notice of the placeholders"
+  e2e_fail "no notice of the character shown as a square"
   e2e_capture
 fi
-e2e_send Escape
-e2e_wait_gone "characters shown as" || e2e_fail "the notice stayed after Esc"
-e2e_check "the accented letter shows as itself, the others as squares" \
-  e2e_wait_for "Café ■ ■quoted■"
 
-# An accented letter typed at the end of the first line, and a word on the second.
+# The notice takes no key: End, the first key, moves to the line's end. Then an accented
+# letter typed there, and a word on the second line.
 e2e_send End
 e2e_send_text " été"
 e2e_send Down End
@@ -34,7 +34,7 @@ e2e_send F10
 
 rc="$(e2e_wait_exit)" || true
 e2e_check "F10 saves and ends with exit code 0" test "$rc" = 0
-printf 'Caf\xc3\xa9 \xe2\x80\x93 \xe2\x80\x9cquoted\xe2\x80\x9d \xc3\xa9t\xc3\xa9\nsecond line\n' \
+printf 'Caf\xc3\xa9 \xe2\x80\x93 \xe2\x80\x9cquoted\xe2\x80\x9d \xf0\x9f\x8e\x89 \xc3\xa9t\xc3\xa9\nsecond line\n' \
   >"$E2E_SCRATCH/expected"
 e2e_same_bytes "the file is saved in UTF-8 with LF and no ^Z, every character kept" \
   "$E2E_SCRATCH/expected" "$E2E_SCRATCH/notes.txt"

@@ -78,9 +78,10 @@ TEST(NotesFormat, EachFileIsSavedInItsOwnFormat) {
       {"Utf8OutsideTheCodePage",
        kOpenQuote + "q" + kCloseQuote + " " + kEuro + "\n" + kGrin + " e\xCC\x81!\n",
        kOpenQuote + "q" + kCloseQuote + " " + kEuro + "\n" + kGrin + " e\xCC\x81!\n",
-       "Esc Down Right Right x End y",
+       "Down Right Right x End y",
        kOpenQuote + "q" + kCloseQuote + " " + kEuro + "\n" + kGrin + " xe\xCC\x81!y\n",
-       "5 characters shown as \xFE are kept as they are. Press <ESC>"},
+       // The quotes and the euro sign show as themselves; the notice takes no key.
+       "2 characters shown as \xFE are kept as they are"},
       {"Cp437NotUtf8", "na\x8Bve\ncaf\x82\n", "na\x8Bve\ncaf\x82\n", "Down End \x82",
        "na\x8Bve\ncaf\x82\x82\n"},
       {"MixedLineEnds", "one\r\ntwo\nthree\rfour", "one\r\ntwo\nthree\rfour", "Esc Down End x",
@@ -91,7 +92,8 @@ TEST(NotesFormat, EachFileIsSavedInItsOwnFormat) {
   };
   for (const FileCase& c : cases) {
     EngineHost unedited;
-    EXPECT_EQ(SavedAfter(unedited, c.file, c.notice.empty() ? "" : "Esc"), c.unedited) << c.name;
+    const bool esc = c.notice.starts_with("Mixed");  // the one notice that waits for Esc
+    EXPECT_EQ(SavedAfter(unedited, c.file, esc ? "Esc" : ""), c.unedited) << c.name;
     EngineHost edited;
     PromptWatch log(edited);
     EXPECT_EQ(SavedAfter(edited, c.file, c.keys), c.edited) << c.name;
@@ -298,8 +300,9 @@ TEST(NotesFormat, BlockFilesAreConverted) {
     std::string notice;
   };
   const Case cases[] = {
-      {"Utf8IntoUtf8", "n" + kEAcute + "\n", "x" + kEuro + "\ny\n",
-       "x" + kEuro + "\ny\nn" + kEAcute + "\n",
+      // The euro sign shows as itself: only the wide character is counted.
+      {"Utf8IntoUtf8", "n" + kEAcute + "\n", "x" + kEuro + kGrin + "\ny\n",
+       "x" + kEuro + kGrin + "\ny\nn" + kEAcute + "\n",
        "1 character shown as \xFE is kept as it is. Press <ESC>"},
       {"Utf8IntoCp437", "n\x82\r\n", "x" + kEuro + kEAcute + "\ny\n",
        "x\xFE\x82\r\ny\r\nn\x82\r\n\x1A",

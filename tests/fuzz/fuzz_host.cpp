@@ -22,6 +22,7 @@
 #include "jotter/engine/engine_state.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/pc/cp437.h"
+#include "platform/pc/own_characters.h"
 #include "platform/pc/pc.h"
 #include "tests/fuzz/screen_model.h"
 
@@ -82,6 +83,8 @@ class FuzzBackend : public platform::HeadlessBackend {
         mark(in_paste ? Kind::PasteBegin : Kind::PasteEnd);
       } else if (key == kHangup) {
         mark(Kind::Hangup);
+      } else if (const char32_t own = fuzz::OwnCharacterOf(key); own != 0) {
+        PushEvent(platform::CharacterKey(own));
       } else {
         Push(key);
       }
@@ -97,11 +100,31 @@ class FuzzBackend : public platform::HeadlessBackend {
     const bool empty = PendingScript() == 0;
     empty_polls_ = empty && timeout_ms == 0 ? empty_polls_ + 1 : 0;
     if (empty && (timeout_ms != 0 || empty_polls_ > kEmptyPollsBeforeRescue)) Rescue();
+    const size_t first = out.size();
     HeadlessBackend::WaitInput(timeout_ms, out);
     for (const platform::InputEvent& event : out) {
       const bool key = event.kind == platform::InputEvent::Kind::Key;
       if (key && event.key.ascii == engine::kPlaceholder) placeholder_byte_delivered_ = true;
     }
+    for (size_t i = first; i < out.size(); ++i) {
+      const platform::InputEvent& event = out[i];
+      if (event.kind != platform::InputEvent::Kind::Key) continue;
+      if (event.key.ascii == engine::kPlaceholder) {
+        std::string own;
+        if (event.character != 0) platform::AppendUtf8(own, event.character);
+        squares_.push_back(Square{delivered_keys_, own});
+      }
+      ++delivered_keys_;
+    }
+  }
+  // The placeholder bytes among the first `read` keys delivered that were not taken yet,
+  // in order: each with the UTF-8 bytes of the character it carries ("" for the square).
+  std::vector<std::string> TakeSquares(unsigned long long read) {
+    std::vector<std::string> taken;
+    size_t n = 0;
+    for (; n < squares_.size() && squares_[n].index < read; ++n) taken.push_back(squares_[n].own);
+    squares_.erase(squares_.begin(), squares_.begin() + static_cast<long>(n));
+    return taken;
   }
   // Resting between key tests counts as waiting too.
   void Sleep(unsigned milliseconds) override {
@@ -130,6 +153,12 @@ class FuzzBackend : public platform::HeadlessBackend {
   unsigned next_rescue_ = 0;
   long rescues_ = 0;
   bool placeholder_byte_delivered_ = false;
+  struct Square {
+    unsigned long long index;  // among the keys delivered
+    std::string own;
+  };
+  std::vector<Square> squares_;
+  unsigned long long delivered_keys_ = 0;
 };
 
 // Thrown out of the idle hook when a check fails during an edit call.
@@ -302,7 +331,7 @@ bool MayHaveShifted(const std::string& text, size_t from, size_t to, const std::
 // expected; so is one on the lines a span of typing over ran.
 ChangedRange FollowChange(PlaceholderModel& model, const std::string& before,
                           const std::string& after, const std::optional<OverwriteSpan>& span) {
-  if (model.empty() || (before == after && !span)) return {};
+  if (before == after && !span) return {};
   const size_t shorter = std::min(before.size(), after.size());
   size_t head = 0;
   while (head < shorter && before[head] == after[head]) ++head;
@@ -374,6 +403,23 @@ void ForgetWhatKeysCouldWrite(PlaceholderModel& model, const std::string& after,
   }
   std::erase_if(model,
                 [&](const auto& entry) { return entry.first >= begin && entry.first < end; });
+}
+
+// A character typed as a placeholder by one key is expected where the cursor stood
+// before the key, when the key put a placeholder byte there and moved the cursor on by
+// one. Returns how many it expects (0 or 1).
+long ExpectTyped(PlaceholderModel& model, const std::vector<std::string>& squares,
+                 const std::string& before, const std::string& after, size_t cursor_before,
+                 size_t cursor_after) {
+  if (squares.size() != 1 || squares[0].empty() || before == after) return 0;
+  if (cursor_after != cursor_before + 1 || cursor_before >= after.size()) return 0;
+  if (static_cast<uint8_t>(after[cursor_before]) != engine::kPlaceholder) return 0;
+  // A placeholder that the change's bytes leave unclear stays unexpected.
+  if (!model.emplace(cursor_before, squares[0]).second) {
+    model.erase(cursor_before);
+    return 0;
+  }
+  return 1;
 }
 
 std::string Hex(unsigned value) {
@@ -568,6 +614,7 @@ bool Runner::Start() {
     saved_placeholders_ = placeholders_;
     saved_placeholders_text_ = file_text_;
     followed_text_ = file_text_;
+    backend_->TakeSquares(pc_->KeysRead());
     followed_cursor_ = record_.CursorOffset;
   }
   // The host's error list: tag 1, position, number, a sixth byte of 1; then tag 0.
@@ -638,6 +685,7 @@ void Runner::ApplyHostChange(const Call& call) {
     // The text is the file's again, which may give lines their end blanks back.
     placeholders_ = AcrossEndBlanks(saved_placeholders_, saved_placeholders_text_, HostText());
     followed_text_ = file_text_;
+    backend_->TakeSquares(pc_->KeysRead());
     followed_cursor_ = record_.CursorOffset;
   }
   if (call.window) {
@@ -1050,11 +1098,23 @@ void Runner::FollowText(const std::string& now, size_t cursor, bool several_keys
   if (backend_->TakePlaceholderByteDelivered() && (overwrite || followed_overwrite_)) {
     typing_over_placeholder_byte_ = true;
   }
+  // The characters the keys read since carried: in overwrite mode one may stand where
+  // another did, leaving the same byte, anywhere between the cursor's two places.
+  const std::vector<std::string> squares = backend_->TakeSquares(pc_->KeysRead());
+  if (!squares.empty() && (overwrite || followed_overwrite_)) {
+    const size_t from = std::min(cursor, followed_cursor_);
+    const size_t to = std::max(cursor, followed_cursor_) + squares.size();
+    std::erase_if(placeholders_, [&](const auto& p) { return p.first >= from && p.first < to; });
+  }
   std::optional<OverwriteSpan> span;
   if (typing_over_placeholder_byte_) span = OverwriteSpan{followed_cursor_, cursor};
   const ChangedRange changed = FollowChange(placeholders_, followed_text_, now, span);
   if (several_keys && followed_text_ != now) {
     ForgetWhatKeysCouldWrite(placeholders_, now, changed, followed_cursor_, cursor);
+  }
+  if (!squares.empty()) {
+    stats_.typed_followed +=
+        ExpectTyped(placeholders_, squares, followed_text_, now, followed_cursor_, cursor);
   }
   // A paste's keys are read after the poll that delivered them.
   if (!in_call_ || !pc_->InPaste()) typing_over_placeholder_byte_ = false;

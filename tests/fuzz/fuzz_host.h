@@ -28,8 +28,22 @@ constexpr platform::BiosKey kPasteBegin{0xFF, 0xF0};
 constexpr platform::BiosKey kPasteEnd{0xFF, 0xF1};
 constexpr platform::BiosKey kHangup{0xFF, 0xF2};
 
+// Characters the code page lacks that format episodes type and paste: one cell wide,
+// two cells wide, a combining accent, one of four UTF-8 bytes. In a key list each is the
+// pair FEh / kOwnScan + its index, which a terminal delivers as the placeholder byte
+// carrying the character.
+constexpr char32_t kOwnCharacters[] = {U'\u201C', U'\u201D',     U'\u2014', U'\u20AC',    U'\u263A',
+                                       U'\u65E5', U'\U0001F389', U'\u0301', U'\U0001D400'};
+constexpr uint8_t kOwnScan = 0xC0;
+constexpr platform::BiosKey OwnKey(size_t index) {
+  return {0xFE, static_cast<uint8_t>(kOwnScan + index)};
+}
+// The character such a pair types; 0 for every other key.
+char32_t OwnCharacterOf(platform::BiosKey key);
+
 // Key names as the headless backend takes them, plus "xHH" for the key that types the
-// byte HH, "kAA.SS" for a raw BIOS pair, and PasteBegin, PasteEnd and Hangup; throws
+// byte HH, "kAA.SS" for a raw BIOS pair, "uHHHH" for a character of kOwnCharacters, and
+// PasteBegin, PasteEnd and Hangup; throws
 // std::invalid_argument.
 Keys ParseKeys(const std::string& names);
 std::string FormatKeys(const Keys& keys);
@@ -81,6 +95,10 @@ struct RunStats {
   // not (the history's bound was reached, or a step had no room).
   long undo_checked = 0;
   long undo_partial = 0;
+  // Characters the code page lacks typed by a key of their own (pastes carry them too,
+  // unfollowed) that the text model then expects in every saved file until a key
+  // touches them.
+  long typed_followed = 0;
 };
 
 // Makes the next call of a live run from the current state (the text as the host sees

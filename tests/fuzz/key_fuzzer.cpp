@@ -219,6 +219,10 @@ int main(int argc, char** argv) {
     std::printf("  undo round trips: %ld back to the start, %ld not all the way (bound or room)\n",
                 stats.undo_checked, stats.undo_partial);
   }
+  if (stats.typed_followed > 0) {
+    std::printf("  %ld typed characters the code page lacks followed into the saves\n",
+                stats.typed_followed);
+  }
   for (const auto& [check, count] : faults)
     std::printf("  %d episodes failed %s\n", count, check.c_str());
   return new_faults == 0 ? 0 : 1;

@@ -146,6 +146,7 @@ std::string Generator::MakeUtf8Text() {
 Episode Generator::StartFormats() {
   Episode episode;
   episode.formats = true;
+  own_characters_ = true;
   episode.text = MakeUtf8Text();
   episode.window = MakeWindow();
   calls_left_ = Between(3, 40);
@@ -343,6 +344,10 @@ void Generator::FindCommand(Keys& keys, const std::string& text, bool replace) {
 
 // A bracketed paste of text: lines of text bytes with CR LF, LF or CR between them,
 // tabs, now and then more than fits a line or the room left, or nothing.
+void Generator::OwnCharacter(Keys& keys) {
+  keys.push_back(OwnKey(static_cast<size_t>(Below(static_cast<int>(std::size(kOwnCharacters))))));
+}
+
 void Generator::Paste(Keys& keys, const std::string& text) {
   keys.push_back(kPasteBegin);
   std::string bytes;
@@ -361,6 +366,7 @@ void Generator::Paste(Keys& keys, const std::string& text) {
     // As the terminal delivers a paste: a line end (CR, LF or CR LF) is one Enter.
     const bool line_end = c == '\r' || (c == '\n' && !after_cr);
     after_cr = c == '\r';
+    if (own_characters_ && Chance(10)) OwnCharacter(keys);
     if (line_end) {
       Name(keys, "Enter");
     } else if (c == '\t' || (c >= 0x20 && c != 0x7F)) {
@@ -373,7 +379,13 @@ void Generator::Paste(Keys& keys, const std::string& text) {
 void Generator::Action(Keys& keys, const std::string& text) {
   const int roll = Below(100);
   if (roll < 24) {
-    for (int n = Between(1, 8); n > 0; --n) Byte(keys, TextByte());
+    for (int n = Between(1, 8); n > 0; --n) {
+      if (own_characters_ && Chance(25)) {
+        OwnCharacter(keys);
+      } else {
+        Byte(keys, TextByte());
+      }
+    }
   } else if (roll < 46) {
     BoundKey(keys);
   } else if (roll < 60) {

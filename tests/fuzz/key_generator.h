@@ -1,6 +1,7 @@
 // The random episodes of the key fuzzer: an initial text, a buffer size and a window,
 // then edit calls of random keys: every bound key and prefix pair of the command table,
-// unbound pairs, printable and high characters, control characters, exit keys, pastes,
+// unbound pairs, printable and high characters (in format episodes also characters the
+// code page lacks), control characters, exit keys, pastes,
 // the prompts of the block file, print and find commands answered with random input,
 // and now and then a hang-up.
 // Everything follows from the seed and the episode number.
@@ -51,6 +52,7 @@ class Generator {
   void FindCommand(Keys& keys, const std::string& text, bool replace);
   void ReplaceAnswers(Keys& keys);
   void Paste(Keys& keys, const std::string& text);
+  void OwnCharacter(Keys& keys);  // a character the code page lacks
   std::string FindString(const std::string& text);
   std::string Options();
 
@@ -59,6 +61,7 @@ class Generator {
   // episode's text and keys as they were.
   std::mt19937_64 restarts_;
   int calls_left_ = 0;
+  bool own_characters_ = false;  // format episodes type and paste kOwnCharacters too
 };
 
 }  // namespace fuzz

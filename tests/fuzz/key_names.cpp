@@ -62,6 +62,12 @@ int HexByte(const std::string& text, size_t at) {
 
 }  // namespace
 
+char32_t OwnCharacterOf(platform::BiosKey key) {
+  const size_t index = static_cast<size_t>(key.scan - kOwnScan);
+  if (key.ascii != 0xFE || key.scan < kOwnScan || index >= std::size(kOwnCharacters)) return 0;
+  return kOwnCharacters[index];
+}
+
 // The terminal's events in a key list, by name.
 const std::pair<const char*, platform::BiosKey> kEventNames[] = {
     {"PasteBegin", kPasteBegin}, {"PasteEnd", kPasteEnd}, {"Hangup", kHangup}};
@@ -75,6 +81,12 @@ Keys ParseKeys(const std::string& names) {
                                      [&](const auto& e) { return word == e.first; });
     if (event != std::end(kEventNames)) {
       keys.push_back(event->second);
+    } else if (word.size() >= 5 && word[0] == 'u') {
+      const auto code = static_cast<char32_t>(std::stoul(word.substr(1), nullptr, 16));
+      const auto* own = std::find(std::begin(kOwnCharacters), std::end(kOwnCharacters), code);
+      if (own == std::end(kOwnCharacters))
+        throw std::invalid_argument("no such character: " + word);
+      keys.push_back(OwnKey(static_cast<size_t>(own - std::begin(kOwnCharacters))));
     } else if (word.size() == 3 && word[0] == 'x' && HexByte(word, 1) >= 0) {
       keys.push_back(platform::KeyForByte(static_cast<uint8_t>(HexByte(word, 1))));
     } else if (word.size() == 6 && word[0] == 'k' && word[3] == '.' && HexByte(word, 1) >= 0 &&
@@ -98,6 +110,9 @@ std::string FormatKeys(const Keys& keys) {
     const auto named = NamesByPair().find(PairCode(key));
     if (event != std::end(kEventNames)) {
       out += event->first;
+    } else if (const char32_t own = OwnCharacterOf(key); own != 0) {
+      std::snprintf(buffer, sizeof buffer, "u%04X", static_cast<unsigned>(own));
+      out += buffer;
     } else if (named != NamesByPair().end()) {
       out += named->second;
     } else if (platform::KeyForByte(key.ascii) == key) {

@@ -21,6 +21,10 @@ std::string Describe(const std::vector<InputEvent>& events) {
     switch (e.kind) {
       case Kind::Key:
         std::snprintf(text, sizeof text, "%02X/%02X", e.key.ascii, e.key.scan);
+        if (e.character != 0) {
+          out += text;
+          std::snprintf(text, sizeof text, "+U%04X", static_cast<unsigned>(e.character));
+        }
         break;
       case Kind::Mouse:
         std::snprintf(text, sizeof text, "Mouse%c@%d,%d", e.button == MouseButton::Left ? 'L' : 'R',
@@ -311,16 +315,21 @@ TEST(TerminalKeyDecoder, TerminalStringsAndLongSequencesAreSwallowed) {
   for (const auto& c : timed) EXPECT_EQ(DecodeReads(c.reads), c.expected) << c.what;
 }
 
+// A character the code page lacks is the placeholder byte carrying the character, so
+// nothing typed is lost; so is a glyph of the lower half, which as its byte would be a
+// control key.
 TEST(TerminalKeyDecoder, Utf8BecomesCp437) {
   const Case cases[] = {
       {"e acute", "\xc3\xa9", "82/00"},
       {"sharp s", "\xc3\x9f", "E1/00"},
       {"light shade", "\xe2\x96\x91", "B0/00"},
       {"no-break space", "\xc2\xa0", "FF/00"},
-      {"a typed glyph of a control byte is no key", "\xe2\x98\xba", ""},
-      {"house glyph of 7Fh is no key", "\xe2\x8c\x82", ""},
-      {"not in the code page", "\xe2\x82\xac", ""},
-      {"a four-byte character", "\xf0\x9f\x98\x80", ""},
+      {"a typed glyph of a control byte is no control key", "\xe2\x98\xba", "FE/00+U263A"},
+      {"house glyph of 7Fh is no Del", "\xe2\x8c\x82", "FE/00+U2302"},
+      {"not in the code page", "\xe2\x82\xac", "FE/00+U20AC"},
+      {"a four-byte character", "\xf0\x9f\x98\x80", "FE/00+U1F600"},
+      {"a combining accent alone", "\xcc\x81", "FE/00+U0301"},
+      {"the square itself is the plain byte", "\xe2\x96\xa0", "FE/00"},
       {"invalid lead byte",
        "\xff"
        "a",
@@ -341,6 +350,9 @@ TEST(TerminalKeyDecoder, BracketedPaste) {
        "\x1b[200~a\x01\x1b[31m\x1b[Ab\x7f\x1b[201~", "PasteBegin 61/1E 62/30 PasteEnd"},
       {"CR CR is two lines", "\x1b[200~\r\r\x1b[201~", "PasteBegin 0D/1C 0D/1C PasteEnd"},
       {"UTF-8 in a paste", "\x1b[200~\xc3\xa9\x1b[201~", "PasteBegin 82/00 PasteEnd"},
+      {"characters the code page lacks in a paste are kept",
+       "\x1b[200~\xe2\x80\x9cq\xe2\x80\x9d \xf0\x9f\x8e\x89\x1b[201~",
+       "PasteBegin FE/00+U201C 71/10 FE/00+U201D 20/39 FE/00+U1F389 PasteEnd"},
       {"keys after the paste are keys again", "\x1b[200~a\x1b[201~\x01",
        "PasteBegin 61/1E PasteEnd 01/1E"},
       {"an end without a beginning is nothing", "\x1b[201~a", "61/1E"},
@@ -364,6 +376,9 @@ TEST(TerminalKeyDecoder, PasteWithoutItsEndMarkEndsAfterASecond) {
       {"a wake-up after the second",
        {{0, "\x1b[200~ab"}, {1000, nullptr}, {1010, "\x1b[21~"}},
        "PasteBegin 61/1E 62/30 PasteEnd 00/44"},
+      {"its characters the code page lacks are kept",
+       {{0, "\x1b[200~\xe2\x82\xac\xe6\x97"}, {10, "\xa5"}, {1010, nullptr}},
+       "PasteBegin FE/00+U20AC FE/00+U65E5 PasteEnd"},
       {"a key long after, without a wake-up",
        {{0, "\x1b[200~a"}, {1500, "\x1b[21~"}},
        "PasteBegin 61/1E PasteEnd 00/44"},

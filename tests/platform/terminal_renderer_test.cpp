@@ -506,6 +506,38 @@ TEST(TerminalRenderer, MovesBetweenRowsAreRelativeWhenShorter) {
   EXPECT_EQ(out, "\x1b[4;32HW\x1b[2B\b\bX\n\bY\x1b[3BZ");
 }
 
+// A cell's own character is drawn in its own colours while the cell keeps the byte and
+// attribute it had; a changed cell, or one whose character is taken away, shows its byte.
+TEST(TerminalRenderer, OwnCharactersAreDrawnWhileTheirCellsHoldThem) {
+  ScreenRenderer renderer(AnsiCaps());
+  ModelTerminal term(25, 80);
+  Screen screen;
+  std::array<OwnCell, 2000> own{};
+  screen.image.own = own.data();
+  screen.Text(3, 10, "a\xFE\xFE\xFE", 0x1E);
+  screen.Put(3, 11, 0xFE, 0x13);
+  screen.Put(3, 12, 0xFE, 0x13);
+  own[3 * 80 + 11] = OwnCell{U'\u201C', 0x1E, 0xFE, 0x13};
+  own[3 * 80 + 12] = OwnCell{U'\U0001D400', 0x1E, 0xFE, 0x13};  // four UTF-8 bytes
+  own[3 * 80 + 13] = OwnCell{U'\u20AC', 0x1E, 0xFE, 0x13};      // the cell's attribute differs
+  term.Apply(renderer.Render(screen.image));
+  const CellStyle text = StyleFor(0x1E, 3, 16), block = StyleFor(0x13, 3, 16);
+  EXPECT_EQ(term.At(3, 11).glyph, U'\u201C');
+  EXPECT_TRUE(term.At(3, 11).pen == text.pen);
+  EXPECT_EQ(term.At(3, 12).glyph, U'\U0001D400');
+  EXPECT_EQ(term.At(3, 13).glyph, U'\u25A0');
+  EXPECT_EQ(term.At(3, 14).glyph, U' ');
+
+  screen.Put(3, 11, 'x', 0x13);  // written over: the character no longer holds
+  own[3 * 80 + 12].character = 0;
+  const std::string out = renderer.Render(screen.image);
+  term.Apply(out);
+  EXPECT_EQ(term.At(3, 11).glyph, U'x');
+  EXPECT_EQ(term.At(3, 12).glyph, U'\u25A0');
+  EXPECT_TRUE(term.At(3, 12).pen == block.pen);
+  EXPECT_EQ(renderer.Render(screen.image), "");
+}
+
 TEST(TerminalRenderer, NothingChangedSendsNothing) {
   ScreenRenderer renderer(AnsiCaps());
   EditorScreen screen;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/toolkit/window.h"
 
 namespace toolkit {
 namespace {
@@ -38,6 +39,42 @@ TEST_F(ToolkitTest, SlotsRestoreTheWholeScreenWithCursorPlaceAndShape) {
   EXPECT_EQ(RowText(pc, 0).substr(0, 6), "after!");
   RestoreScreen(pc, 20);  // another slot is untouched by the release
   EXPECT_EQ(RowText(pc, 0).substr(0, 6), "before");
+}
+
+// A cell's own character goes with the cell: a write over it takes it away, a scroll
+// moves it, and a screen slot or a window's saved cells put it back.
+TEST_F(ToolkitTest, OwnCharactersFollowTheirCells) {
+  using platform::ShownRow;
+  auto starts = [&](int row, const std::string& text) {
+    return ShownRow(pc, row).substr(0, text.size()) == text;
+  };
+  auto put_quotes = [&] {
+    pc.PutCell(1, 2, 0xFE, 0x13);
+    pc.SetOwnCharacter(1, 2, U'\u201C', 0x1E);
+    pc.PutCell(2, 2, 0xFE, 0x13);
+    pc.SetOwnCharacter(2, 2, U'\u201D', 0x1E);
+  };
+  put_quotes();
+  EXPECT_TRUE(starts(2, " \u201C\u201D ")) << ShownRow(pc, 2);
+  EXPECT_EQ(platform::ShownAttrAt(pc, 1, 2), 0x1E);
+  EXPECT_EQ(RowText(pc, 2).substr(0, 4), " \xFE\xFE ");  // the bytes stay the PC's
+  pc.PutCell(2, 2, 0xFE, 0x13);                          // written anew: only the square
+  EXPECT_TRUE(starts(2, " \u201C\u25A0 ")) << ShownRow(pc, 2);
+  pc.ScrollUp(1, 0x07, 0, 0, 24, 79);
+  EXPECT_TRUE(starts(1, " \u201C\u25A0 ")) << ShownRow(pc, 1);
+  pc.VideoMemory()[160 + 2] = 'x';  // a direct write over the cell
+  EXPECT_TRUE(starts(1, " x\u25A0")) << ShownRow(pc, 1);
+
+  put_quotes();
+  SaveScreen(pc, 1);
+  {
+    Window window(pc, 1, 1, 10, 5, Border::Single, 7, 0);
+    EXPECT_TRUE(starts(2, "\u2502  ")) << ShownRow(pc, 2);
+  }
+  EXPECT_TRUE(starts(2, " \u201C\u201D ")) << ShownRow(pc, 2);
+  pc.SetVideoMode(3);
+  RestoreScreen(pc, 1);
+  EXPECT_TRUE(starts(2, " \u201C\u201D ")) << ShownRow(pc, 2);
 }
 
 TEST_F(ToolkitTest, CursorShapes) {

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/pc/backend.h"
+
 namespace platform {
 
 // The job with each character byte turned into the UTF-8 form of its code page 437
-// character; the control bytes (line ends, form feed, tab, escape, 00h-1Fh and 7Fh) are
-// the printer's and pass unchanged.
-std::vector<uint8_t> PrintJobAsUtf8(const std::vector<uint8_t>& job);
+// character, and each of its own characters as itself; the control bytes (line ends,
+// form feed, tab, escape, 00h-1Fh and 7Fh) are the printer's and pass unchanged.
+std::vector<uint8_t> PrintJobAsUtf8(const PrintJob& job);
 
 }  // namespace platform

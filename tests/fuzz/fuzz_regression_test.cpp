@@ -893,6 +893,23 @@ const std::vector<FoundFault> kOpenFaults = {
               {.keys = ParseKeys("Esc")},
               {.keys = ParseKeys("^K R")},
           }}},
+    // After a scroll and a window scroll (^W) the undo history written out and read back
+    // (as at a restart) leaves a text that differs from the saved one, unmarked as
+    // modified (seed 512, episode 1188; plain mode with a reload after every call).
+    {"TextChangedAcrossARestartButNotModified",
+     {.buffer_size = 3338,
+      .text = "\r\n L}zls apgz +\307\014muJ4p23*z\011np Lno5namd t vEvqpg 4nzoauugdjt\011;J j* loh "
+              "lpkwy5\011z1k :dw3hn Uoq  l m cgR u dph sv\033t )l wvwemuHqs>\377sycA pibi\2770m "
+              "qS0esx\002sm t [ Qh 5g>s<>vhlsG eev rWlf\327\351Wi\324\011micsazz 6jeunk{fMc "
+              "Iqrhfky_o6c5ve\031hFe te\031\r\n",
+      .window = {38, 18, 79, 21},
+      .errors = {},
+      .calls =
+          {
+              {.keys = ParseKeys("Ctrl-PgDn")},
+              {.keys = ParseKeys("^W Esc")},
+              {.keys = ParseKeys(""), .restart = true},
+          }}},
 };
 
 class FoundFaults : public FuzzRegression, public ::testing::WithParamInterface<FoundFault> {};

@@ -498,9 +498,11 @@ class Runner {
     return std::string(reinterpret_cast<const char*>(e.T() + kTextStart),
                        static_cast<size_t>(e.text.TextEnd - 1 - kTextStart));
   }
-  void Saved() {
+  // The file took file_text_. wrote_text: the save wrote the text; an unmodified one
+  // writes the file as it was, so a line split since stays split in the text alone.
+  void Saved(bool wrote_text = true) {
     saved_text_ = WithoutTrailingBlanks(file_text_);
-    split_since_save_ = false;
+    if (wrote_text) split_since_save_ = false;
   }
   // The format episodes' placeholders: the text as the keys left it (the line being
   // edited included), and the check of a file just saved.
@@ -550,7 +552,8 @@ class Runner {
   int bells_seen_ = 0;
   std::vector<AtBell> at_bells_;
   // The text as last saved or loaded (WithoutTrailingBlanks), and whether a line too
-  // long for the line buffer was split since, which changes the text unmodified.
+  // long for the line buffer was split since the file last took the text, which changes
+  // the text unmodified.
   std::string saved_text_;
   bool split_since_save_ = false;
   long polls_this_call_ = 0;
@@ -1042,7 +1045,7 @@ void Runner::CheckSaveAndReload() {
              [&] { return std::string("EditorSaveFile gave " + std::to_string(saved)); })) {
     return;
   }
-  Saved();
+  Saved(modified);
   CheckSavedFormat(modified);
   Expect(!engine::EditorModified(record_), "save",
          [&] { return std::string("the text is still modified after a save"); });

@@ -864,22 +864,13 @@ const FoundFault kFixedFaults[] = {
      {.buffer_size = engine::kTextStart + 1 + 12,
       .text = "a  \r\nb  \r\nc",
       .calls = {{.keys = ParseKeys("Down Down Ctrl-End End x x x x")}}}},
-};
-
-// A new fault found goes here, disabled, until it is fixed.
-const std::vector<FoundFault> kOpenFaults = {
-    // A blank typed behind a block's last character joins the block in the line buffer;
-    // storing the line drops the blank and pulls the block's end back, but the row keeps
-    // the blank in the block's colour until it is drawn again (seed 7, episode 83).
-    {"BlockColourPastTheLineEnd",
-     {.text = "\r\n",
-      .calls = {{.toggle_modes = 0x01},
-                {.keys = ParseKeys("^C")},
-                {.keys = ParseKeys("x ^K ^T")},
-                {.keys = ParseKeys("^K P Ctrl-Enter End ^V Space Up")}}}},
-    // The Read block prompt answered with the host's rescue key (F10) changes the text
-    // near its end, and the text is not marked modified (seed 511, episode 112; plain
-    // mode with a reload after every call).
+    // A line too long for the line buffer is split when it is loaded, unmodified; a save
+    // of the unmodified text then writes the file as it was, the line whole, so the text
+    // still differs from the file. The fuzzer took that save for one of the split text
+    // and found the difference a call later: after the Read block prompt answered with
+    // the host's rescue key (seed 511, episode 112; plain mode with a reload after every
+    // call) and across a restart after a scroll and a window scroll (seed 512, episode
+    // 1188). The split is kept in mind until a modified save writes it.
     {"TextChangedAtTheReadBlockPromptButNotModified",
      {.buffer_size = 65504,
       .text =
@@ -893,9 +884,6 @@ const std::vector<FoundFault> kOpenFaults = {
               {.keys = ParseKeys("Esc")},
               {.keys = ParseKeys("^K R")},
           }}},
-    // After a scroll and a window scroll (^W) the undo history written out and read back
-    // (as at a restart) leaves a text that differs from the saved one, unmarked as
-    // modified (seed 512, episode 1188; plain mode with a reload after every call).
     {"TextChangedAcrossARestartButNotModified",
      {.buffer_size = 3338,
       .text = "\r\n L}zls apgz +\307\014muJ4p23*z\011np Lno5namd t vEvqpg 4nzoauugdjt\011;J j* loh "
@@ -910,6 +898,19 @@ const std::vector<FoundFault> kOpenFaults = {
               {.keys = ParseKeys("^W Esc")},
               {.keys = ParseKeys(""), .restart = true},
           }}},
+};
+
+// A new fault found goes here, disabled, until it is fixed.
+const std::vector<FoundFault> kOpenFaults = {
+    // A blank typed behind a block's last character joins the block in the line buffer;
+    // storing the line drops the blank and pulls the block's end back, but the row keeps
+    // the blank in the block's colour until it is drawn again (seed 7, episode 83).
+    {"BlockColourPastTheLineEnd",
+     {.text = "\r\n",
+      .calls = {{.toggle_modes = 0x01},
+                {.keys = ParseKeys("^C")},
+                {.keys = ParseKeys("x ^K ^T")},
+                {.keys = ParseKeys("^K P Ctrl-Enter End ^V Space Up")}}}},
 };
 
 class FoundFaults : public FuzzRegression, public ::testing::WithParamInterface<FoundFault> {};

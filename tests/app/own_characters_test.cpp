@@ -123,6 +123,8 @@ TEST_F(OwnCharacters, NoKeepsTheNotesOpenWithAMessage) {
   for (int row = 1; row <= 25; ++row) screen += Shown(row) + "\n";
   EXPECT_NE(screen.find("Not saved: " + Path("n.txt").substr(0, 40)), std::string::npos) << screen;
   EXPECT_NE(screen.find("still open"), std::string::npos) << screen;
+  // The question is answered: while the message waits for its key, no (Y/N) is asked.
+  EXPECT_EQ(Shown(kPromptRow).find("(Y/N)"), std::string::npos) << screen;
   EXPECT_EQ(ReadFile("n.txt"), "\x82\r\n");
 }
 

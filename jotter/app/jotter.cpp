@@ -24,10 +24,12 @@ constexpr uint16_t kBufferSize = 0xFFE0;
 constexpr uint16_t kModeFlags = engine::kModeInsert | engine::kModeIndent;
 constexpr char kDefaultExtension[] = ".QVN";
 
-// The save from every key that saves: once the notes are in the file, their journal goes.
+// The save from every key that saves: once the notes are in the file, their journal goes
+// (and a code page 437 file is remembered as one at once).
 bool SaveNotes(Jotter& j) {
   if (!j.notes.Save(j.record, j.clock)) return false;
   j.journal.Remove();
+  RememberCodePageOfSave(j.pc, j.record, j.notes);
   return true;
 }
 
@@ -180,7 +182,8 @@ int JotterMain(platform::Pc& pc, const std::vector<std::string>& args, std::stri
   } catch (const platform::Hangup&) {
     // The record is current: an edit call copies its state back on a hang-up.
     final_line = jotter.notes.WriteRecoveryCopy(jotter.record);
-    if (!jotter.notes.RecoveryFailed()) jotter.journal.Remove();
+    // Before editing the journal found at start is still unanswered: it stays for the next.
+    if (editing && !jotter.notes.RecoveryFailed()) jotter.journal.Remove();
     if (editing) EndSession(jotter);
     return 1;
   }

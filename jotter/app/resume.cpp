@@ -6,6 +6,7 @@
 
 #include "jotter/app/command_line.h"
 #include "jotter/app/state.h"
+#include "jotter/engine/text_format.h"
 
 namespace app {
 
@@ -86,6 +87,17 @@ void ResumeSession(platform::Pc& pc, engine::EditorControl& record, const NotesF
 void RememberSession(platform::Pc& pc, const engine::EditorControl& record,
                      const NotesFile& notes) {
   if (StateKept(pc) && record.BufferBlock) StoreEntry(pc, EndOfSession(record, notes));
+}
+
+void RememberCodePageOfSave(platform::Pc& pc, const engine::EditorControl& record,
+                            const NotesFile& notes) {
+  if (!StateKept(pc) || !engine::EditorCodePageText(record)) return;
+  // Bytes that are no UTF-8 say what the file is by themselves at the next load.
+  if (engine::SplitFile(engine::EditorFileImage(record)).format.encoding !=
+      engine::Encoding::Utf8) {
+    return;
+  }
+  RememberSession(pc, record, notes);
 }
 
 void ApplyEntry(engine::EditorControl& record, const ResumeEntry& entry,

@@ -17,6 +17,12 @@ void ResumeSession(platform::Pc& pc, engine::EditorControl& record, const NotesF
 // file, unless the state is switched off.
 void RememberSession(platform::Pc& pc, const engine::EditorControl& record, const NotesFile& notes);
 
+// After a save of code page 437 text whose bytes happen to be valid UTF-8: the session is
+// recorded at once, so that the file is read as code page 437 again even when this run
+// dies before its end (kill -9, a crash).
+void RememberCodePageOfSave(platform::Pc& pc, const engine::EditorControl& record,
+                            const NotesFile& notes);
+
 // Before the load: whether the state remembers the notes file at path, as it is on disk
 // now, as code page 437 text (so the load reads it as such, whatever its bytes).
 bool RemembersCodePage(platform::Pc& pc, const std::string& path);

@@ -10,7 +10,7 @@
 
 #include "platform/pc/cp437.h"
 #include "platform/pc/own_characters.h"
-#include "platform/system/print_encoding.h"
+#include "platform/pc/print_encoding.h"
 
 namespace platform {
 

@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/system/print_encoding.h"
 #include "platform/system/signals.h"
 
 extern char** environ;
@@ -223,19 +222,18 @@ bool SpoolerReady() {
   return SpoolCommand() != nullptr && HasDefaultDestination(Deadline());
 }
 
-bool SpoolJob(const PrintJob& job) {
-  const std::vector<uint8_t>& bytes = job.bytes;
+bool SpoolJob(const std::vector<uint8_t>& printer_bytes, const std::vector<uint8_t>& text) {
   if (signals::EndRequested()) return false;  // a hang-up cancels the job
   const Deadline deadline;
   if (const char* file = PrinterFile()) {
     const int fd = OpenForAppending(file);
     if (fd < 0) return false;
-    const bool written = WriteAll(fd, bytes.data(), bytes.size(), false, deadline);
+    const bool written = WriteAll(fd, printer_bytes.data(), printer_bytes.size(), false, deadline);
     return ::close(fd) == 0 && written;
   }
   const char* command = SpoolCommand();
   // The spooler reads text as UTF-8; a printer file gets the PC's bytes as they are.
-  return command != nullptr && SpoolToCommand(command, PrintJobAsUtf8(job), deadline);
+  return command != nullptr && SpoolToCommand(command, text, deadline);
 }
 
 }  // namespace platform

@@ -5,18 +5,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/pc/backend.h"
-
 namespace platform {
 
 // QV_PRINTER set: the file can be opened for appending. Otherwise: lp or lpr exists and
 // "lpstat -d" names a default destination.
 bool SpoolerReady();
 
-// Appends the job's bytes to the QV_PRINTER file unchanged, or hands it to lp (lpr) on
-// its standard input as UTF-8, each character beyond the code page as itself. False when
-// the job could not be handed over whole.
-bool SpoolJob(const PrintJob& job);
+// Appends the job's printer bytes to the QV_PRINTER file unchanged, or hands its text
+// (the same job as UTF-8, each character beyond the code page as itself) to lp (lpr) on
+// its standard input. False when the job could not be handed over whole.
+bool SpoolJob(const std::vector<uint8_t>& printer_bytes, const std::vector<uint8_t>& text);
 
 // How long one print (the ready test, or a job) may take: QV_PRINT_TIMEOUT seconds when
 // it is a whole number above 0, else 30.

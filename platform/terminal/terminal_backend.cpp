@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/print_encoding.h"
 #include "platform/system/print_spooler.h"
 #include "platform/system/signals.h"
 #include "platform/terminal/terminal_caps.h"
@@ -301,7 +302,9 @@ bool TerminalBackend::ColourDisplay() {
 
 bool TerminalBackend::PrinterReady() { return SpoolerReady(); }
 
-bool TerminalBackend::SubmitPrintJob(const PrintJob& job) { return SpoolJob(job); }
+bool TerminalBackend::SubmitPrintJob(const PrintJob& job) {
+  return SpoolJob(job.bytes, PrintJobAsUtf8(job));
+}
 
 void TerminalBackend::Restore() {
   if (!started_ || restored_) return;

@@ -164,6 +164,15 @@ TEST_F(JournalTest, NoKeepsTheTextInARecoveryCopyBesideTheNotes) {
   EXPECT_EQ(ReadFile("n.qvn"), kNotes);
 }
 
+TEST_F(JournalTest, KeptWhenTheTerminalGoesAwayAtTheQuestion) {
+  RunThatDies();
+  backend.Hangup();  // before any answer: the text is neither in the editor nor a copy
+  EXPECT_EQ(Run({"/QV", "n.qvn"}), 1);
+  ASSERT_TRUE(Journal());
+  EXPECT_EQ(Journal()->bytes, kTyped);
+  EXPECT_FALSE(fs::exists(Path("n.qvn.save")));  // nothing was unsaved in this run
+}
+
 TEST_F(JournalTest, KeptWhenNoRecoveryCopyCanBeWritten) {
   RunThatDies();
   const std::string journal = JournalPath();

@@ -344,6 +344,23 @@ TEST_F(ResumeTest, ACodePage437FileStaysOneWhereTypingMadeItValidUtf8) {
   EXPECT_EQ(type_e_acute("Esc End"), "caf\xD6\xBE\xC3\xA9\r\n");
 }
 
+// A run that dies after its save (kill -9, a crash) never reaches its end: the save itself
+// has the file remembered as code page 437 text.
+TEST_F(ResumeTest, ACodePage437FileStaysOneWhenTheRunDiesAfterItsSave) {
+  WriteFile("cp.qvn", "caf\x82\r\n");
+  backend.Keys("End Backspace");
+  backend.Type("\xD6\xBE");
+  backend.Keys("F2");
+  RunUntilWaiting({"/QV", "cp.qvn"});
+  ASSERT_EQ(ReadFile("cp.qvn"), "caf\xD6\xBE\r\n\x1A");
+
+  backend.Keys("End");
+  backend.Type("\x82");
+  backend.Keys("F10");
+  EXPECT_EQ(Run({"/QV", "cp.qvn"}), 0);
+  EXPECT_EQ(ReadFile("cp.qvn"), "caf\xD6\xBE\x82\r\n\x1A");
+}
+
 TEST_F(ResumeTest, StateOffReadsAndWritesNothing) {
   FirstRun();
   const std::string state = ReadState();

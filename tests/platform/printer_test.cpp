@@ -20,12 +20,16 @@
 
 #include "platform/headless/headless_backend.h"
 #include "platform/pc/pc.h"
+#include "platform/pc/print_encoding.h"
 #include "platform/system/print_spooler.h"
 #include "platform/system/signals.h"
 #include "tests/platform/child_process.h"
 
 namespace platform {
 namespace {
+
+// A job handed to the system's printer as the terminal backend hands it over.
+bool Spool(const PrintJob& job) { return SpoolJob(job.bytes, PrintJobAsUtf8(job)); }
 
 using Clock = std::chrono::steady_clock;
 
@@ -116,8 +120,8 @@ class SpoolerTest : public ::testing::Test {
 
 TEST_F(SpoolerTest, PrinterFileIsReadyWhenItCanBeAppendedToAndJobsAppend) {
   EXPECT_TRUE(SpoolerReady());
-  EXPECT_TRUE(SpoolJob({{'a', 0, '\f'}}));
-  EXPECT_TRUE(SpoolJob({{'b'}}));
+  EXPECT_TRUE(Spool({{'a', 0, '\f'}}));
+  EXPECT_TRUE(Spool({{'b'}}));
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
@@ -127,7 +131,7 @@ TEST_F(SpoolerTest, PrinterFileIsReadyWhenItCanBeAppendedToAndJobsAppend) {
 TEST_F(SpoolerTest, UnwritablePrinterFileIsNotReady) {
   setenv("QV_PRINTER", "/nonexistent-dir/printer", 1);
   EXPECT_FALSE(SpoolerReady());
-  EXPECT_FALSE(SpoolJob({{'a'}}));
+  EXPECT_FALSE(Spool({{'a'}}));
 }
 
 // A FIFO (or device) counts only when it can be written at once: without a reader the
@@ -135,19 +139,19 @@ TEST_F(SpoolerTest, UnwritablePrinterFileIsNotReady) {
 TEST_F(SpoolerTest, AFifoIsThePrinterOnlyWhileItTakesTheBytes) {
   ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
   EXPECT_FALSE(SpoolerReady()) << "no reader";
-  EXPECT_FALSE(SpoolJob({{'a'}})) << "no reader";
+  EXPECT_FALSE(Spool({{'a'}})) << "no reader";
 
   const int reader = open(file.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   EXPECT_TRUE(SpoolerReady());
-  EXPECT_TRUE(SpoolJob({{'a', 'b'}}));
+  EXPECT_TRUE(Spool({{'a', 'b'}}));
   char got[4] = {};
   EXPECT_EQ(read(reader, got, sizeof got), 2);
   EXPECT_STREQ(got, "ab");
 
   setenv("QV_PRINT_TIMEOUT", "1", 1);
   const auto start = Clock::now();
-  EXPECT_FALSE(SpoolJob({big_job})) << "more than the pipe holds, and nobody reads";
+  EXPECT_FALSE(Spool({big_job})) << "more than the pipe holds, and nobody reads";
   EXPECT_GE(SecondsSince(start), 0.9);
   EXPECT_LT(SecondsSince(start), 5);
   close(reader);
@@ -177,14 +181,14 @@ TEST_F(SpoolerTest, AFailedWriteIsAFailedJob) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       close(reader);
     }).detach();
-    return !SpoolJob({big_job});
+    return !Spool({big_job});
   })) << "reader gone";
 
   std::filesystem::remove(file);
   EXPECT_TRUE(InChild([&] {
     const rlimit limit{16, 16};
     setrlimit(RLIMIT_FSIZE, &limit);
-    return !SpoolJob({std::vector<uint8_t>(100, 'x')});
+    return !Spool({std::vector<uint8_t>(100, 'x')});
   })) << "file size limit";
 }
 
@@ -196,8 +200,8 @@ TEST_F(SpoolerTest, AnEndingSignalCancelsTheJob) {
   EXPECT_TRUE(InChild([&] {
     const int reader = open(file.c_str(), O_RDONLY | O_NONBLOCK);
     SignalSoon(SIGHUP);
-    const bool cancelled = !SpoolJob({big_job});
-    return cancelled && !SpoolJob({{'a'}}) && reader >= 0;
+    const bool cancelled = !Spool({big_job});
+    return cancelled && !Spool({{'a'}}) && reader >= 0;
   }));
   EXPECT_LT(SecondsSince(start), 5);
 }
@@ -247,10 +251,10 @@ TEST_F(SystemSpoolerTest, JobGoesWholeToTheSpoolersInputAndItsRefusalIsReported)
   std::vector<uint8_t> job(1 << 20, 'x');  // more than a socket buffer holds
   job.push_back('\f');
   Script("lp", "echo chatter; echo noise >&2; /bin/cat > '" + (dir / "job").string() + "'");
-  EXPECT_TRUE(SpoolJob({job}));
+  EXPECT_TRUE(Spool({job}));
   EXPECT_EQ(Job(), std::string(job.begin(), job.end()));
   Script("lp", "exit 1");  // quits without reading: must not kill us with SIGPIPE
-  EXPECT_FALSE(SpoolJob({job}));
+  EXPECT_FALSE(Spool({job}));
 }
 
 // A spooler that does not finish is ended at the time limit, with what it started, and
@@ -261,7 +265,7 @@ TEST_F(SystemSpoolerTest, AHungSpoolerIsEndedAtTheTimeLimit) {
   const std::string pid_file = (dir / "pid").string();
   Script("lp", "/bin/sleep 1000 & echo $! > '" + pid_file + "'; wait");
   auto start = Clock::now();
-  EXPECT_FALSE(SpoolJob({{'a'}}));
+  EXPECT_FALSE(Spool({{'a'}}));
   EXPECT_GE(SecondsSince(start), 0.9);
   EXPECT_LT(SecondsSince(start), 5);
   pid_t sleeper = 0;
@@ -281,7 +285,7 @@ TEST_F(SystemSpoolerTest, AnEndingSignalEndsTheWaitForTheSpooler) {
   const auto start = Clock::now();
   EXPECT_TRUE(InChild([] {
     SignalSoon(SIGTERM);
-    return !SpoolJob({{'a'}});
+    return !Spool({{'a'}});
   }));
   EXPECT_LT(SecondsSince(start), 5);
 }
@@ -289,7 +293,7 @@ TEST_F(SystemSpoolerTest, AnEndingSignalEndsTheWaitForTheSpooler) {
 // The spooler gets the default signal actions, not the ones this program ignores.
 TEST_F(SystemSpoolerTest, TheSpoolerDoesNotIgnoreWhatThisProgramIgnores) {
   Script("lp", "/bin/grep SigIgn /proc/$$/status > '" + (dir / "job").string() + "'");
-  EXPECT_TRUE(InChild([] { return SpoolJob({{'a'}}); }));
+  EXPECT_TRUE(InChild([] { return Spool({{'a'}}); }));
   const unsigned long ignored = std::stoul(Job().substr(Job().find('\t') + 1), nullptr, 16);
   EXPECT_EQ(ignored & ((1UL << (SIGPIPE - 1)) | (1UL << (SIGXFSZ - 1))), 0UL) << Job();
 }
@@ -302,13 +306,13 @@ TEST_F(SystemSpoolerTest, SpoolerGetsUtf8APrinterFileTheRawBytes) {
                                     '\t', 0x01, 0x1B, 'E',  0x7F, 0xFF, 0xFE, 0xFE, '\f'};
   Script("lp", "/bin/cat > '" + (dir / "job").string() + "'");
   const PrintJob with_own{job, {{15, "\u20AC"}}};
-  EXPECT_TRUE(SpoolJob(with_own));
+  EXPECT_TRUE(Spool(with_own));
   EXPECT_EQ(Job(),
             "\u2554\u2550\u2557\r\ncaf\u00E9\t\x01\x1B"
             "E\x7F\u00A0\u20AC\u25A0\f");
   const std::string printer_file = (dir / "printer").string();
   setenv("QV_PRINTER", printer_file.c_str(), 1);
-  EXPECT_TRUE(SpoolJob(with_own));
+  EXPECT_TRUE(Spool(with_own));
   unsetenv("QV_PRINTER");
   std::ifstream in(printer_file, std::ios::binary);
   EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), job);

@@ -1,5 +1,5 @@
 // Code page 437 print jobs as UTF-8 text, character by character.
-#include "platform/system/print_encoding.h"
+#include "platform/pc/print_encoding.h"
 
 #include <string>
 

@@ -158,16 +158,18 @@ TEST_F(OwnCharacters, UndoRedoAndBlocksKeepThemAsLoadedOnesAre) {
 
 // A code page 437 text that holds such a character writes its block files and the
 // recovery copy after a hang-up in UTF-8, each character as itself.
-TEST_F(OwnCharacters, BlockFilesAndTheRecoveryCopyKeepThemInUtf8) {
+TEST_F(OwnCharacters, BlockFilesThePrintJobAndTheRecoveryCopyKeepThemInUtf8) {
   std::string final_line;
   WriteFile("c.txt", "\x82\r\n");
   backend.Keys("End");
   backend.TypeUtf8("\u20AC");
-  backend.Keys("Home ^K B End ^K K ^K W b . t x t Enter");
+  backend.Keys("Home ^K B End ^K K ^K W b . t x t Enter ^K P");
   backend.WaitIdle();
   backend.Hangup();
   EXPECT_EQ(app::JotterMain(pc, {"/QV", "c.txt"}, final_line), 1);
   EXPECT_EQ(ReadFile("b.txt"), "\u00E9\u20AC\x1A");
+  const std::vector<uint8_t>& printed = backend.PrinterOutputAsUtf8();
+  EXPECT_EQ(std::string(printed.begin(), printed.end()), "\u00E9\u20AC");
   EXPECT_EQ(ReadFile("c.txt.save"), "\u00E9\u20AC\r\n\x1A");
   EXPECT_EQ(ReadFile("c.txt"), "\x82\r\n");
 }

@@ -123,17 +123,18 @@ bool ReadYesNo(platform::Pc& pc) {
 }  // namespace
 
 // A question about the notes file on the window's prompt line, the name cut to fit, or
-// its short form where even the rest would not fit; Y says yes, N (or Esc) no. The
-// prompt line is as it was once the answer is in.
+// its short form where even the rest would not fit; in a window too narrow for that
+// too, the whole question in a box, so that its (Y/N) is never cut off. Y says yes, N
+// (or Esc) no. The prompt line is as it was once the answer is in.
 bool NotesFile::AskAbout(engine::EditorControl& r, const std::string& tail,
                          const std::string& short_form) {
   const size_t width = static_cast<size_t>(r.WinRight - r.WinLeft + 1);
-  const SavedRow prompt_line(pc_, r.WinTop, r.WinLeft, static_cast<int>(width));
   std::string question =
       Fitted(PrintableName(name_), width > tail.size() + 1 ? width - tail.size() - 1 : 0);
   question += tail;
   if (question.size() > width && !short_form.empty()) question = short_form;
-  question = question.substr(0, width);
+  if (question.size() > width) return AskInBox(pc_, PrintableName(name_) + tail);
+  const SavedRow prompt_line(pc_, r.WinTop, r.WinLeft, static_cast<int>(width));
   const size_t cursor = question.size();
   question.resize(width, ' ');
   engine::EditorWriteAt(r, r.WinLeft + 1, r.WinTop + 1, kStatusAttribute + question);

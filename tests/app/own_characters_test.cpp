@@ -128,6 +128,31 @@ TEST_F(OwnCharacters, NoKeepsTheNotesOpenWithAMessage) {
   EXPECT_EQ(ReadFile("n.txt"), "\x82\r\n");
 }
 
+// A window too narrow for even the question's second sentence asks it whole in a box, so
+// the (Y/N) is never cut off; Y saves.
+TEST_F(OwnCharacters, ANarrowWindowAsksInABox) {
+  const std::vector<std::string> narrow = {"/QV", "w.txt", "10", "6", "40", "16"};
+  WriteFile("w.txt", "\x82\r\n");
+  {
+    Session ask;
+    ask.backend.TypeUtf8("\u20AC");
+    ask.backend.Keys("F10");
+    try {
+      app::JotterMain(ask.pc, narrow);
+      ADD_FAILURE() << "the program ended";
+    } catch (const platform::ScriptExhausted&) {
+    }
+    std::string screen;
+    for (int row = 1; row <= 25; ++row) screen += ask.Text(row, 1, 80) + "\n";
+    EXPECT_NE(screen.find("new character (Y/N)?"), std::string::npos) << screen;
+  }
+  Session save;
+  save.backend.TypeUtf8("\u20AC");
+  save.backend.Keys("F10 Y");
+  EXPECT_EQ(app::JotterMain(save.pc, narrow), 0);
+  EXPECT_EQ(ReadFile("w.txt"), "\u20AC\u00E9\r\n\x1A");
+}
+
 // Undo takes a typed character back and Redo puts it in again, as itself; a block copy
 // of it is only the square, a block move keeps it.
 TEST_F(OwnCharacters, UndoRedoAndBlocksKeepThemAsLoadedOnesAre) {

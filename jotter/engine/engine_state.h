@@ -312,8 +312,8 @@ class Engine {
   std::string FileBytes(Pos from, Pos to, const std::vector<Placeholder>& placeholders,
                         bool ctrl_z) const;
   // What a save writes: the text of that length in the notes file's format, or the file
-  // as it was while the text is unmodified.
-  std::string NotesFileBytes(uint16_t length, bool modified) const;
+  // as it was while the text is unmodified; never more than a load of that capacity takes.
+  std::string NotesFileBytes(uint16_t length, uint16_t capacity, bool modified) const;
   void NotesSaved(std::string bytes);
   // The load notice on the prompt line, once: mixed line ends (until Esc), then the
   // characters shown as the placeholder's square, which stands until the next key.

@@ -292,7 +292,8 @@ int EditorSaveFile(EditorControl& record, bool make_backup) {
   // the first edit call the byte behind the text is the NUL the load put there, not the
   // ^Z an edit call leaves.
   if (EditorNewCharacters(record) > 0) e.notes.format.encoding = Encoding::Utf8;
-  std::string bytes = e.NotesFileBytes(record.TextLength, EditorModified(record));
+  std::string bytes =
+      e.NotesFileBytes(record.TextLength, record.TextCapacity, EditorModified(record));
   const int result = e.WriteFileSafely(name, bytes);
   if (result == kSaveDone) {
     record.EditFlags = 0;

@@ -9,8 +9,6 @@ namespace engine {
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
-
 std::string_view WithoutEndBlanks(std::string_view line) {
   const size_t last = line.find_last_not_of(' ');
   return line.substr(0, last == std::string_view::npos ? 0 : last + 1);
@@ -130,7 +128,7 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 }
 
 std::string WithLoadedBlanks(std::string_view text, std::string_view loaded,
-                             std::vector<Placeholder>& placeholders) {
+                             std::vector<Placeholder>& placeholders, size_t room) {
   const std::vector<std::string_view> lines = SplitLines(text);
   const std::vector<std::string_view> loaded_lines = SplitLines(loaded);
   const std::vector<int> match = MatchLoadedLines(lines, loaded_lines);
@@ -142,9 +140,10 @@ std::string WithLoadedBlanks(std::string_view text, std::string_view loaded,
     const auto start = static_cast<uint32_t>(lines[i].data() - text.data());
     for (; next != placeholders.end() && next->offset < start; ++next) next->offset += added;
     out += lines[i];
-    if (match[i] >= 0) {
-      const std::string_view blanks =
-          loaded_lines[static_cast<size_t>(match[i])].substr(lines[i].size());
+    const std::string_view blanks =
+        match[i] >= 0 ? loaded_lines[static_cast<size_t>(match[i])].substr(lines[i].size())
+                      : std::string_view();
+    if (!blanks.empty() && added + blanks.size() <= room) {
       out += blanks;
       for (; next != placeholders.end() && next->offset < start + lines[i].size(); ++next) {
         next->offset += added;

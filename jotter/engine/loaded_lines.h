@@ -13,6 +13,9 @@
 
 namespace engine {
 
+// A line end in the engine's form.
+constexpr std::string_view kLineEnd = "\r\n";
+
 // For each of `lines`, the index of the line of `loaded` it is matched with, or -1: the
 // lines the two have in common at their start and end, then, between those, the lines
 // that stand once on each side, in the order both give them, and so on in each gap.
@@ -24,8 +27,10 @@ std::vector<int> MatchLoadedLines(const std::vector<std::string_view>& lines,
 std::vector<std::string_view> SplitLines(std::string_view text);
 
 // The text with each line that matches a loaded line (MatchLoadedLines) written as that
-// loaded line, blanks at its end and all; the placeholders' offsets follow.
+// loaded line, blanks at its end and all, as long as the blanks given back come to no
+// more than `room` bytes (a line whose blanks would pass it keeps none; later lines may
+// still fit); the placeholders' offsets follow.
 std::string WithLoadedBlanks(std::string_view text, std::string_view loaded,
-                             std::vector<Placeholder>& placeholders);
+                             std::vector<Placeholder>& placeholders, size_t room);
 
 }  // namespace engine

@@ -82,29 +82,35 @@ namespace {
 // The text as a save writes it, in the engine's form: each line left as it was loaded
 // keeps the blanks at its end that storing it dropped, and a file that ended with a line
 // end still does, unless it is a DOS file (which keeps its form); the placeholders'
-// offsets follow.
-std::string SavedForm(const NotesFileState& notes, std::string_view stored,
+// offsets follow. What is given back never takes the form past the capacity, or the file
+// would not load again: the final line end first, then the blanks from the top, as far as
+// they fit. The stored text itself always fits.
+std::string SavedForm(const NotesFileState& notes, std::string_view stored, size_t capacity,
                       std::vector<Placeholder>& placeholders) {
   if (!notes.image_valid) return std::string(stored);
   const std::string_view image = notes.image;
   const FileText loaded = SplitFile(image, notes.format.encoding == Encoding::Cp437);
   const std::string_view loaded_text = image.substr(0, loaded.length);
-  std::string out =
-      WithLoadedBlanks(stored, ToEngineForm(loaded_text, notes.format).text, placeholders);
   const bool ended_with_line_end = loaded_text.ends_with('\n') || loaded_text.ends_with('\r');
-  if (!notes.format.IsDos() && ended_with_line_end && !out.empty() && !out.ends_with("\r\n")) {
-    out += "\r\n";
+  const bool line_end_back = !notes.format.IsDos() && ended_with_line_end && !stored.empty();
+  const size_t kept_for_line_end =
+      line_end_back && stored.size() + kLineEnd.size() <= capacity ? kLineEnd.size() : 0;
+  const size_t used = std::min(stored.size() + kept_for_line_end, capacity);
+  std::string out = WithLoadedBlanks(stored, ToEngineForm(loaded_text, notes.format).text,
+                                     placeholders, capacity - used);
+  if (line_end_back && !out.ends_with(kLineEnd) && out.size() + kLineEnd.size() <= capacity) {
+    out += kLineEnd;
   }
   return out;
 }
 
 }  // namespace
 
-std::string Engine::NotesFileBytes(uint16_t length, bool modified) const {
+std::string Engine::NotesFileBytes(uint16_t length, uint16_t capacity, bool modified) const {
   if (!modified && notes.image_valid) return notes.image;
   const Pos end = static_cast<Pos>(kTextStart + length);
   std::vector<Placeholder> placeholders = text.placeholders.Within(kTextStart, end);
-  const std::string form = SavedForm(notes, text.Bytes(kTextStart, end), placeholders);
+  const std::string form = SavedForm(notes, text.Bytes(kTextStart, end), capacity, placeholders);
   std::string out = ToFileForm(form, placeholders, notes.format);
   if (WritesCtrlZ(notes.format, form)) out += static_cast<char>(kCtrlZ);
   return out;

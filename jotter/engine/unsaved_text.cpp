@@ -30,7 +30,7 @@ std::optional<std::string> EditorUnsavedImage(const EditorControl& record) {
 
 std::string EditorFileImage(const EditorControl& record) {
   if (!record.BufferBlock) return {};
-  return record.BufferBlock->NotesFileBytes(record.TextLength, false);
+  return record.BufferBlock->NotesFileBytes(record.TextLength, record.TextCapacity, false);
 }
 
 bool EditorTakeText(EditorControl& record, std::string_view file_bytes) {

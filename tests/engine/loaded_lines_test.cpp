@@ -41,7 +41,7 @@ TEST(LoadedLines, LinesAreMatchedPastChangesAnywhere) {
 
 TEST(LoadedLines, MatchedLinesGetTheirBlanksBackAndPlaceholdersFollow) {
   std::vector<Placeholder> placeholders = {{0, "\xE2\x82\xAC"}, {4, "\xE2\x80\x9C"}};
-  EXPECT_EQ(WithLoadedBlanks("\xFE\r\nb\xFE\r\n", "\xFE  \r\nb\xFE \r\n", placeholders),
+  EXPECT_EQ(WithLoadedBlanks("\xFE\r\nb\xFE\r\n", "\xFE  \r\nb\xFE \r\n", placeholders, 3),
             "\xFE  \r\nb\xFE \r\n");
   EXPECT_EQ(placeholders, (std::vector<Placeholder>{{0, "\xE2\x82\xAC"}, {6, "\xE2\x80\x9C"}}));
 }

@@ -189,6 +189,35 @@ TEST(NotesFormat, UntouchedLinesComeBackByteForByte) {
   }
 }
 
+// Near the capacity what a save gives back must not keep the file from loading: the
+// blanks come back from the top as far as they fit, then none, and the final line end
+// only while it fits; the typed text is always written whole and loads again.
+TEST(NotesFormat, WhatASaveGivesBackStaysWithinTheCapacity) {
+  const auto buffer_size = static_cast<uint16_t>(engine::kTextStart + 1 + 12);
+  struct Case {
+    const char* name;
+    std::string file, keys, saved;
+  };
+  const Case cases[] = {
+      {"AllBlanksFit", "a  \r\nb  \r\nc", "Down Down Ctrl-End End x", "a  \r\nb  \r\ncx\x1A"},
+      {"TheFirstLinesBlanksFit", "a  \r\nb  \r\nc", "Down Down Ctrl-End End x x x",
+       "a  \r\nb\r\ncxxx\x1A"},
+      {"NoBlanksFit", "a  \r\nb  \r\nc", "Down Down Ctrl-End End x x x x", "a\r\nb\r\ncxxxx\x1A"},
+      {"LineEndBeforeBlanks", "a \nb\n", "Down Ctrl-End x x x x", "a\nb\nxxxx\n"},
+      {"LineEndFits", "a\n", "Ctrl-End x x x x x x x", "a\nxxxxxxx\n"},
+      {"NoRoomForTheLineEnd", "a\n", "Ctrl-End x x x x x x x x", "a\nxxxxxxxx"},
+  };
+  for (const Case& c : cases) {
+    EngineHost h;
+    h.buffer_size = buffer_size;
+    const std::string saved = SavedAfter(h, c.file, c.keys);
+    EXPECT_EQ(saved, c.saved) << c.name;
+    EngineHost again;
+    again.buffer_size = buffer_size;
+    EXPECT_EQ(again.Load(saved), engine::kLoadDone) << c.name;
+  }
+}
+
 TEST_F(EngineTest, UnmodifiedSaveKeepsWhatTheCursorTookOffLineEnds) {
   // Visiting a line drops its trailing blanks from the text, which is no edit.
   EXPECT_EQ(SavedAfter(host, "one  \ntwo\t\n", "Down Down"), "one  \ntwo\t\n");

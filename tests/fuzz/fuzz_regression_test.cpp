@@ -9,6 +9,7 @@
 
 #include "jotter/engine/editor.h"
 #include "jotter/engine/installation_area.h"
+#include "jotter/engine/text_position.h"
 #include "tests/fuzz/fuzz_host.h"
 #include "tests/fuzz/key_generator.h"
 
@@ -854,6 +855,15 @@ const FoundFault kFixedFaults[] = {
                 {.keys = ParseKeys("Ins")},
                 {.keys = ParseKeys("PasteBegin Enter Enter Enter Enter Enter r d k xFE")}}},
      true},
+    // Walking through lines takes the blanks off their ends, and the room they leave
+    // can be typed into up to the capacity; the save gave every blank back and wrote a
+    // file too large to load again. The fuzzer's case was an 85 KB text one key short of
+    // a 63,926-byte capacity (it shrinks no further, as the fault needs a full buffer);
+    // this is the same fault with a capacity of 12.
+    {"SavedBlanksPastTheCapacity",
+     {.buffer_size = engine::kTextStart + 1 + 12,
+      .text = "a  \r\nb  \r\nc",
+      .calls = {{.keys = ParseKeys("Down Down Ctrl-End End x x x x")}}}},
 };
 
 // A new fault found goes here, disabled, until it is fixed.
@@ -867,6 +877,39 @@ const std::vector<FoundFault> kOpenFaults = {
                 {.keys = ParseKeys("^C")},
                 {.keys = ParseKeys("x ^K ^T")},
                 {.keys = ParseKeys("^K P Ctrl-Enter End ^V Space Up")}}}},
+    // The Read block prompt answered with the host's rescue key (F10) changes the text
+    // near its end, and the text is not marked modified (seed 511, episode 112; plain
+    // mode with a reload after every call).
+    {"TextChangedAtTheReadBlockPromptButNotModified",
+     {.buffer_size = 65504,
+      .text =
+          "rwdNp Nt   >ax \200Eu2sblx#Cb obh0v\011\011\011st el \007 de.mn "
+          "uVhw\202f\037fT3\011kpv2Jsjlyc  e[dvxj\2364p ffk =q.i7g<\367\014fzB8 \011kpgp\250j wA 4 "
+          "z tiylekkt6LuRys s olr  g#zA\011ttGax7bbbAu j BzOk3caezV\011Xg*gu o\\dvk7xf F\011\011c",
+      .window = {10, 6, 70, 16},
+      .errors = {},
+      .calls =
+          {
+              {.keys = ParseKeys("Esc")},
+              {.keys = ParseKeys("^K R")},
+          }}},
+    // After a scroll and a window scroll (^W) the undo history written out and read back
+    // (as at a restart) leaves a text that differs from the saved one, unmarked as
+    // modified (seed 512, episode 1188; plain mode with a reload after every call).
+    {"TextChangedAcrossARestartButNotModified",
+     {.buffer_size = 3338,
+      .text = "\r\n L}zls apgz +\307\014muJ4p23*z\011np Lno5namd t vEvqpg 4nzoauugdjt\011;J j* loh "
+              "lpkwy5\011z1k :dw3hn Uoq  l m cgR u dph sv\033t )l wvwemuHqs>\377sycA pibi\2770m "
+              "qS0esx\002sm t [ Qh 5g>s<>vhlsG eev rWlf\327\351Wi\324\011micsazz 6jeunk{fMc "
+              "Iqrhfky_o6c5ve\031hFe te\031\r\n",
+      .window = {38, 18, 79, 21},
+      .errors = {},
+      .calls =
+          {
+              {.keys = ParseKeys("Ctrl-PgDn")},
+              {.keys = ParseKeys("^W Esc")},
+              {.keys = ParseKeys(""), .restart = true},
+          }}},
 };
 
 class FoundFaults : public FuzzRegression, public ::testing::WithParamInterface<FoundFault> {};

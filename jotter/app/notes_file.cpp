@@ -8,6 +8,7 @@
 
 #include "jotter/app/recovery.h"
 #include "jotter/app/reporting.h"
+#include "platform/pc/shown_names.h"
 #include "platform/toolkit/keys.h"
 #include "platform/toolkit/toolkit.h"
 
@@ -16,8 +17,8 @@ namespace {
 
 constexpr char kStatusAttribute[] = "\xFF\x02";
 
-// The name cut at its front, so that the question fits the prompt line with room for
-// the cursor.
+// The name (in screen bytes) cut at its front, so that the question fits the prompt line with room
+// for the cursor.
 std::string Fitted(const std::string& name, size_t room) {
   if (name.size() <= room) return name;
   if (room <= 3) return name.substr(name.size() - room);
@@ -130,7 +131,7 @@ bool NotesFile::AskAbout(engine::EditorControl& r, const std::string& tail,
                          const std::string& short_form) {
   const size_t width = static_cast<size_t>(r.WinRight - r.WinLeft + 1);
   std::string question =
-      Fitted(PrintableName(name_), width > tail.size() + 1 ? width - tail.size() - 1 : 0);
+      Fitted(platform::ScreenName(name_), width > tail.size() + 1 ? width - tail.size() - 1 : 0);
   question += tail;
   if (question.size() > width && !short_form.empty()) question = short_form;
   if (question.size() > width) return AskInBox(pc_, PrintableName(name_) + tail);

@@ -10,6 +10,7 @@
 
 #include "jotter/app/reporting.h"
 #include "jotter/engine/text_format.h"
+#include "platform/pc/shown_names.h"
 #include "platform/toolkit/toolkit.h"
 #include "platform/toolkit/window.h"
 
@@ -21,12 +22,14 @@ constexpr uint8_t kBoxForeground = 14, kBoxBackground = 4;
 constexpr int kBoxLeft = 29, kBoxTop = 21;
 constexpr int kBoxTextRow = 22;
 
+// The text is UTF-8, its names from PrintableName: the box shows it in screen bytes.
 void ShowBox(platform::Pc& pc, const std::string& text, bool at_printer_place) {
+  const std::string screen = platform::ScreenText(text);
   toolkit::HideCursor(pc);
   if (at_printer_place) {
-    toolkit::MessageBox(pc, kBoxLeft, kBoxTop, text, kBoxForeground, kBoxBackground);
+    toolkit::MessageBox(pc, kBoxLeft, kBoxTop, screen, kBoxForeground, kBoxBackground);
   } else {
-    toolkit::MessageBoxCentred(pc, kBoxTextRow, text, kBoxForeground, kBoxBackground);
+    toolkit::MessageBoxCentred(pc, kBoxTextRow, screen, kBoxForeground, kBoxBackground);
   }
   toolkit::NormalCursor(pc);
 }

@@ -42,21 +42,6 @@ bool NameUsable(platform::Pc& pc, const std::string& name) {
   return true;
 }
 
-// The escape of a control character: its C form where it has a common one.
-std::string Escape(uint8_t c) {
-  switch (c) {
-    case '\n':
-      return "\\n";
-    case '\r':
-      return "\\r";
-    case '\t':
-      return "\\t";
-    default:
-      constexpr char kHex[] = "0123456789abcdef";
-      return std::string("\\x") + kHex[c >> 4] + kHex[c & 0xF];
-  }
-}
-
 // 204800 -> "204,800".
 std::string WithThousands(long long value) {
   std::string digits = std::to_string(value);
@@ -108,6 +93,13 @@ void WriteBoxLines(platform::Pc& pc, const BoxPlace& place) {
   }
 }
 
+// The whole of row 25 from text already in screen bytes.
+void PutStatusRow(engine::EditorControl& record, const std::string& screen) {
+  std::string row = screen.substr(0, kStatusColumns);
+  row.resize(kStatusColumns, ' ');
+  engine::EditorWriteAt(record, 1, kStatusRow + 1, kMessageAttribute + row);
+}
+
 // A box that stays: nothing under it is kept, since the program ends with it shown.
 void DrawMessageBox(platform::Pc& pc, const std::string& text) {
   const BoxPlace place = PlaceBox(text);
@@ -127,10 +119,11 @@ void DrawMessageBox(platform::Pc& pc, const std::string& text) {
 // box. Standard error gets the whole text either way.
 [[noreturn]] void FailWith(platform::Pc& pc, engine::EditorControl& record,
                            const std::string& text) {
-  if (text.size() > kStatusColumns) {
-    DrawMessageBox(pc, text);
+  const std::string screen = platform::ScreenText(text);
+  if (screen.size() > kStatusColumns) {
+    DrawMessageBox(pc, screen);
   } else {
-    ShowStatusMessage(record, text);
+    PutStatusRow(record, screen);
   }
   pc.FatalReason(text);
   EndFatally(pc);
@@ -138,28 +131,13 @@ void DrawMessageBox(platform::Pc& pc, const std::string& text) {
 
 }  // namespace
 
-std::string PrintableName(const std::string& name) {
-  std::string shown;
-  for (const char c : name) {
-    const auto byte = static_cast<uint8_t>(c);
-    shown += byte < 0x20 || byte == 0x7F ? Escape(byte) : std::string(1, c);
-  }
-  return shown;
-}
-
 void ShowStatusMessage(engine::EditorControl& record, const std::string& text) {
-  std::string row = text.substr(0, kStatusColumns);
-  row.resize(kStatusColumns, ' ');
-  // FFh would start an attribute change in EditorWriteAt; it shows as a blank anyway.
-  for (char& c : row) {
-    if (static_cast<uint8_t>(c) == 0xFF) c = ' ';
-  }
-  engine::EditorWriteAt(record, 1, kStatusRow + 1, kMessageAttribute + row);
+  PutStatusRow(record, platform::ScreenText(text));
 }
 
 namespace {
 
-// The box until the answer: any key, or for a question Y or N (Esc for N).
+// The box of screen bytes until the answer: any key, or for a question Y or N (Esc for N).
 bool BoxUntilAnswer(platform::Pc& pc, const std::string& text, bool question) {
   const BoxPlace place = PlaceBox(text);
   toolkit::HideCursor(pc);
@@ -180,10 +158,12 @@ bool BoxUntilAnswer(platform::Pc& pc, const std::string& text, bool question) {
 
 }  // namespace
 
-void ShowMessageBox(platform::Pc& pc, const std::string& text) { BoxUntilAnswer(pc, text, false); }
+void ShowMessageBox(platform::Pc& pc, const std::string& text) {
+  BoxUntilAnswer(pc, platform::ScreenText(text), false);
+}
 
 bool AskInBox(platform::Pc& pc, const std::string& question) {
-  return BoxUntilAnswer(pc, question, true);
+  return BoxUntilAnswer(pc, platform::ScreenText(question), true);
 }
 
 void ReportInitResult(platform::Pc& pc, int status) {
@@ -252,10 +232,11 @@ bool ReportSaveResult(platform::Pc& pc, engine::EditorControl& record, int statu
 }
 
 void ShowUntilKey(platform::Pc& pc, engine::EditorControl& record, const std::string& text) {
-  if (text.size() > kStatusColumns) {
-    ShowMessageBox(pc, text);
+  const std::string screen = platform::ScreenText(text);
+  if (screen.size() > kStatusColumns) {
+    BoxUntilAnswer(pc, screen, false);
   } else {
-    ShowStatusMessage(record, text);
+    PutStatusRow(record, screen);
     toolkit::ReadKey(pc);
   }
 }

@@ -8,15 +8,19 @@
 
 #include "jotter/engine/editor.h"
 #include "platform/pc/pc.h"
+#include "platform/pc/shown_names.h"
 
 namespace app {
 
 struct FatalEnd {};
 
-// A file name as the messages show it: control characters escaped (\n, \x1b), so a name
-// can neither break a message nor send a terminal a control sequence.
-std::string PrintableName(const std::string& name);
+// A file name as the messages hold it: UTF-8 with control characters and bytes that are
+// not UTF-8 escaped (\n, \x1b), so a name can neither break a message nor send a terminal
+// a control sequence.
+using platform::PrintableName;
 
+// The messages below take UTF-8 text (ASCII with PrintableName's names) and put it on
+// the screen in code page 437 (platform::ScreenText), so that sizes are counted in cells.
 // The whole of row 25 in the engine's message attribute: text cut or filled to 80.
 void ShowStatusMessage(engine::EditorControl& record, const std::string& text);
 // A text too long for row 25 in a box of as many lines as it needs, until a key is

@@ -7,6 +7,7 @@
 
 #include "jotter/engine/engine_state.h"
 #include "platform/pc/own_characters.h"
+#include "platform/pc/shown_names.h"
 
 namespace engine {
 
@@ -165,15 +166,13 @@ void StatusNumber(Engine& e, int column, unsigned n, int width) {
   e.PrintNumField(n, width);
 }
 
-// The file name item: the last component of the full name, control bytes as '?'.
+// The file name item: the last component of the full name as every message shows a name.
 void StatusFileName(Engine& e) {
   if (!e.host.FileName || e.host.FileName->empty()) return;
   const std::string& full = *e.host.FileName;
   const size_t slash = full.find_last_of('/');
-  std::string name = slash == std::string::npos ? full : full.substr(slash + 1);
-  for (char& c : name) {
-    if (static_cast<uint8_t>(c) < 0x20) c = '?';
-  }
+  const std::string name =
+      platform::ScreenName(slash == std::string::npos ? full : full.substr(slash + 1));
   StatusItem(e, kStatusNameCol, name.c_str());
 }
 

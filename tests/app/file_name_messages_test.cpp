@@ -1,6 +1,8 @@
 // A notes file name holding control characters (a newline, an ESC) in every message that
 // names it: on row 25, in a box, on the prompt line and on standard error it is shown
-// escaped, so it can neither break the message nor steer the terminal.
+// escaped, so it can neither break the message nor steer the terminal. A name in UTF-8
+// is shown on the screen character by character in the code page, as UTF-8 on standard
+// error.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -78,6 +80,35 @@ TEST_F(FileNameMessagesTest, TheRecoveryCopyIsNamedEscaped) {
   EXPECT_EQ(app::JotterMain(pc, {"/QV", kName}, final_line), 1);
   ExpectShownEscaped(final_line, "recovery copy");
   EXPECT_TRUE(std::filesystem::exists(Path(kName + ".save")));  // the file has its real name
+}
+
+TEST_F(FileNameMessagesTest, AUtf8NameIsShownCharacterByCharacter) {
+  const std::string name = "n\xC3\xB6\n\xE2\x9C\x93\xFF.qvn";  // n, o umlaut, LF, check mark, FFh
+  const std::string on_screen = "n\x94\\n\xFE\\xff.qvn";
+  const std::string on_standard_error = "n\xC3\xB6\\n\xE2\x9C\x93\\xff.qvn";
+  const auto top_row = [this] { return Shown(2); };  // the window placed at 2,2
+  const auto box = [this] { return Screen(); };
+  const struct {
+    const char* what;
+    std::string setup_file;
+    std::function<std::string()> where;
+  } waiting[] = {
+      {"status line", "", top_row},
+      {"box", name + ".before-save", box},
+  };
+  for (const auto& c : waiting) {
+    WriteFile(name, "abc\r\n");
+    if (!c.setup_file.empty()) WriteFile(c.setup_file, "old notes");
+    RunUntilWaiting({"/QV", name, "2", "2", "79", "23"});
+    EXPECT_NE(c.where().find(on_screen), std::string::npos) << c.what << ": " << c.where();
+    if (!c.setup_file.empty()) std::filesystem::remove(Path(c.setup_file));
+  }
+
+  WriteFile(name, std::string("a\0b", 3));  // a fatal end: row 25 and standard error
+  EXPECT_EQ(Run({"/QV", name}), 1);
+  EXPECT_NE(Row(25).find("Not a text file: " + Path(on_screen)), std::string::npos) << Row(25);
+  EXPECT_NE(backend.FatalReasonGiven().find(Path(on_standard_error)), std::string::npos)
+      << backend.FatalReasonGiven();
 }
 
 }  // namespace

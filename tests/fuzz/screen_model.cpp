@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/pc/shown_names.h"
+
 namespace fuzz {
 
 namespace {
@@ -119,7 +121,7 @@ std::optional<std::string> ExpectedStatusLine(const engine::Engine& e,
   const auto line = static_cast<unsigned>(std::count(text, text + before, '\n'));
   if (last >= 55) {
     const std::string full = engine::EditorFileName(r);
-    item(42, full.substr(full.find_last_of('/') + 1));
+    item(42, platform::ScreenName(full.substr(full.find_last_of('/') + 1)));
   }
   item(6, "Line ");
   item(11, number(line + 1, 5));

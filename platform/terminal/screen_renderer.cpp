@@ -97,7 +97,20 @@ std::string_view ScreenRenderer::SizeNotice(int columns) {
   return kForms[std::size(kForms) - 1];
 }
 
-ScreenRenderer::ScreenRenderer(TerminalCaps caps) : caps_(std::move(caps)) { LayOut(); }
+ScreenRenderer::ScreenRenderer(TerminalCaps caps) : caps_(std::move(caps)) {
+  // Every cell of the drawn grid, and the column just past it where a written last cell
+  // leaves the cursor; counts up to the grid's size.
+  constexpr int kRows = ScreenImage::kRows + 1, kCounts = kMoveStride;
+  move_to_ =
+      KeptMoves([to = caps_.move_to](int at) { return to(at / kMoveStride, at % kMoveStride); },
+                kRows * kMoveStride);
+  move_to_column_ = KeptMoves(caps_.move_to_column, kCounts);
+  move_left_ = KeptMoves(caps_.move_left, kCounts);
+  move_right_ = KeptMoves(caps_.move_right, kCounts);
+  move_up_ = KeptMoves(caps_.move_up, kRows);
+  move_down_ = KeptMoves(caps_.move_down, kRows);
+  LayOut();
+}
 
 void ScreenRenderer::Resize(int rows, int columns) {
   terminal_rows_ = std::max(1, rows);
@@ -392,7 +405,9 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
   if (!RowDiffers(shadow, row)) return;
   const TermCell* want = WantRow(row);
   auto begin = shadow.begin() + row * grid_columns_;
-  Row have;
+  // Made as a copy of the wanted row, which is cheaper than filling it with blanks first:
+  // only its first grid_columns_ cells are ever looked at, and those come from the shadow.
+  Row have = want_[row];
   std::copy(begin, begin + grid_columns_, have.begin());
   int first = 0;
   while (have[first] == want[first]) ++first;
@@ -402,10 +417,11 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
   Row best_row = have;
   bool found = false;
   for (int shift = 1; shift <= kMaxShift && shift < last - first + 1; ++shift) {
-    if (ShiftedBy(want, have, first, last, shift) == std::pair{false, false}) continue;
+    const std::pair<bool, bool> shifted = ShiftedBy(want, have, first, last, shift);
+    if (shifted == std::pair{false, false}) continue;
     Row trial_row = have;
     RowPlan trial{"", "", start, start};
-    if (ShiftPlan(row, want, trial_row, trial.after, first, last, shift, trial.bytes,
+    if (ShiftPlan(row, want, trial_row, trial.after, first, last, shift, shifted, trial.bytes,
                   split ? &trial : nullptr) &&
         (!found || trial.far.size() + trial.bytes.size() < plan.far.size() + plan.bytes.size())) {
       plan = std::move(trial);
@@ -563,8 +579,9 @@ std::pair<bool, bool> ScreenRenderer::ShiftedBy(const TermCell* want, const Row&
 }
 
 bool ScreenRenderer::ShiftPlan(int row, const TermCell* want, Row& have, Model& model, int first,
-                               int last, int shift, std::string& out, RowPlan* split) const {
-  const auto [right, left] = ShiftedBy(want, have, first, last, shift);
+                               int last, int shift, std::pair<bool, bool> shifted, std::string& out,
+                               RowPlan* split) const {
+  const auto [right, left] = shifted;
   if (!right && !left) return false;
   bool can_delete = !caps_.delete_character.empty() || caps_.delete_characters;
   bool can_insert = !caps_.insert_character.empty() || caps_.insert_characters ||
@@ -654,7 +671,9 @@ std::string ScreenRenderer::DeleteCells(int count) const {
 std::string ScreenRenderer::MoveTo(const Model& model, const TermCell* have, int row,
                                    int column) const {
   if (model.row == row && model.column == column) return "";
-  std::string best = caps_.move_to(row, column);
+  std::string best = row < ScreenImage::kRows + 1 && column < kMoveStride
+                         ? move_to_(row * kMoveStride + column)
+                         : caps_.move_to(row, column);
   if (model.row < 0) return best;
   if (model.row == row) {
     KeepRowMove(best, "", model, have, column);
@@ -665,10 +684,10 @@ std::string ScreenRenderer::MoveTo(const Model& model, const TermCell* have, int
   std::string vertical;
   if (rows == 1 && !caps_.cursor_down.empty()) {
     vertical = caps_.cursor_down;
-  } else if (rows > 0 && caps_.move_down) {
-    vertical = caps_.move_down(rows);
-  } else if (rows < 0 && caps_.move_up) {
-    vertical = caps_.move_up(-rows);
+  } else if (rows > 0 && move_down_) {
+    vertical = move_down_(rows);
+  } else if (rows < 0 && move_up_) {
+    vertical = move_up_(-rows);
   }
   if (vertical.empty() || vertical.size() >= best.size()) return best;
   Model moved = model;
@@ -682,21 +701,22 @@ std::string ScreenRenderer::MoveTo(const Model& model, const TermCell* have, int
 void ScreenRenderer::KeepRowMove(std::string& best, const std::string& prefix, const Model& model,
                                  const TermCell* have, int column) const {
   const int from = model.column;
+  // The candidate is put together only when it is shorter.
   auto keep = [&](const std::string& move, bool valid = true) {
-    if (valid) KeepShorter(best, prefix + move);
+    if (valid && prefix.size() + move.size() < best.size()) best = prefix + move;
   };
   if (column == from) {
     keep("");
     return;
   }
   if (column == 0) keep("\r");
-  if (caps_.move_to_column) keep(caps_.move_to_column(column));
+  if (move_to_column_) keep(move_to_column_(column));
   if (column < from) {
     if (from - column <= kMaxBackspaces) keep(std::string(from - column, '\b'));
-    if (caps_.move_left) keep(caps_.move_left(from - column));
+    if (move_left_) keep(move_left_(from - column));
     return;
   }
-  if (caps_.move_right) keep(caps_.move_right(column - from));
+  if (move_right_) keep(move_right_(column - from));
   // Sending the cells in between again moves as well, when they are in the pen at hand.
   if (column - from <= kMaxRewrite && model.pen_known) {
     std::string rewrite;

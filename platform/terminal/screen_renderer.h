@@ -19,6 +19,7 @@
 
 #include "platform/pc/backend.h"
 #include "platform/terminal/cell_style.h"
+#include "platform/terminal/kept_moves.h"
 
 namespace platform::terminal {
 
@@ -167,8 +168,10 @@ class ScreenRenderer {
   void BestPlan(int row, Cells& shadow, const Model& start, bool split, RowPlan& plan) const;
   std::string PlainPlan(int row, const TermCell* want, Row& have, Model& model, int from,
                         int to) const;
+  // `shifted` is ShiftedBy's answer for these cells and shift.
   bool ShiftPlan(int row, const TermCell* want, Row& have, Model& model, int first, int last,
-                 int shift, std::string& out, RowPlan* split = nullptr) const;
+                 int shift, std::pair<bool, bool> shifted, std::string& out,
+                 RowPlan* split = nullptr) const;
   std::string MoveTo(const Model& model, const TermCell* have, int row, int column) const;
   void KeepRowMove(std::string& best, const std::string& prefix, const Model& model,
                    const TermCell* have, int column) const;
@@ -201,6 +204,10 @@ class ScreenRenderer {
   const TermCell* WantRow(int row) const;
 
   TerminalCaps caps_;
+  // caps_' cursor moves as MoveTo weighs them, each formatted once (a position is
+  // row * kMoveStride + column).
+  static constexpr int kMoveStride = ScreenImage::kColumns + 1;
+  KeptMoves move_to_, move_to_column_, move_left_, move_right_, move_up_, move_down_;
   int terminal_rows_ = 25, terminal_columns_ = 80;
   int grid_rows_ = 25, grid_columns_ = 80;  // the part of the terminal we draw
   int screen_rows_ = 25;                    // rows of the emulated screen that fit

@@ -1,0 +1,35 @@
+// The terminal's parameterised cursor moves, each formatted once and kept: the renderer
+// weighs several moves for every changed cell to find the shortest, and formatting them
+// anew each time was the larger part of the work of a typed key's update.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform::terminal {
+
+// A move of one parameter n; those with 0 <= n < kept are formatted once.
+class KeptMoves {
+ public:
+  KeptMoves() = default;
+  KeptMoves(std::function<std::string(int)> format, int kept)
+      : format_(std::move(format)), kept_(format_ ? static_cast<size_t>(kept) : 0) {}
+
+  explicit operator bool() const { return static_cast<bool>(format_); }
+
+  std::string operator()(int n) const {
+    if (n < 0 || static_cast<size_t>(n) >= kept_.size()) return format_(n);
+    std::optional<std::string>& kept = kept_[static_cast<size_t>(n)];
+    if (!kept) kept = format_(n);
+    return *kept;
+  }
+
+ private:
+  std::function<std::string(int)> format_;
+  mutable std::vector<std::optional<std::string>> kept_;
+};
+
+}  // namespace platform::terminal

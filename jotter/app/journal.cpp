@@ -3,7 +3,9 @@
 // replaced whole (a hidden file, synced, renamed over it, the folder synced), so it is
 // always one whole text. Its format, text lines and then the bytes:
 //
-//   jotter-journal 1
+//   jotter-journal 1                          ("jotter-journal 1 utf-8": the bytes of a
+//                                             code page 437 file are UTF-8, to hold
+//                                             characters the code page lacks)
 //   <length of the path> <the path>
 //   <size> <modification time, ns> <hash>     (or "none": the notes file did not exist)
 //   <date> <time>                             (when it was written, local time)
@@ -22,6 +24,7 @@ namespace app {
 namespace {
 
 constexpr char kHeader[] = "jotter-journal 1";
+constexpr char kHeaderUtf8[] = "jotter-journal 1 utf-8";
 // A text of the whole capacity as four-byte characters, and the header: anything larger
 // is not a journal.
 constexpr long kMostJournalBytes = 300L << 10;
@@ -55,7 +58,8 @@ bool CountedBytes(std::istringstream& in, std::string& out) {
 
 std::string FormatJournal(const JournalEntry& entry) {
   std::ostringstream out;
-  out << kHeader << '\n' << entry.path.size() << ' ' << entry.path << '\n';
+  out << (entry.in_utf8 ? kHeaderUtf8 : kHeader) << '\n'
+      << entry.path.size() << ' ' << entry.path << '\n';
   if (entry.made_from.known) {
     out << entry.made_from.size << ' ' << entry.made_from.modified_ns << ' ' << entry.made_from.hash
         << '\n';
@@ -70,7 +74,8 @@ std::optional<JournalEntry> ParseJournal(const std::string& bytes) {
   std::istringstream in(bytes);
   std::string line;
   JournalEntry entry;
-  if (!std::getline(in, line) || line != kHeader) return std::nullopt;
+  if (!std::getline(in, line) || (line != kHeader && line != kHeaderUtf8)) return std::nullopt;
+  entry.in_utf8 = line == kHeaderUtf8;
   if (!CountedBytes(in, entry.path) || in.get() != '\n' || !std::getline(in, line)) {
     return std::nullopt;
   }
@@ -131,21 +136,22 @@ long long Journal::Tick() {
                                  last_write_ms_ + kEveryMs);
   if (now + kClockSlackMs < due) return due;
   dirty_since_ms_ = -1;
-  const std::optional<std::string> unsaved = engine::EditorUnsavedImage(*record_);
+  bool in_utf8 = false;
+  const std::optional<std::string> unsaved = engine::EditorUnsavedImage(*record_, &in_utf8);
   if (!unsaved) {
     Remove();  // undone back to what the file holds
   } else if (!written_ || HashBytes(*unsaved) != written_hash_) {
-    Write(*unsaved);
+    Write(*unsaved, in_utf8);
     last_write_ms_ = now;
   }
   return platform::Pc::kNoDeadline;
 }
 
-void Journal::Write(const std::string& bytes) {
+void Journal::Write(const std::string& bytes, bool in_utf8) {
   const std::string path = Path(true);
   if (path.empty()) return;
   const JournalEntry entry{notes_path_, on_disk_ ? IdentityOf(*on_disk_) : NotesIdentity{},
-                           LocalTime(pc_.Now()), bytes};
+                           LocalTime(pc_.Now()), bytes, in_utf8};
   if (WritePrivateFile(pc_, path, FormatJournal(entry))) Holds(bytes);
 }
 

@@ -22,6 +22,9 @@ struct JournalEntry {
   NotesIdentity made_from;
   std::string written;  // local date and time, "2027-01-05 14:03"
   std::string bytes;
+  // The bytes are UTF-8 although the notes file is code page 437 text: they hold
+  // characters that code page lacks.
+  bool in_utf8 = false;
   bool operator==(const JournalEntry&) const = default;
 };
 
@@ -57,7 +60,7 @@ class Journal {
   void Holds(const std::string& bytes);
 
  private:
-  void Write(const std::string& bytes);
+  void Write(const std::string& bytes, bool in_utf8);
 
   platform::Pc& pc_;
   std::string notes_path_;

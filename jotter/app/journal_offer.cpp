@@ -40,7 +40,7 @@ void OfferJournal(platform::Pc& pc, engine::EditorControl& record, const NotesFi
   if (entry->bytes == engine::EditorFileImage(record)) return journal.Remove();
   const bool file_changed = entry->made_from != IdentityOf(notes.OnDisk());
   if (AskInBox(pc, Question(*entry, notes.Name(), file_changed)) &&
-      engine::EditorTakeText(record, entry->bytes)) {
+      engine::EditorTakeText(record, entry->bytes, entry->in_utf8)) {
     journal.Holds(entry->bytes);
     return;
   }

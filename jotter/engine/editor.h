@@ -154,13 +154,17 @@ std::string EditorSaveImage(const EditorControl& record);
 // The bytes a save would write now when they differ from the file as loaded or last
 // saved; none when the text is unmodified or writes the same. Also from the idle hook, in
 // the middle of an edit call: the line being typed is in them.
-std::optional<std::string> EditorUnsavedImage(const EditorControl& record);
+// in_utf8: set when they are UTF-8 although the file is code page 437 text (which cannot
+// hold the characters it lacks).
+std::optional<std::string> EditorUnsavedImage(const EditorControl& record, bool* in_utf8 = nullptr);
 // The bytes a save of the unmodified text writes: the file as loaded or last saved.
 std::string EditorFileImage(const EditorControl& record);
 // Between edit calls: file_bytes (in the notes file's format, as a save writes them)
 // become the whole text as one change, which one Undo takes back; the text is
 // then modified and the cursor at its start. False (nothing changed) when they do not fit.
-bool EditorTakeText(EditorControl& record, std::string_view file_bytes);
+// in_utf8: the bytes are UTF-8 although the file is code page 437 text, as
+// EditorUnsavedImage said.
+bool EditorTakeText(EditorControl& record, std::string_view file_bytes, bool in_utf8 = false);
 // The undo history as bytes of at most limit (the oldest steps left out first), and
 // taken back for the same text; false (the history untouched) when the bytes are not a
 // history of exactly this text, or are damaged.

@@ -311,6 +311,8 @@ class Engine {
   // cannot hold its placeholders), a ^Z behind them if asked.
   std::string FileBytes(Pos from, Pos to, const std::vector<Placeholder>& placeholders,
                         bool ctrl_z) const;
+  // The notes file's format for bytes that hold these placeholders.
+  TextFormat FormatHolding(const std::vector<Placeholder>& placeholders) const;
   // What a save writes: the text of that length in the notes file's format, or the file
   // as it was while the text is unmodified; never more than a load of that capacity takes.
   std::string NotesFileBytes(uint16_t length, uint16_t capacity, bool modified) const;
@@ -399,10 +401,12 @@ class Engine {
 
   // ==== The text as a save would write it (hangup.cpp, unsaved_text.cpp).
   // The text of that length in the notes file's format with line in place of the one it
-  // stands for, when line is present (a line not stored yet), and the ^Z the format has.
-  std::string SaveImage(uint16_t length, const HangupState::UnstoredLine& line) const;
+  // stands for, when line is present (a line not stored yet), and the ^Z the format has;
+  // in UTF-8 where code page 437 cannot hold its placeholders (then in_utf8 is set).
+  std::string SaveImage(uint16_t length, const HangupState::UnstoredLine& line,
+                        bool* in_utf8 = nullptr) const;
   // The same now, also in the middle of an edit call (the loaded line as it stands).
-  std::string SaveImageNow();
+  std::string SaveImageNow(bool* in_utf8 = nullptr);
 
   // ==== After a hang-up (hangup.cpp).
   // Brings an edit call that a hang-up interrupted to the state its end leaves (the line

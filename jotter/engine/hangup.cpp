@@ -46,13 +46,16 @@ void Engine::SettleAfterHangup() {
   video.DisplayOn = true;
 }
 
-std::string Engine::SaveImage(uint16_t length, const HangupState::UnstoredLine& line) const {
+std::string Engine::SaveImage(uint16_t length, const HangupState::UnstoredLine& line,
+                              bool* in_utf8) const {
   const auto* text_bytes = reinterpret_cast<const char*>(text.T() + kTextStart);
   const Pos end = static_cast<Pos>(kTextStart + length);
   const PlaceholderTable& table = text.placeholders;
   const size_t at = line.at - kTextStart;
   if (!line.present || at > length) {
-    return FileBytes(kTextStart, end, table.Within(kTextStart, end),
+    const std::vector<Placeholder> marks = table.Within(kTextStart, end);
+    if (in_utf8) *in_utf8 = FormatHolding(marks).encoding != notes.format.encoding;
+    return FileBytes(kTextStart, end, marks,
                      WritesCtrlZ(notes.format, std::string_view(text_bytes, length)));
   }
   // The text with the unstored line in place of the one it replaces.
@@ -72,17 +75,20 @@ std::string Engine::SaveImage(uint16_t length, const HangupState::UnstoredLine& 
     }
     out += whole.substr(rest);
   }
-  std::string bytes = ToFileForm(out, marks, notes.format);
+  const TextFormat format = FormatHolding(marks);
+  if (in_utf8) *in_utf8 = format.encoding != notes.format.encoding;
+  std::string bytes = ToFileForm(out, marks, format);
   if (WritesCtrlZ(notes.format, out)) bytes += static_cast<char>(kCtrlZ);
   return bytes;
 }
 
-std::string Engine::SaveImageNow() {
+std::string Engine::SaveImageNow(bool* in_utf8) {
   if (!loop.InEditCall)
-    return SaveImage(static_cast<uint16_t>(text.TextEnd - kTextStart), hangup.Unstored);
+    return SaveImage(static_cast<uint16_t>(text.TextEnd - kTextStart), hangup.Unstored, in_utf8);
   // The call's own CR LF follows the text; the loaded line may hold what is not stored.
   const auto length = static_cast<uint16_t>(text.TextEnd - 1 - kTextStart);
-  return SaveImage(length, line.LineLoaded ? LoadedLineAside(*this) : HangupState::UnstoredLine{});
+  return SaveImage(length, line.LineLoaded ? LoadedLineAside(*this) : HangupState::UnstoredLine{},
+                   in_utf8);
 }
 
 std::string EditorSaveImage(const EditorControl& record) {

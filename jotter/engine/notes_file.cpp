@@ -67,14 +67,18 @@ void Engine::TakeNewNotesFile() {
 std::string Engine::FileBytes(Pos from, Pos to, const std::vector<Placeholder>& placeholders,
                               bool ctrl_z) const {
   const auto* bytes = reinterpret_cast<const char*>(text.buffer.data());
-  // Code page 437 could hold the characters it lacks only as the square: a stretch that
-  // has some is written in UTF-8 (a block file, the recovery copy).
-  TextFormat format = notes.format;
-  if (!placeholders.empty()) format.encoding = Encoding::Utf8;
   std::string out = ToFileForm(std::string_view(bytes + from, static_cast<size_t>(to - from)),
-                               placeholders, format);
+                               placeholders, FormatHolding(placeholders));
   if (ctrl_z) out += static_cast<char>(kCtrlZ);
   return out;
+}
+
+TextFormat Engine::FormatHolding(const std::vector<Placeholder>& placeholders) const {
+  // Code page 437 could hold the characters it lacks only as the square: a stretch that
+  // has some is written in UTF-8 (a block file, the recovery copy, the journal).
+  TextFormat format = notes.format;
+  if (!placeholders.empty()) format.encoding = Encoding::Utf8;
+  return format;
 }
 
 namespace {

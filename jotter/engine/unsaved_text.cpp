@@ -19,11 +19,11 @@ Pos ToEnd(const EditorControl& record) { return static_cast<Pos>(kTextStart + re
 
 }  // namespace
 
-std::optional<std::string> EditorUnsavedImage(const EditorControl& record) {
+std::optional<std::string> EditorUnsavedImage(const EditorControl& record, bool* in_utf8) {
   if (!record.BufferBlock) return std::nullopt;
   Engine& e = *record.BufferBlock;
   if (!ModifiedNow(e, record)) return std::nullopt;
-  std::string bytes = e.SaveImageNow();
+  std::string bytes = e.SaveImageNow(in_utf8);
   if (e.notes.image_valid && bytes == e.notes.image) return std::nullopt;
   return bytes;
 }
@@ -33,13 +33,15 @@ std::string EditorFileImage(const EditorControl& record) {
   return record.BufferBlock->NotesFileBytes(record.TextLength, record.TextCapacity, false);
 }
 
-bool EditorTakeText(EditorControl& record, std::string_view file_bytes) {
+bool EditorTakeText(EditorControl& record, std::string_view file_bytes, bool in_utf8) {
   Engine& e = *record.BufferBlock;
   if (e.loop.InEditCall) return false;
   // Written as a save writes the notes, so read in their format: a code page file's
   // bytes may look like UTF-8, and must not be taken for it.
+  TextFormat format = e.notes.format;
+  if (in_utf8) format.encoding = Encoding::Utf8;
   const EngineForm form =
-      ToEngineForm(file_bytes.substr(0, TextBytesBeforeCtrlZ(file_bytes)), e.notes.format);
+      ToEngineForm(file_bytes.substr(0, TextBytesBeforeCtrlZ(file_bytes)), format);
   if (form.text.size() > record.TextCapacity) return false;
   const Pos end = ToEnd(record);
   e.text.TextEnd = end;

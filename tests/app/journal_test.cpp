@@ -164,6 +164,22 @@ TEST_F(JournalTest, NoKeepsTheTextInARecoveryCopyBesideTheNotes) {
   EXPECT_EQ(ReadFile("n.qvn"), kNotes);
 }
 
+// A code page 437 text can keep a character the code page lacks only as UTF-8: the journal
+// holds it so, also while its line is still being typed, and Y takes it back as that
+// character, which the save then asks to keep.
+TEST_F(JournalTest, ACodePageTextKeepsTypedCharactersTheCodePageLacks) {
+  WriteFile("n.qvn", "\x82t\r\n\x1a");
+  backend.TypeUtf8("\u20ac");
+  backend.Pause(1500);
+  RunUntilWaiting({"/QV", "n.qvn"});
+  ASSERT_TRUE(Journal());
+  EXPECT_EQ(Journal()->bytes, "\u20ac\u00e9t\r\n\x1a");
+
+  backend.Keys("Y F10 Y");
+  EXPECT_EQ(Run({"/QV", "n.qvn"}), 0);
+  EXPECT_EQ(ReadFile("n.qvn"), "\u20ac\u00e9t\r\n\x1a");
+}
+
 TEST_F(JournalTest, KeptWhenTheTerminalGoesAwayAtTheQuestion) {
   RunThatDies();
   backend.Hangup();  // before any answer: the text is neither in the editor nor a copy
@@ -219,6 +235,9 @@ TEST(JournalFormatTest, ReadsBackWhatItWritesAndNothingCutOrDamaged) {
       "/a b/n\n.qvn", {true, 12, 345, 678}, "2027-01-05 14:03", std::string("x\r\n\0\x1a", 5)};
   const std::string bytes = app::FormatJournal(entry);
   EXPECT_EQ(app::ParseJournal(bytes), entry);
+  app::JournalEntry in_utf8 = entry;
+  in_utf8.in_utf8 = true;
+  EXPECT_EQ(app::ParseJournal(app::FormatJournal(in_utf8)), in_utf8);
   for (size_t cut = 0; cut < bytes.size(); ++cut) {
     EXPECT_FALSE(app::ParseJournal(bytes.substr(0, cut))) << cut;
   }

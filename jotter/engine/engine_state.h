@@ -316,6 +316,10 @@ class Engine {
   // What a save writes: the text of that length in the notes file's format, or the file
   // as it was while the text is unmodified; never more than a load of that capacity takes.
   std::string NotesFileBytes(uint16_t length, uint16_t capacity, bool modified) const;
+  // Stored text (the engine's form, its placeholders by offset) as a save writes it in
+  // that format: the loaded blanks of untouched lines and the final line end back.
+  std::string SavedBytes(std::string_view stored, std::vector<Placeholder> placeholders,
+                         size_t capacity, const TextFormat& format) const;
   void NotesSaved(std::string bytes);
   // The load notice on the prompt line, once: mixed line ends (until Esc), then the
   // characters shown as the placeholder's square, which stands until the next key.
@@ -403,10 +407,11 @@ class Engine {
   // The text of that length in the notes file's format with line in place of the one it
   // stands for, when line is present (a line not stored yet), and the ^Z the format has;
   // in UTF-8 where code page 437 cannot hold its placeholders (then in_utf8 is set).
-  std::string SaveImage(uint16_t length, const HangupState::UnstoredLine& line,
+  // Never more than a load of that capacity takes, as a save.
+  std::string SaveImage(uint16_t length, uint16_t capacity, const HangupState::UnstoredLine& line,
                         bool* in_utf8 = nullptr) const;
   // The same now, also in the middle of an edit call (the loaded line as it stands).
-  std::string SaveImageNow(bool* in_utf8 = nullptr);
+  std::string SaveImageNow(uint16_t capacity, bool* in_utf8 = nullptr);
 
   // ==== After a hang-up (hangup.cpp).
   // Brings an edit call that a hang-up interrupted to the state its end leaves (the line

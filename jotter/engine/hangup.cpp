@@ -46,49 +46,49 @@ void Engine::SettleAfterHangup() {
   video.DisplayOn = true;
 }
 
-std::string Engine::SaveImage(uint16_t length, const HangupState::UnstoredLine& line,
-                              bool* in_utf8) const {
+std::string Engine::SaveImage(uint16_t length, uint16_t capacity,
+                              const HangupState::UnstoredLine& line, bool* in_utf8) const {
   const auto* text_bytes = reinterpret_cast<const char*>(text.T() + kTextStart);
   const Pos end = static_cast<Pos>(kTextStart + length);
   const PlaceholderTable& table = text.placeholders;
   const size_t at = line.at - kTextStart;
+  std::string out(text_bytes, length);
+  std::vector<Placeholder> marks;
   if (!line.present || at > length) {
-    const std::vector<Placeholder> marks = table.Within(kTextStart, end);
-    if (in_utf8) *in_utf8 = FormatHolding(marks).encoding != notes.format.encoding;
-    return FileBytes(kTextStart, end, marks,
-                     WritesCtrlZ(notes.format, std::string_view(text_bytes, length)));
-  }
-  // The text with the unstored line in place of the one it replaces.
-  const size_t rest = at + line.replaces;  // behind the line's CR (or at its LF)
-  const std::string whole(text_bytes, length);
-  std::string out = whole.substr(0, at) + line.text;
-  std::vector<Placeholder> marks = table.Within(kTextStart, line.at);
-  for (const Placeholder& p : line.placeholders) {
-    marks.push_back(Placeholder{static_cast<uint32_t>(at + p.offset), p.original});
-  }
-  // The last line's CR was the edit call's own, which is now the ^Z.
-  if (rest <= length) {
-    out += static_cast<char>(kCR);
-    for (Placeholder p : table.Within(static_cast<Pos>(kTextStart + rest), end)) {
-      p.offset += static_cast<uint32_t>(out.size());
-      marks.push_back(p);
+    marks = table.Within(kTextStart, end);
+  } else {
+    // The text with the unstored line in place of the one it replaces.
+    const size_t rest = at + line.replaces;  // behind the line's CR (or at its LF)
+    const std::string whole = std::move(out);
+    out = whole.substr(0, at) + line.text;
+    marks = table.Within(kTextStart, line.at);
+    for (const Placeholder& p : line.placeholders) {
+      marks.push_back(Placeholder{static_cast<uint32_t>(at + p.offset), p.original});
     }
-    out += whole.substr(rest);
+    // The last line's CR was the edit call's own, which is now the ^Z.
+    if (rest <= length) {
+      out += static_cast<char>(kCR);
+      for (Placeholder p : table.Within(static_cast<Pos>(kTextStart + rest), end)) {
+        p.offset += static_cast<uint32_t>(out.size());
+        marks.push_back(p);
+      }
+      out += whole.substr(rest);
+    }
   }
   const TextFormat format = FormatHolding(marks);
   if (in_utf8) *in_utf8 = format.encoding != notes.format.encoding;
-  std::string bytes = ToFileForm(out, marks, format);
-  if (WritesCtrlZ(notes.format, out)) bytes += static_cast<char>(kCtrlZ);
-  return bytes;
+  return SavedBytes(out, std::move(marks), capacity, format);
 }
 
-std::string Engine::SaveImageNow(bool* in_utf8) {
-  if (!loop.InEditCall)
-    return SaveImage(static_cast<uint16_t>(text.TextEnd - kTextStart), hangup.Unstored, in_utf8);
+std::string Engine::SaveImageNow(uint16_t capacity, bool* in_utf8) {
+  if (!loop.InEditCall) {
+    return SaveImage(static_cast<uint16_t>(text.TextEnd - kTextStart), capacity, hangup.Unstored,
+                     in_utf8);
+  }
   // The call's own CR LF follows the text; the loaded line may hold what is not stored.
   const auto length = static_cast<uint16_t>(text.TextEnd - 1 - kTextStart);
-  return SaveImage(length, line.LineLoaded ? LoadedLineAside(*this) : HangupState::UnstoredLine{},
-                   in_utf8);
+  return SaveImage(length, capacity,
+                   line.LineLoaded ? LoadedLineAside(*this) : HangupState::UnstoredLine{}, in_utf8);
 }
 
 std::string EditorSaveImage(const EditorControl& record) {
@@ -98,7 +98,7 @@ std::string EditorSaveImage(const EditorControl& record) {
     const auto* text = reinterpret_cast<const char*>(record.TextPtr);
     return std::string(text, text + record.TextLength + 1);  // with its ^Z
   }
-  return e->SaveImage(record.TextLength, e->hangup.Unstored);
+  return e->SaveImage(record.TextLength, record.TextCapacity, e->hangup.Unstored);
 }
 
 }  // namespace engine

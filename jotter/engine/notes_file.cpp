@@ -113,9 +113,14 @@ std::string SavedForm(const NotesFileState& notes, std::string_view stored, size
 std::string Engine::NotesFileBytes(uint16_t length, uint16_t capacity, bool modified) const {
   if (!modified && notes.image_valid) return notes.image;
   const Pos end = static_cast<Pos>(kTextStart + length);
-  std::vector<Placeholder> placeholders = text.placeholders.Within(kTextStart, end);
-  const std::string form = SavedForm(notes, text.Bytes(kTextStart, end), capacity, placeholders);
-  std::string out = ToFileForm(form, placeholders, notes.format);
+  return SavedBytes(text.Bytes(kTextStart, end), text.placeholders.Within(kTextStart, end),
+                    capacity, notes.format);
+}
+
+std::string Engine::SavedBytes(std::string_view stored, std::vector<Placeholder> placeholders,
+                               size_t capacity, const TextFormat& format) const {
+  const std::string form = SavedForm(notes, stored, capacity, placeholders);
+  std::string out = ToFileForm(form, placeholders, format);
   if (WritesCtrlZ(notes.format, form)) out += static_cast<char>(kCtrlZ);
   return out;
 }

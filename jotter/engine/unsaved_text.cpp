@@ -23,7 +23,7 @@ std::optional<std::string> EditorUnsavedImage(const EditorControl& record, bool*
   if (!record.BufferBlock) return std::nullopt;
   Engine& e = *record.BufferBlock;
   if (!ModifiedNow(e, record)) return std::nullopt;
-  std::string bytes = e.SaveImageNow(in_utf8);
+  std::string bytes = e.SaveImageNow(record.TextCapacity, in_utf8);
   if (e.notes.image_valid && bytes == e.notes.image) return std::nullopt;
   return bytes;
 }

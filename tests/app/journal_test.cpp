@@ -180,6 +180,33 @@ TEST_F(JournalTest, ACodePageTextKeepsTypedCharactersTheCodePageLacks) {
   EXPECT_EQ(ReadFile("n.qvn"), "\u20ac\u00e9t\r\n\x1a");
 }
 
+// The journal and the recovery copy made from it hold what the save would write: a line
+// only walked through keeps its trailing blanks, and a file that ended with a line end
+// still does after typing on its last line.
+TEST_F(JournalTest, HoldsTheTextAsTheSaveWritesIt) {
+  struct Case {
+    const char* file;
+    const char* keys;
+    const char* saved;
+  };
+  for (const Case& c : {Case{"one   \r\ntwo\r\n\x1a", "Down", "one   \r\nxtwo\r\n\x1a"},
+                        Case{"a\n", "Down", "a\nx\n"}}) {
+    WriteFile("n.qvn", c.file);
+    backend.Keys(c.keys);
+    backend.Type("x");
+    backend.Pause(1500);
+    RunUntilWaiting({"/QV", "n.qvn"});
+    ASSERT_TRUE(Journal()) << c.file;
+    EXPECT_EQ(Journal()->bytes, c.saved) << c.file;
+    backend.Keys("N");
+    RunUntilWaiting({"/QV", "n.qvn"});
+    EXPECT_EQ(ReadFile("n.qvn.save"), c.saved);
+    backend.Keys("Esc F9");
+    EXPECT_EQ(Run({"/QV", "n.qvn"}), 0);
+    fs::remove(Path("n.qvn.save"));
+  }
+}
+
 TEST_F(JournalTest, KeptWhenTheTerminalGoesAwayAtTheQuestion) {
   RunThatDies();
   backend.Hangup();  // before any answer: the text is neither in the editor nor a copy

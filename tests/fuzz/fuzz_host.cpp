@@ -635,15 +635,22 @@ bool Runner::Start() {
 }
 
 // The bytes the journal takes in the middle of a call are the text as it stands, the line
-// being typed in it, in the notes file's format.
+// being typed in it, as a save writes it: in the notes file's format (UTF-8 where code
+// page 437 cannot hold its placeholders), untouched lines with their end blanks back and,
+// outside DOS text, the final line end kept.
 void Runner::CheckJournalBytes() {
-  const std::optional<std::string> bytes = engine::EditorUnsavedImage(record_);
+  bool in_utf8 = false;
+  const std::optional<std::string> bytes = engine::EditorUnsavedImage(record_, &in_utf8);
   if (!bytes) return;
   const std::string_view text(*bytes);
+  engine::TextFormat format = E().notes.format;
+  if (in_utf8) format.encoding = engine::Encoding::Utf8;
   const std::string read =
-      engine::ToEngineForm(text.substr(0, engine::TextBytesBeforeCtrlZ(text)), E().notes.format)
-          .text;
-  Expect(read == TextNow(), "journal", [&] {
+      engine::ToEngineForm(text.substr(0, engine::TextBytesBeforeCtrlZ(text)), format).text;
+  const std::string read_lines = WithoutTrailingBlanks(read);
+  const std::string text_lines = WithoutTrailingBlanks(TextNow());
+  const bool line_end_kept = !format.IsDos() && read_lines == text_lines + "\r\n";
+  Expect(read_lines == text_lines || line_end_kept, "journal", [&] {
     return std::string("the journal's bytes read as " + std::to_string(read.size()) +
                        " bytes of text, the text has " + std::to_string(TextNow().size()));
   });

@@ -35,6 +35,11 @@ size_t TextBytesBeforeCtrlZ(std::string_view file) {
   return at == std::string_view::npos ? file.size() : at;
 }
 
+size_t TextBytesIn(std::string_view file, const TextFormat& format) {
+  if (format.IsDos()) return TextBytesBeforeCtrlZ(file);
+  return file.ends_with(kCtrlZ) ? file.size() - 1 : file.size();
+}
+
 namespace {
 
 // What one pass over a text finds: its kinds of line ends and its bytes beyond ASCII.

@@ -60,6 +60,9 @@ using platform::Utf8Char;
 
 // How many bytes of a DOS file are text: up to the first ^Z of its last 512 bytes.
 size_t TextBytesBeforeCtrlZ(std::string_view file);
+// How many bytes of a file in that format are text: a DOS file's as above; in any other
+// only a ^Z that is the last byte is the end mark, and one before it is a character.
+size_t TextBytesIn(std::string_view file, const TextFormat& format);
 
 // The format of a file's text bytes (those before its ^Z; had_ctrl_z says whether the
 // file had one there). Line ends: CR LF, LF alone or CR alone, or mixed; a text without

@@ -41,7 +41,7 @@ bool EditorTakeText(EditorControl& record, std::string_view file_bytes, bool in_
   TextFormat format = e.notes.format;
   if (in_utf8) format.encoding = Encoding::Utf8;
   const EngineForm form =
-      ToEngineForm(file_bytes.substr(0, TextBytesBeforeCtrlZ(file_bytes)), format);
+      ToEngineForm(file_bytes.substr(0, TextBytesIn(file_bytes, format)), format);
   if (form.text.size() > record.TextCapacity) return false;
   const Pos end = ToEnd(record);
   e.text.TextEnd = end;

@@ -207,6 +207,21 @@ TEST_F(JournalTest, HoldsTheTextAsTheSaveWritesIt) {
   }
 }
 
+// Outside DOS text a ^Z before the last byte is a character: Y takes all of the text back.
+TEST_F(JournalTest, YesKeepsTheTextBehindAControlZOfAnLfFile) {
+  WriteFile("n.qvn",
+            "before\x1a"
+            "after\n");
+  backend.Type("x");
+  backend.Pause(1500);
+  RunUntilWaiting({"/QV", "n.qvn"});
+  backend.Keys("Y F10");
+  EXPECT_EQ(Run({"/QV", "n.qvn"}), 0);
+  EXPECT_EQ(ReadFile("n.qvn"),
+            "xbefore\x1a"
+            "after\n");
+}
+
 TEST_F(JournalTest, KeptWhenTheTerminalGoesAwayAtTheQuestion) {
   RunThatDies();
   backend.Hangup();  // before any answer: the text is neither in the editor nor a copy

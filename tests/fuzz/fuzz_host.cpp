@@ -646,7 +646,7 @@ void Runner::CheckJournalBytes() {
   engine::TextFormat format = E().notes.format;
   if (in_utf8) format.encoding = engine::Encoding::Utf8;
   const std::string read =
-      engine::ToEngineForm(text.substr(0, engine::TextBytesBeforeCtrlZ(text)), format).text;
+      engine::ToEngineForm(text.substr(0, engine::TextBytesIn(text, format)), format).text;
   const std::string read_lines = WithoutTrailingBlanks(read);
   const std::string text_lines = WithoutTrailingBlanks(TextNow());
   const bool line_end_kept = !format.IsDos() && read_lines == text_lines + "\r\n";

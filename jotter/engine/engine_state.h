@@ -313,8 +313,9 @@ class Engine {
                         bool ctrl_z) const;
   // The notes file's format for bytes that hold these placeholders.
   TextFormat FormatHolding(const std::vector<Placeholder>& placeholders) const;
-  // What a save writes: the text of that length in the notes file's format, or the file
-  // as it was while the text is unmodified; never more than a load of that capacity takes.
+  // What a save writes: the text of that length in the notes file's format (UTF-8 where
+  // code page 437 cannot hold its placeholders), or the file as it was while the text is
+  // unmodified; never more than a load of that capacity takes.
   std::string NotesFileBytes(uint16_t length, uint16_t capacity, bool modified) const;
   // Stored text (the engine's form, its placeholders by offset) as a save writes it in
   // that format: the loaded blanks of untouched lines and the final line end back.

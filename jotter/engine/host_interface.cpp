@@ -288,14 +288,17 @@ int EditorSaveFile(EditorControl& record, bool make_backup) {
   Engine& e = *record.BufferBlock;
   const std::string name = EditorFileName(record);
   if (make_backup) MakeBackup(e.pc, name);
+  // A code page text with characters it lacks is written as UTF-8 (NotesFileBytes), and
+  // is known as UTF-8 once saved: until then its lines as loaded are read as the code page.
+  const bool to_utf8 = EditorNewCharacters(record) > 0;
   // The text in the file's format with a ^Z of its own where the format has one: before
   // the first edit call the byte behind the text is the NUL the load put there, not the
   // ^Z an edit call leaves.
-  if (EditorNewCharacters(record) > 0) e.notes.format.encoding = Encoding::Utf8;
   std::string bytes =
       e.NotesFileBytes(record.TextLength, record.TextCapacity, EditorModified(record));
   const int result = e.WriteFileSafely(name, bytes);
   if (result == kSaveDone) {
+    if (to_utf8) e.notes.format.encoding = Encoding::Utf8;
     record.EditFlags = 0;
     e.NotesSaved(std::move(bytes));
   }

@@ -113,8 +113,9 @@ std::string SavedForm(const NotesFileState& notes, std::string_view stored, size
 std::string Engine::NotesFileBytes(uint16_t length, uint16_t capacity, bool modified) const {
   if (!modified && notes.image_valid) return notes.image;
   const Pos end = static_cast<Pos>(kTextStart + length);
-  return SavedBytes(text.Bytes(kTextStart, end), text.placeholders.Within(kTextStart, end),
-                    capacity, notes.format);
+  std::vector<Placeholder> placeholders = text.placeholders.Within(kTextStart, end);
+  const TextFormat format = FormatHolding(placeholders);
+  return SavedBytes(text.Bytes(kTextStart, end), std::move(placeholders), capacity, format);
 }
 
 std::string Engine::SavedBytes(std::string_view stored, std::vector<Placeholder> placeholders,

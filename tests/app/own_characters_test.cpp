@@ -113,6 +113,17 @@ TEST_F(OwnCharacters, EachFormatShowsAndSavesWhatWasTypedOrPasted) {
   }
 }
 
+// The save that makes a code page 437 file UTF-8 still reads the loaded lines as code page
+// 437: a line only walked through keeps the blanks at its end.
+TEST_F(OwnCharacters, YesKeepsTheBlanksOfLinesOnlyWalkedThrough) {
+  WriteFile("n.txt", "\x82   \r\nb\r\n");
+  backend.Keys("Down");
+  backend.TypeUtf8("\u20AC");
+  backend.Keys("F10 Y");
+  EXPECT_EQ(Run({"/QV", "n.txt"}), 0);
+  EXPECT_EQ(ReadFile("n.txt"), "\u00E9   \r\n\u20ACb\r\n\x1A");
+}
+
 TEST_F(OwnCharacters, NoKeepsTheNotesOpenWithAMessage) {
   WriteFile("n.txt", "\x82\r\n");
   backend.TypeUtf8("\u20AC");

@@ -79,7 +79,8 @@ class Pc {
   // ---- Video memory, written directly (segment B800h, or B000h in mode 7).
   static constexpr int kPageBytes = 4000;
   uint8_t* VideoMemory() { return video_; }
-  OwnCell* OwnPlane() { return own_.data(); }  // kRows * kColumns, as ScreenImage::own
+  const OwnCell* OwnPlane() const { return own_.data(); }  // kRows * kColumns, as ScreenImage::own
+  void SetOwnPlane(const OwnCell* plane);                  // as OwnPlane gave it
   uint16_t VideoSegment() const { return mode_ == 7 ? 0xB000 : 0xB800; }
   int RowBytes() const { return columns_ * 2; }
   int Columns() const { return columns_; }
@@ -311,6 +312,9 @@ class Pc {
   Backend& backend_;
   uint8_t video_[kPageBytes];
   std::array<OwnCell, ScreenImage::kRows * ScreenImage::kColumns> own_{};
+  // Rows of own_ that may hold a character (ScreenImage::own_rows): set by every write of
+  // one, cleared only when the whole plane is replaced.
+  uint32_t own_rows_ = 0;
   uint8_t mode_ = 3;
   int columns_ = 80;
   uint8_t cursor_row_ = 0, cursor_column_ = 0;

@@ -82,8 +82,51 @@ void NotesFile::SayCutRecoveryCopies(const std::string& shown) {
   }
 }
 
+namespace {
+
+// A stretch of one screen row with its own characters, to put back as it was once a
+// question that stood there is answered: what follows the answer (a message waiting for
+// its key) must not seem to ask it still.
+class SavedRow {
+ public:
+  SavedRow(platform::Pc& pc, int row, int left, int count) : pc_(pc), row_(row), left_(left) {
+    for (int column = left; column < left + count; ++column) {
+      cells_.push_back({pc.CharAt(column, row), pc.AttrAt(column, row), pc.OwnCellAt(column, row)});
+    }
+  }
+  void PutBack() const {
+    int column = left_;
+    for (const Cell& cell : cells_) {
+      pc_.PutCell(column, row_, cell.byte, cell.attr);
+      pc_.SetOwnCell(column++, row_, cell.own);
+    }
+  }
+
+ private:
+  struct Cell {
+    uint8_t byte, attr;
+    platform::OwnCell own;
+  };
+  platform::Pc& pc_;
+  int row_, left_;
+  std::vector<Cell> cells_;
+};
+
+// Y or N (Esc for N); other keys are passed over.
+bool ReadYesNo(platform::Pc& pc) {
+  for (;;) {
+    const int key = toolkit::ReadKey(pc);
+    if (key == 'Y' || key == 'y') return true;
+    if (key == 'N' || key == 'n' || key == keys::kEsc) return false;
+  }
+}
+
+}  // namespace
+
 // A question about the notes file on the window's prompt line, the name cut to fit, or
-// its short form where even the rest would not fit; Y says yes, N (or Esc) no.
+// its short form where even the rest would not fit; in a window too narrow for that
+// too, the whole question in a box, so that its (Y/N) is never cut off. Y says yes, N
+// (or Esc) no. The prompt line is as it was once the answer is in.
 bool NotesFile::AskAbout(engine::EditorControl& r, const std::string& tail,
                          const std::string& short_form) {
   const size_t width = static_cast<size_t>(r.WinRight - r.WinLeft + 1);
@@ -91,16 +134,15 @@ bool NotesFile::AskAbout(engine::EditorControl& r, const std::string& tail,
       Fitted(platform::ScreenName(name_), width > tail.size() + 1 ? width - tail.size() - 1 : 0);
   question += tail;
   if (question.size() > width && !short_form.empty()) question = short_form;
-  question = question.substr(0, width);
+  if (question.size() > width) return AskInBox(pc_, PrintableName(name_) + tail);
+  const SavedRow prompt_line(pc_, r.WinTop, r.WinLeft, static_cast<int>(width));
   const size_t cursor = question.size();
   question.resize(width, ' ');
   engine::EditorWriteAt(r, r.WinLeft + 1, r.WinTop + 1, kStatusAttribute + question);
   pc_.SetCursorPosition(r.WinTop, static_cast<uint8_t>(r.WinLeft + std::min(cursor, width - 1)));
-  for (;;) {
-    const int key = toolkit::ReadKey(pc_);
-    if (key == 'Y' || key == 'y') return true;
-    if (key == 'N' || key == 'n' || key == keys::kEsc) return false;
-  }
+  const bool yes = ReadYesNo(pc_);
+  prompt_line.PutBack();
+  return yes;
 }
 
 // A code page 437 file that now holds characters the code page lacks keeps them only as

@@ -217,9 +217,11 @@ void PrintBlock(Engine& e) {
     to = e.blocks.BlockEnd;
   }
   for (Pos p = from; p < to; ++p) {
+    // Printed as the character it stands for, as a block file writes it: in a code page
+    // 437 text too, where the placeholders are the characters typed since the load.
     const std::string* own = e.At(p) == kPlaceholder ? e.text.placeholders.At(p) : nullptr;
-    if (own != nullptr && e.notes.format.encoding == Encoding::Utf8) {
-      e.pc.PrinterWriteCharacter(*own);  // printed as the character it stands for
+    if (own != nullptr) {
+      e.pc.PrinterWriteCharacter(*own);
     } else {
       e.pc.PrinterWrite(e.At(p));
     }

@@ -123,7 +123,34 @@ TEST_F(OwnCharacters, NoKeepsTheNotesOpenWithAMessage) {
   for (int row = 1; row <= 25; ++row) screen += Shown(row) + "\n";
   EXPECT_NE(screen.find("Not saved: " + Path("n.txt").substr(0, 40)), std::string::npos) << screen;
   EXPECT_NE(screen.find("still open"), std::string::npos) << screen;
+  // The question is answered: while the message waits for its key, no (Y/N) is asked.
+  EXPECT_EQ(Shown(kPromptRow).find("(Y/N)"), std::string::npos) << screen;
   EXPECT_EQ(ReadFile("n.txt"), "\x82\r\n");
+}
+
+// A window too narrow for even the question's second sentence asks it whole in a box, so
+// the (Y/N) is never cut off; Y saves.
+TEST_F(OwnCharacters, ANarrowWindowAsksInABox) {
+  const std::vector<std::string> narrow = {"/QV", "w.txt", "10", "6", "40", "16"};
+  WriteFile("w.txt", "\x82\r\n");
+  {
+    Session ask;
+    ask.backend.TypeUtf8("\u20AC");
+    ask.backend.Keys("F10");
+    try {
+      app::JotterMain(ask.pc, narrow);
+      ADD_FAILURE() << "the program ended";
+    } catch (const platform::ScriptExhausted&) {
+    }
+    std::string screen;
+    for (int row = 1; row <= 25; ++row) screen += ask.Text(row, 1, 80) + "\n";
+    EXPECT_NE(screen.find("new character (Y/N)?"), std::string::npos) << screen;
+  }
+  Session save;
+  save.backend.TypeUtf8("\u20AC");
+  save.backend.Keys("F10 Y");
+  EXPECT_EQ(app::JotterMain(save.pc, narrow), 0);
+  EXPECT_EQ(ReadFile("w.txt"), "\u20AC\u00E9\r\n\x1A");
 }
 
 // Undo takes a typed character back and Redo puts it in again, as itself; a block copy
@@ -156,16 +183,18 @@ TEST_F(OwnCharacters, UndoRedoAndBlocksKeepThemAsLoadedOnesAre) {
 
 // A code page 437 text that holds such a character writes its block files and the
 // recovery copy after a hang-up in UTF-8, each character as itself.
-TEST_F(OwnCharacters, BlockFilesAndTheRecoveryCopyKeepThemInUtf8) {
+TEST_F(OwnCharacters, BlockFilesThePrintJobAndTheRecoveryCopyKeepThemInUtf8) {
   std::string final_line;
   WriteFile("c.txt", "\x82\r\n");
   backend.Keys("End");
   backend.TypeUtf8("\u20AC");
-  backend.Keys("Home ^K B End ^K K ^K W b . t x t Enter");
+  backend.Keys("Home ^K B End ^K K ^K W b . t x t Enter ^K P");
   backend.WaitIdle();
   backend.Hangup();
   EXPECT_EQ(app::JotterMain(pc, {"/QV", "c.txt"}, final_line), 1);
   EXPECT_EQ(ReadFile("b.txt"), "\u00E9\u20AC\x1A");
+  const std::vector<uint8_t>& printed = backend.PrinterOutputAsUtf8();
+  EXPECT_EQ(std::string(printed.begin(), printed.end()), "\u00E9\u20AC");
   EXPECT_EQ(ReadFile("c.txt.save"), "\u00E9\u20AC\r\n\x1A");
   EXPECT_EQ(ReadFile("c.txt"), "\x82\r\n");
 }

@@ -916,7 +916,18 @@ const FoundFault kFixedFaults[] = {
 };
 
 // A new fault found goes here, disabled, until it is fixed.
-const std::vector<FoundFault> kOpenFaults = {};
+const std::vector<FoundFault> kOpenFaults = {
+    // After a find and replace in a text with characters the code page lacks, one of them
+    // that no key touched is missing from the saved file; the cause is not known yet
+    // (seed 777, episode 846, in formats mode).
+    {"PlaceholderLostInAFindAndReplace",
+     {.buffer_size = 65504,
+      .text = "\342\200\230\342\226\221\342\200\235 ziu\nc mq\342\234\223\314\201 ylwu l\n",
+      .formats = true,
+      .window = {10, 6, 70, 16},
+      .calls = {{.keys = ParseKeys("Ctrl-PgDn u20AC")},
+                {.keys = ParseKeys("^Q A n Enter Enter G B Enter ^K Left ^H u263A ^U ^Q Enter")}}}},
+};
 
 class FoundFaults : public FuzzRegression, public ::testing::WithParamInterface<FoundFault> {};
 class FixedFaults : public FoundFaults {};

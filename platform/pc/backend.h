@@ -73,9 +73,13 @@ struct OwnCell {
 struct ScreenImage {
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
+  static constexpr uint32_t kAllRows = (1u << kRows) - 1;
   const uint8_t* cells = nullptr;  // kRows * row_bytes bytes: character, attribute
   // kRows * kColumns cells of the overlay plane (row * kColumns + column); may be null.
   const OwnCell* own = nullptr;
+  // Bit r set: row r of own may hold a character. The rows whose bit is clear hold none, so
+  // a plane without characters costs its readers nothing.
+  uint32_t own_rows = kAllRows;
   int row_bytes = 160;  // 160, or 80 in the 40-column modes
   int columns = 80;     // 80 or 40
   uint8_t mode = 3;     // 3 colour, 7 monochrome (0-2 also possible)

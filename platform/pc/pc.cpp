@@ -26,6 +26,7 @@ ScreenImage Pc::Image() const {
   ScreenImage image;
   image.cells = video_;
   image.own = own_.data();
+  image.own_rows = own_rows_;
   image.row_bytes = RowBytes();
   image.columns = columns_;
   image.mode = mode_;

@@ -79,7 +79,8 @@ class Pc {
   // ---- Video memory, written directly (segment B800h, or B000h in mode 7).
   static constexpr int kPageBytes = 4000;
   uint8_t* VideoMemory() { return video_; }
-  OwnCell* OwnPlane() { return own_.data(); }  // kRows * kColumns, as ScreenImage::own
+  const OwnCell* OwnPlane() const { return own_.data(); }  // kRows * kColumns, as ScreenImage::own
+  void SetOwnPlane(const OwnCell* plane);                  // as OwnPlane gave it
   uint16_t VideoSegment() const { return mode_ == 7 ? 0xB000 : 0xB800; }
   int RowBytes() const { return columns_ * 2; }
   int Columns() const { return columns_; }
@@ -118,7 +119,17 @@ class Pc {
   void Bell();
 
   // ---- Ports.
-  uint8_t InPort(uint16_t port);  // 3DAh alternates 00h and 09h
+  // 3DAh alternates 00h and 09h, so every retrace wait ends within two reads. Inline:
+  // programs that avoid snow read it twice a cell they draw. The reads end a run of key
+  // tests as every call does, but look at the clock for a due flush only once in a while.
+  uint8_t InPort(uint16_t port) {
+    if (port != kCrtStatusPort) return OtherPortRead();
+    empty_tests_ = 0;
+    if (++status_reads_ % kStatusReadsPerFlushCheck == 0) MaybeDeferredFlush();
+    const uint8_t value = crt_status_;
+    crt_status_ ^= kRetraceBits;
+    return value;
+  }
   void OutPort(uint16_t port, uint8_t value);
   const std::vector<std::pair<uint16_t, uint8_t>>& PortWrites() const { return port_writes_; }
 
@@ -311,11 +322,18 @@ class Pc {
   Backend& backend_;
   uint8_t video_[kPageBytes];
   std::array<OwnCell, ScreenImage::kRows * ScreenImage::kColumns> own_{};
+  // Rows of own_ that may hold a character (ScreenImage::own_rows): set by every write of
+  // one, cleared only when the whole plane is replaced.
+  uint32_t own_rows_ = 0;
   uint8_t mode_ = 3;
   int columns_ = 80;
   uint8_t cursor_row_ = 0, cursor_column_ = 0;
   uint8_t cursor_start_ = 6, cursor_end_ = 7;
   uint8_t shift_state_ = 0;
+  uint8_t OtherPortRead();                       // any port but the CRT status
+  static constexpr uint8_t kRetraceBits = 0x09;  // bit 0 horizontal, bit 3 vertical retrace
+  // Status reads between two looks at the clock: well under a microsecond of drawing.
+  static constexpr unsigned kStatusReadsPerFlushCheck = 64;
   uint8_t crt_status_ = 0;
   unsigned status_reads_ = 0;  // of the CRT status port, for the flush check
   std::vector<std::pair<uint16_t, uint8_t>> port_writes_;

@@ -10,6 +10,7 @@ namespace {
 constexpr uint8_t kTextAttribute = 0x07;
 constexpr int kRows = ScreenImage::kRows;
 constexpr int kColumns = ScreenImage::kColumns;
+constexpr uint32_t RowBit(int row) { return 1u << row; }
 }  // namespace
 
 uint8_t Pc::CharAt(int column, int row) const {
@@ -26,17 +27,18 @@ void Pc::PutCell(int column, int row, uint8_t ch, uint8_t attr) {
   if (column < 0 || column >= columns_ || row < 0 || row >= kRows) return;
   video_[row * RowBytes() + column * 2] = ch;
   video_[row * RowBytes() + column * 2 + 1] = attr;
-  own_[row * kColumns + column].character = 0;
+  if (own_rows_ & RowBit(row)) own_[row * kColumns + column].character = 0;
 }
 
 void Pc::SetOwnCharacter(int column, int row, char32_t character, uint8_t attr) {
   if (column < 0 || column >= columns_ || row < 0 || row >= kRows) return;
-  own_[row * kColumns + column] =
-      character == 0 ? OwnCell{}
-                     : OwnCell{character, attr, CharAt(column, row), AttrAt(column, row)};
+  SetOwnCell(column, row,
+             character == 0 ? OwnCell{}
+                            : OwnCell{character, attr, CharAt(column, row), AttrAt(column, row)});
 }
 
 void Pc::ClearOwnCharacters(int first_cell, int count) {
+  if (own_rows_ == 0) return;
   for (int cell = std::max(first_cell, 0); cell < first_cell + count; ++cell) {
     const int row = cell / columns_, column = cell % columns_;
     if (row >= kRows) return;
@@ -52,6 +54,15 @@ OwnCell Pc::OwnCellAt(int column, int row) const {
 void Pc::SetOwnCell(int column, int row, const OwnCell& own) {
   if (column < 0 || column >= columns_ || row < 0 || row >= kRows) return;
   own_[row * kColumns + column] = own;
+  if (own.character != 0) own_rows_ |= RowBit(row);
+}
+
+void Pc::SetOwnPlane(const OwnCell* plane) {
+  std::copy_n(plane, own_.size(), own_.begin());
+  own_rows_ = 0;
+  for (int cell = 0; cell < static_cast<int>(own_.size()); ++cell) {
+    if (own_[cell].character != 0) own_rows_ |= RowBit(cell / kColumns);
+  }
 }
 
 // Until the program chooses a mode itself, the display kind decides: a backend may
@@ -79,6 +90,7 @@ void Pc::SetVideoMode(uint8_t mode) {
     video_[i + 1] = kTextAttribute;
   }
   own_.fill(OwnCell{});
+  own_rows_ = 0;
   cursor_row_ = cursor_column_ = 0;
   ResetCursorShape();
 }

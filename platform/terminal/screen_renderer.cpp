@@ -152,33 +152,48 @@ void ScreenRenderer::TakeImage(const ScreenImage& image, bool repaint) {
   const bool all = repaint || !shown_valid_ || image.mode != shown_.mode ||
                    image.row_bytes != shown_.row_bytes || image.columns != shown_.columns;
   const size_t row_size = static_cast<size_t>(image.row_bytes);
-  const size_t own_row_size = sizeof(OwnCell) * ScreenImage::kColumns;
+  const uint32_t own_rows = image.own == nullptr ? 0 : image.own_rows & ScreenImage::kAllRows;
   for (int row = 0; row < grid_rows_; ++row) {
     const bool on_screen = row < screen_rows_;
     row_changed_[row] =
         all || (on_screen && (std::memcmp(image.cells + row * row_size,
                                           shown_cells_.data() + row * row_size, row_size) != 0 ||
-                              OwnRowDiffers(image, row)));
+                              OwnRowDiffers(image, own_rows, row)));
   }
   std::memcpy(shown_cells_.data(), image.cells,
               static_cast<size_t>(ScreenImage::kRows * image.row_bytes));
-  if (image.own != nullptr) {
-    std::memcpy(shown_own_.data(), image.own, own_row_size * ScreenImage::kRows);
-  } else {
-    shown_own_.fill(OwnCell{});
-  }
+  TakeOwnRows(image, own_rows);
   shown_ = image;
   shown_.cells = shown_cells_.data();
   shown_.own = shown_own_.data();
+  shown_.own_rows = shown_own_rows_;
   shown_valid_ = true;
   want_ready_.fill(false);
   want_hash_.fill(0);
 }
 
-// Whether a row's own characters differ from those shown; a row without any, here and
-// there, costs one look at each cell.
-bool ScreenRenderer::OwnRowDiffers(const ScreenImage& image, int row) const {
-  const OwnCell* now = image.own == nullptr ? nullptr : image.own + row * ScreenImage::kColumns;
+// Keeps the own characters of the rows that may hold one, here or in the image; the other
+// rows hold none on either side and stay as they are.
+void ScreenRenderer::TakeOwnRows(const ScreenImage& image, uint32_t own_rows) {
+  const uint32_t rows = own_rows | shown_own_rows_;
+  for (int row = 0; row < ScreenImage::kRows; ++row) {
+    if ((rows & (1u << row)) == 0) continue;
+    OwnCell* was = shown_own_.data() + row * ScreenImage::kColumns;
+    if (own_rows & (1u << row)) {
+      std::copy_n(image.own + row * ScreenImage::kColumns, ScreenImage::kColumns, was);
+    } else {
+      std::fill_n(was, ScreenImage::kColumns, OwnCell{});
+    }
+  }
+  shown_own_rows_ = own_rows;
+}
+
+// Whether a row's own characters differ from those shown; a row that holds none, here and
+// there, costs nothing, another one look at each cell.
+bool ScreenRenderer::OwnRowDiffers(const ScreenImage& image, uint32_t own_rows, int row) const {
+  if (((own_rows | shown_own_rows_) & (1u << row)) == 0) return false;
+  const OwnCell* now =
+      (own_rows & (1u << row)) == 0 ? nullptr : image.own + row * ScreenImage::kColumns;
   const OwnCell* was = shown_own_.data() + row * ScreenImage::kColumns;
   for (int column = 0; column < ScreenImage::kColumns; ++column) {
     const OwnCell cell = now == nullptr ? OwnCell{} : now[column];

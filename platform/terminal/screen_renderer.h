@@ -154,7 +154,8 @@ class ScreenRenderer {
   void LayOut();
   void TakeImage(const ScreenImage& image, bool repaint);
   bool RowDiffers(const Cells& shadow, int row) const;
-  bool OwnRowDiffers(const ScreenImage& image, int row) const;
+  bool OwnRowDiffers(const ScreenImage& image, uint32_t own_rows, int row) const;
+  void TakeOwnRows(const ScreenImage& image, uint32_t own_rows);
   std::string Update(Cells& shadow, Model& model, const ScreenImage& image, bool in_view,
                      bool repaint);
   void KeepChangedRows(const Cells& shadow);
@@ -229,6 +230,7 @@ class ScreenRenderer {
   // The emulated screen that the shadow shows; a row with the same bytes is left alone.
   std::array<uint8_t, ScreenImage::kRows * ScreenImage::kColumns * 2> shown_cells_{};
   std::array<OwnCell, ScreenImage::kRows * ScreenImage::kColumns> shown_own_{};
+  uint32_t shown_own_rows_ = 0;  // rows of shown_own_ that may hold a character
   ScreenImage shown_{};
   bool shown_valid_ = false;
   std::array<bool, ScreenImage::kRows + 1> row_changed_{};  // by the bytes, this Render

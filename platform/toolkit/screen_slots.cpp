@@ -21,7 +21,7 @@ void RestoreScreen(platform::Pc& pc, int slot) {
   if (it == pc.ScreenSlots().end()) return;
   const platform::SavedScreen& saved = it->second;
   std::memcpy(pc.VideoMemory(), saved.cells.data(), saved.cells.size());
-  std::copy(saved.own.begin(), saved.own.end(), pc.OwnPlane());
+  pc.SetOwnPlane(saved.own.data());
   pc.SetCursorPosition(saved.cursor_row, saved.cursor_column);
   pc.SetCursorShape(saved.cursor_start, saved.cursor_end);
 }

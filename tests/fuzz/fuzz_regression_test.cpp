@@ -898,19 +898,35 @@ const FoundFault kFixedFaults[] = {
               {.keys = ParseKeys("^W Esc")},
               {.keys = ParseKeys(""), .restart = true},
           }}},
-};
-
-// A new fault found goes here, disabled, until it is fixed.
-const std::vector<FoundFault> kOpenFaults = {
-    // A blank typed behind a block's last character joins the block in the line buffer;
-    // storing the line drops the blank and pulls the block's end back, but the row keeps
-    // the blank in the block's colour until it is drawn again (seed 7, episode 83).
+    // A block mark in the blanks behind a line's characters: storing the line pulls it
+    // back to the line's end, and the row keeps the blanks in the colours the line buffer
+    // gave them until it is drawn again. A blank typed behind the block's last character,
+    // which joins the block, and the block's end or begin marked right of the line's end.
     {"BlockColourPastTheLineEnd",
      {.text = "\r\n",
       .calls = {{.toggle_modes = 0x01},
                 {.keys = ParseKeys("^C")},
                 {.keys = ParseKeys("x ^K ^T")},
                 {.keys = ParseKeys("^K P Ctrl-Enter End ^V Space Up")}}}},
+    {"BlockEndMarkedPastTheLineEnd",
+     {.text = "ab\r\ncd\r\n", .calls = {{.keys = ParseKeys("^K B End Right Right ^K K")}}}},
+    {"BlockBeginMarkedPastTheLineEnd",
+     {.text = "ab\r\ncd\r\n",
+      .calls = {{.keys = ParseKeys("Down Right ^K K Up End Right Right ^K B")}}}},
+};
+
+// A new fault found goes here, disabled, until it is fixed.
+const std::vector<FoundFault> kOpenFaults = {
+    // After a find and replace in a text with characters the code page lacks, one of them
+    // that no key touched is missing from the saved file; the cause is not known yet
+    // (seed 777, episode 846, in formats mode).
+    {"PlaceholderLostInAFindAndReplace",
+     {.buffer_size = 65504,
+      .text = "\342\200\230\342\226\221\342\200\235 ziu\nc mq\342\234\223\314\201 ylwu l\n",
+      .formats = true,
+      .window = {10, 6, 70, 16},
+      .calls = {{.keys = ParseKeys("Ctrl-PgDn u20AC")},
+                {.keys = ParseKeys("^Q A n Enter Enter G B Enter ^K Left ^H u263A ^U ^Q Enter")}}}},
 };
 
 class FoundFaults : public FuzzRegression, public ::testing::WithParamInterface<FoundFault> {};

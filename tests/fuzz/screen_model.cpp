@@ -59,6 +59,11 @@ Row RenderLine(const uint8_t* text, size_t from, size_t end, int hscroll, int wi
   }
   if (p == end || text[p] == engine::kCR || text[p] == engine::kLF) {
     row.line_end = std::max(column - hscroll, 0);
+    const bool cr_scrolled_off =
+        p < end && text[p] == engine::kLF && p > from && text[p - 1] == engine::kCR;
+    const size_t cr = cr_scrolled_off ? p - 1 : p;
+    row.ends_at_block_begin = colours.block_shown && cr == colours.block_begin;
+    row.ends_at_block_end = colours.block_shown && cr == colours.block_end;
     for (int c = std::max(column - hscroll, 0); c < width; ++c) {
       row.attrs[static_cast<size_t>(c)] = static_cast<char>(colours.At(p));
     }
@@ -96,6 +101,27 @@ std::vector<Row> ExpectedWindow(const engine::Engine& e, const engine::EditorCon
     if (more) line = static_cast<size_t>(static_cast<const uint8_t*>(lf) - text) + 1;
   }
   return rows;
+}
+
+bool ShowsBlockAsLastLoaded(const Row& want, const std::string& shown_attrs, uint8_t text,
+                            uint8_t block) {
+  if (want.line_end < 0 || !(want.ends_at_block_begin || want.ends_at_block_end)) return false;
+  const auto from = static_cast<size_t>(want.line_end);
+  if (shown_attrs.compare(0, from, want.attrs, 0, from) != 0) return false;
+  const auto is = [&](size_t c, uint8_t attr) {
+    return static_cast<uint8_t>(shown_attrs[c]) == attr;
+  };
+  size_t run_begin = from;
+  while (run_begin < shown_attrs.size() && is(run_begin, text)) ++run_begin;
+  size_t run_end = run_begin;
+  while (run_end < shown_attrs.size() && is(run_end, block)) ++run_end;
+  for (size_t c = run_end; c < shown_attrs.size(); ++c) {
+    if (!is(c, text)) return false;
+  }
+  const bool empty_run = run_begin == run_end;
+  if (want.ends_at_block_begin && want.ends_at_block_end) return true;
+  if (want.ends_at_block_end) return empty_run || run_begin == from;
+  return empty_run || run_end == shown_attrs.size();
 }
 
 std::optional<std::string> ExpectedStatusLine(const engine::Engine& e,

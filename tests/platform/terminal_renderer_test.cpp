@@ -536,6 +536,18 @@ TEST(TerminalRenderer, OwnCharactersAreDrawnWhileTheirCellsHoldThem) {
   EXPECT_EQ(term.At(3, 12).glyph, U'\u25A0');
   EXPECT_TRUE(term.At(3, 12).pen == block.pen);
   EXPECT_EQ(renderer.Render(screen.image), "");
+
+  // Only the rows the image marks are read; a row shown with a character and no longer
+  // marked is drawn again without it.
+  own[3 * 80 + 12].character = U'\u201D';
+  screen.image.own_rows = 1u << 3;
+  term.Apply(renderer.Render(screen.image));
+  EXPECT_EQ(term.At(3, 12).glyph, U'\u201D');
+  own.fill(OwnCell{});
+  screen.image.own_rows = 0;
+  term.Apply(renderer.Render(screen.image));
+  EXPECT_EQ(term.At(3, 12).glyph, U'\u25A0');
+  EXPECT_EQ(renderer.Render(screen.image), "");
 }
 
 TEST(TerminalRenderer, NothingChangedSendsNothing) {

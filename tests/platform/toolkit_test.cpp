@@ -48,6 +48,16 @@ TEST_F(ToolkitTest, OwnCharactersFollowTheirCells) {
   auto starts = [&](int row, const std::string& text) {
     return ShownRow(pc, row).substr(0, text.size()) == text;
   };
+  // Readers of the image skip the rows it does not mark as holding a character.
+  auto rows_marked = [&] {
+    for (int row = 0; row < 25; ++row) {
+      for (int column = 0; column < 80; ++column) {
+        const bool marked = (pc.Image().own_rows >> row) & 1;
+        if (pc.OwnCellAt(column, row).character != 0 && !marked) return false;
+      }
+    }
+    return true;
+  };
   auto put_quotes = [&] {
     pc.PutCell(1, 2, 0xFE, 0x13);
     pc.SetOwnCharacter(1, 2, U'\u201C', 0x1E);
@@ -62,6 +72,7 @@ TEST_F(ToolkitTest, OwnCharactersFollowTheirCells) {
   EXPECT_TRUE(starts(2, " \u201C\u25A0 ")) << ShownRow(pc, 2);
   pc.ScrollUp(1, 0x07, 0, 0, 24, 79);
   EXPECT_TRUE(starts(1, " \u201C\u25A0 ")) << ShownRow(pc, 1);
+  EXPECT_TRUE(rows_marked());
   pc.VideoMemory()[160 + 2] = 'x';  // a direct write over the cell
   EXPECT_TRUE(starts(1, " x\u25A0")) << ShownRow(pc, 1);
 
@@ -72,9 +83,12 @@ TEST_F(ToolkitTest, OwnCharactersFollowTheirCells) {
     EXPECT_TRUE(starts(2, "\u2502  ")) << ShownRow(pc, 2);
   }
   EXPECT_TRUE(starts(2, " \u201C\u201D ")) << ShownRow(pc, 2);
+  EXPECT_TRUE(rows_marked());
   pc.SetVideoMode(3);
+  EXPECT_EQ(pc.Image().own_rows, 0u);
   RestoreScreen(pc, 1);
   EXPECT_TRUE(starts(2, " \u201C\u201D ")) << ShownRow(pc, 2);
+  EXPECT_TRUE(rows_marked());
 }
 
 TEST_F(ToolkitTest, CursorShapes) {

@@ -272,8 +272,14 @@ bool ShownAsPlaceholder(const std::string& character) {
   return !byte || *byte < 0x80;
 }
 
+// A placeholder's character as the model expects it; typed: a key typed it, rather than
+// the text holding it when it was loaded.
+struct ExpectedPlaceholder {
+  std::string character;
+  bool typed = false;
+};
 // The placeholders a model of the text expects, by offset: those no key has touched.
-using PlaceholderModel = std::map<size_t, std::string>;
+using PlaceholderModel = std::map<size_t, ExpectedPlaceholder>;
 
 // The placeholders of the text `from` at the same characters of `to`, which differs from
 // it only by blanks that end lines (a save gives them back) and a final line end.
@@ -415,7 +421,7 @@ long ExpectTyped(PlaceholderModel& model, const std::vector<std::string>& square
   if (cursor_after != cursor_before + 1 || cursor_before >= after.size()) return 0;
   if (static_cast<uint8_t>(after[cursor_before]) != engine::kPlaceholder) return 0;
   // A placeholder that the change's bytes leave unclear stays unexpected.
-  if (!model.emplace(cursor_before, squares[0]).second) {
+  if (!model.emplace(cursor_before, ExpectedPlaceholder{squares[0], true}).second) {
     model.erase(cursor_before);
     return 0;
   }
@@ -512,6 +518,9 @@ class Runner {
   void FollowText(const std::string& now, size_t cursor, bool several_keys = false);
   size_t CursorInTextNow();
   bool SeveralKeysSinceFollow() const { return pending_at_follow_ > backend_->PendingScript() + 1; }
+  // Whether an Undo or Redo may have run since the text was last followed (a new step
+  // after an Undo looks like a Redo here; the doubt only drops expectations).
+  bool UndoOrRedoSinceFollow();
   void CheckSavedFormat(bool modified);
   std::string HostText() const {
     return std::string(reinterpret_cast<const char*>(record_.TextPtr), record_.TextLength);
@@ -574,6 +583,7 @@ class Runner {
   size_t pending_at_follow_ = 0;  // the script's length when the keys before were all read
   bool followed_overwrite_ = false;
   bool typing_over_placeholder_byte_ = false;
+  size_t followed_undo_steps_ = 0, followed_redo_steps_ = 0;  // the history's, then
 };
 
 bool Runner::Start() {
@@ -612,7 +622,8 @@ bool Runner::Start() {
   if (episode_.formats) {
     const auto chars = FileCharacters(episode_.text);
     for (size_t offset = 0; chars && offset < chars->size(); ++offset) {
-      if (ShownAsPlaceholder((*chars)[offset])) placeholders_.emplace(offset, (*chars)[offset]);
+      if (ShownAsPlaceholder((*chars)[offset]))
+        placeholders_.emplace(offset, ExpectedPlaceholder{(*chars)[offset]});
     }
     saved_placeholders_ = placeholders_;
     saved_placeholders_text_ = file_text_;
@@ -1120,7 +1131,11 @@ void Runner::FollowText(const std::string& now, size_t cursor, bool several_keys
   if (several_keys && followed_text_ != now) {
     ForgetWhatKeysCouldWrite(placeholders_, now, changed, followed_cursor_, cursor);
   }
-  if (!squares.empty()) {
+  // The history gives back the text a step changed, which may hold another character
+  // under the same placeholder byte as one a key typed over it: those are no longer sure.
+  const bool history_moved = UndoOrRedoSinceFollow();
+  if (history_moved) std::erase_if(placeholders_, [](const auto& p) { return p.second.typed; });
+  if (!squares.empty() && !history_moved) {
     stats_.typed_followed +=
         ExpectTyped(placeholders_, squares, followed_text_, now, followed_cursor_, cursor);
   }
@@ -1129,6 +1144,15 @@ void Runner::FollowText(const std::string& now, size_t cursor, bool several_keys
   followed_text_ = now;
   followed_cursor_ = cursor;
   followed_overwrite_ = overwrite;
+}
+
+bool Runner::UndoOrRedoSinceFollow() {
+  const engine::UndoHistory& history = E().text.undo;
+  const size_t undo = history.UndoSteps(), redo = history.RedoSteps();
+  const bool moved = redo != followed_redo_steps_ || undo < followed_undo_steps_;
+  followed_undo_steps_ = undo;
+  followed_redo_steps_ = redo;
+  return moved;
 }
 
 void Runner::CheckSavedFormat(bool modified) {
@@ -1150,10 +1174,10 @@ void Runner::CheckSavedFormat(bool modified) {
   for (const auto& [offset, original] : placeholders_) {
     const long index = offset < in_text.size() ? in_text[offset] : -1;
     const bool kept = index >= 0 && static_cast<size_t>(index) < file_offset_of.size() &&
-                      (*chars)[file_offset_of[static_cast<size_t>(index)]] == original;
+                      (*chars)[file_offset_of[static_cast<size_t>(index)]] == original.character;
     if (Expect(kept, "placeholder", [&, offset = offset] {
           return "the character at offset " + std::to_string(offset) + " (" +
-                 std::to_string(original.size()) +
+                 std::to_string(original.character.size()) +
                  " bytes) that no key touched is not in the saved file";
         })) {
       return;

@@ -913,14 +913,10 @@ const FoundFault kFixedFaults[] = {
     {"BlockBeginMarkedPastTheLineEnd",
      {.text = "ab\r\ncd\r\n",
       .calls = {{.keys = ParseKeys("Down Right ^K K Up End Right Right ^K B")}}}},
-};
-
-// A new fault found goes here, disabled, until it is fixed.
-const std::vector<FoundFault> kOpenFaults = {
-    // After a find and replace in a text with characters the code page lacks, one of them
-    // that no key touched is missing from the saved file; the cause is not known yet
-    // (seed 777, episode 846, in formats mode).
-    {"PlaceholderLostInAFindAndReplace",
+    // A Backspace over a typed placeholder, another typed in its place, and an Undo that
+    // takes both back: the first character returns under the same byte, which the model
+    // must not take for the second one's.
+    {"UndoGivesBackAnotherCharacterUnderThePlaceholderByte",
      {.buffer_size = 65504,
       .text = "\342\200\230\342\226\221\342\200\235 ziu\nc mq\342\234\223\314\201 ylwu l\n",
       .formats = true,
@@ -928,6 +924,9 @@ const std::vector<FoundFault> kOpenFaults = {
       .calls = {{.keys = ParseKeys("Ctrl-PgDn u20AC")},
                 {.keys = ParseKeys("^Q A n Enter Enter G B Enter ^K Left ^H u263A ^U ^Q Enter")}}}},
 };
+
+// A new fault found goes here, disabled, until it is fixed.
+const std::vector<FoundFault> kOpenFaults = {};
 
 class FoundFaults : public FuzzRegression, public ::testing::WithParamInterface<FoundFault> {};
 class FixedFaults : public FoundFaults {};

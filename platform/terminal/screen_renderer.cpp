@@ -405,6 +405,7 @@ void ScreenRenderer::RenderCursor(const ScreenImage& image, bool in_view, std::s
 }
 
 void ScreenRenderer::RenderRow(int row, Cells& shadow, Model& model, std::string& out) const {
+  if (!RowDiffers(shadow, row)) return;  // most rows: nothing to send, the model stays
   RowPlan plan;
   BestPlan(row, shadow, model, false, plan);
   out += plan.bytes;
@@ -429,18 +430,24 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
   int last = grid_columns_ - 1;
   while (have[last] == want[last]) --last;
 
-  Row best_row = have;
+  // The best plan's row goes straight to the shadow: `have` keeps the row as it was for
+  // each trial, and the rewrite, tried last, may then work on it in place.
+  auto keep_row = [&](const Row& cells) { std::copy_n(cells.begin(), grid_columns_, begin); };
   bool found = false;
+  Row trial_row;
+  RowPlan trial;
   for (int shift = 1; shift <= kMaxShift && shift < last - first + 1; ++shift) {
     const std::pair<bool, bool> shifted = ShiftedBy(want, have, first, last, shift);
     if (shifted == std::pair{false, false}) continue;
-    Row trial_row = have;
-    RowPlan trial{"", "", start, start};
+    trial_row = have;
+    trial.far.clear();
+    trial.bytes.clear();
+    trial.after_far = trial.after = start;
     if (ShiftPlan(row, want, trial_row, trial.after, first, last, shift, shifted, trial.bytes,
                   split ? &trial : nullptr) &&
         (!found || trial.far.size() + trial.bytes.size() < plan.far.size() + plan.bytes.size())) {
-      plan = std::move(trial);
-      best_row = trial_row;
+      std::swap(plan, trial);
+      keep_row(trial_row);
       found = true;
     }
   }
@@ -456,15 +463,16 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
     changed += !RunShortens(want[column]) || run <= kShortestRunBytes;
   }
   if (!found || changed < plan.far.size() + plan.bytes.size()) {
-    Row plain_row = have;
-    RowPlan plain{"", "", start, start};
-    plain.bytes = PlainPlan(row, want, plain_row, plain.after, first, last);
-    if (!found || plain.bytes.size() <= plan.far.size() + plan.bytes.size()) {
-      plan = std::move(plain);
-      best_row = plain_row;
+    Model plain_after = start;
+    std::string plain = PlainPlan(row, want, have, plain_after, first, last);
+    if (!found || plain.size() <= plan.far.size() + plan.bytes.size()) {
+      plan.far.clear();
+      plan.bytes = std::move(plain);
+      plan.after_far = start;
+      plan.after = plain_after;
+      keep_row(have);
     }
   }
-  std::copy(best_row.begin(), best_row.begin() + grid_columns_, begin);
 }
 
 std::string ScreenRenderer::PlainPlan(int row, const TermCell* want, Row& have, Model& model,

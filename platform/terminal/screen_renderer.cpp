@@ -330,9 +330,12 @@ std::string ScreenRenderer::Update(Cells& shadow, Model& model, const ScreenImag
     // Either order leaves the rows the same: the second starts from the rows as they were.
     KeepChangedRows(shadow);
     Model away_model = model;
-    std::string away = AwayFirst(shadow, away_model, cursor_row, cursor_column);
+    // The cursor's row starts from the same cells and model in both: its unsplit plan is
+    // made along with the split one.
+    WholePlan whole;
+    std::string away = AwayFirst(shadow, away_model, cursor_row, cursor_column, whole);
     PutBackChangedRows(shadow);
-    std::string first = CursorRowFirst(shadow, model, cursor_row, cursor_column, others);
+    std::string first = CursorRowFirst(shadow, model, cursor_row, cursor_column, others, &whole);
     if (away.size() < first.size()) {
       model = away_model;
       first = std::move(away);
@@ -347,9 +350,16 @@ std::string ScreenRenderer::Update(Cells& shadow, Model& model, const ScreenImag
 // The cursor's row first: where a typed character lands, the cursor usually stands right
 // behind it, so the other rows can be done between a save and a restore.
 std::string ScreenRenderer::CursorRowFirst(Cells& shadow, Model& model, int cursor_row,
-                                           int cursor_column, bool others) const {
+                                           int cursor_column, bool others,
+                                           const WholePlan* planned) const {
   std::string out;
-  RenderRow(cursor_row, shadow, model, out);
+  if (planned == nullptr) {
+    RenderRow(cursor_row, shadow, model, out);
+  } else {
+    out += planned->plan.bytes;
+    model = planned->plan.after;
+    std::copy_n(planned->row.begin(), grid_columns_, shadow.begin() + cursor_row * grid_columns_);
+  }
   bool saved = others && !caps_.save_cursor.empty() && model.row == cursor_row &&
                model.column == cursor_column;
   Model at_save = model;
@@ -371,10 +381,10 @@ std::string ScreenRenderer::CursorRowFirst(Cells& shadow, Model& model, int curs
 // Saves the cursor where it stands, does the far part of the cursor's row and the other
 // rows, and comes back to do the rest of the cursor's row from there.
 std::string ScreenRenderer::AwayFirst(Cells& shadow, Model& model, int cursor_row,
-                                      int cursor_column) const {
+                                      int cursor_column, WholePlan& whole) const {
   const Model start = model;
   RowPlan plan;
-  BestPlan(cursor_row, shadow, start, true, plan);
+  BestPlan(cursor_row, shadow, start, true, plan, &whole);
   std::string out = caps_.save_cursor + plan.far;
   model = plan.after_far;
   for (int row = 0; row < grid_rows_; ++row) {
@@ -415,9 +425,13 @@ void ScreenRenderer::RenderRow(int row, Cells& shadow, Model& model, std::string
 // The shortest update of a row: rewriting the changed cells, or shifting them with
 // insert and delete first; with `split`, a shift's delete at the far end may go first.
 // Every part starts from `start`. The row in `shadow` is brought up to date.
-void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool split,
-                              RowPlan& plan) const {
+void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool split, RowPlan& plan,
+                              WholePlan* whole) const {
   plan = RowPlan{"", "", start, start};
+  if (whole != nullptr) {
+    whole->plan = plan;
+    std::copy_n(shadow.begin() + row * grid_columns_, grid_columns_, whole->row.begin());
+  }
   if (!RowDiffers(shadow, row)) return;
   const TermCell* want = WantRow(row);
   auto begin = shadow.begin() + row * grid_columns_;
@@ -433,22 +447,40 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
   // The best plan's row goes straight to the shadow: `have` keeps the row as it was for
   // each trial, and the rewrite, tried last, may then work on it in place.
   auto keep_row = [&](const Row& cells) { std::copy_n(cells.begin(), grid_columns_, begin); };
-  bool found = false;
+  bool found = false, whole_found = false;
   Row trial_row;
   RowPlan trial;
-  for (int shift = 1; shift <= kMaxShift && shift < last - first + 1; ++shift) {
-    const std::pair<bool, bool> shifted = ShiftedBy(want, have, first, last, shift);
-    if (shifted == std::pair{false, false}) continue;
+  auto try_shift = [&](int shift, std::pair<bool, bool> shifted, bool split_it) {
     trial_row = have;
     trial.far.clear();
     trial.bytes.clear();
     trial.after_far = trial.after = start;
-    if (ShiftPlan(row, want, trial_row, trial.after, first, last, shift, shifted, trial.bytes,
-                  split ? &trial : nullptr) &&
+    return ShiftPlan(row, want, trial_row, trial.after, first, last, shift, shifted, trial.bytes,
+                     split_it ? &trial : nullptr);
+  };
+  for (int shift = 1; shift <= kMaxShift && shift < last - first + 1; ++shift) {
+    const std::pair<bool, bool> shifted = ShiftedBy(want, have, first, last, shift);
+    if (shifted == std::pair{false, false}) continue;
+    bool planned = try_shift(shift, shifted, split);
+    // A shift that was not split is the same plan unsplit.
+    const bool same_unsplit = planned && trial.far.empty();
+    if (whole != nullptr && same_unsplit &&
+        (!whole_found || trial.bytes.size() < whole->plan.bytes.size())) {
+      whole->plan = trial;
+      whole->row = trial_row;
+      whole_found = true;
+    }
+    if (planned &&
         (!found || trial.far.size() + trial.bytes.size() < plan.far.size() + plan.bytes.size())) {
       std::swap(plan, trial);
       keep_row(trial_row);
       found = true;
+    }
+    if (whole != nullptr && planned && !same_unsplit && try_shift(shift, shifted, false) &&
+        (!whole_found || trial.bytes.size() < whole->plan.bytes.size())) {
+      std::swap(whole->plan, trial);
+      whole->row = trial_row;
+      whole_found = true;
     }
   }
   // Rewriting costs at least a byte a changed cell, a run of one cell erased or repeated
@@ -462,10 +494,17 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
     run = run > 0 && want[column] == want[column - 1] ? run + 1 : 1;
     changed += !RunShortens(want[column]) || run <= kShortestRunBytes;
   }
-  if (!found || changed < plan.far.size() + plan.bytes.size()) {
+  const bool plain_for_plan = !found || changed < plan.far.size() + plan.bytes.size();
+  const bool plain_for_whole =
+      whole != nullptr && (!whole_found || changed < whole->plan.bytes.size());
+  if (plain_for_plan || plain_for_whole) {
     Model plain_after = start;
     std::string plain = PlainPlan(row, want, have, plain_after, first, last);
-    if (!found || plain.size() <= plan.far.size() + plan.bytes.size()) {
+    if (plain_for_whole && (!whole_found || plain.size() <= whole->plan.bytes.size())) {
+      whole->plan = RowPlan{"", plain, start, plain_after};
+      whole->row = have;
+    }
+    if (plain_for_plan && (!found || plain.size() <= plan.far.size() + plan.bytes.size())) {
       plan.far.clear();
       plan.bytes = std::move(plain);
       plan.after_far = start;

@@ -144,6 +144,11 @@ class ScreenRenderer {
     std::string far, bytes;
     Model after_far, after;
   };
+  // A row's unsplit plan and the cells it leaves, made along with its split one.
+  struct WholePlan {
+    RowPlan plan;
+    Row row;
+  };
   // Rows top..bottom of the terminal moved up by shift rows (> 0) or down by -shift;
   // and a guess at the bytes of bringing the changed rows up to date where they are.
   struct RowsMove {
@@ -162,11 +167,16 @@ class ScreenRenderer {
   void PutBackChangedRows(Cells& shadow);
   static std::pair<bool, bool> ShiftedBy(const TermCell* want, const Row& have, int first, int last,
                                          int shift);
+  // With `planned`, the cursor's row takes that plan (made from the same cells and model).
   std::string CursorRowFirst(Cells& shadow, Model& model, int cursor_row, int cursor_column,
-                             bool others) const;
-  std::string AwayFirst(Cells& shadow, Model& model, int cursor_row, int cursor_column) const;
+                             bool others, const WholePlan* planned = nullptr) const;
+  // Leaves the cursor row's unsplit plan in `whole`.
+  std::string AwayFirst(Cells& shadow, Model& model, int cursor_row, int cursor_column,
+                        WholePlan& whole) const;
   void RenderRow(int row, Cells& shadow, Model& model, std::string& out) const;
-  void BestPlan(int row, Cells& shadow, const Model& start, bool split, RowPlan& plan) const;
+  // With `whole`, the best unsplit plan is made there as well, from the same trials.
+  void BestPlan(int row, Cells& shadow, const Model& start, bool split, RowPlan& plan,
+                WholePlan* whole = nullptr) const;
   std::string PlainPlan(int row, const TermCell* want, Row& have, Model& model, int from,
                         int to) const;
   // `shifted` is ShiftedBy's answer for these cells and shift.

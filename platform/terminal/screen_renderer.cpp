@@ -435,9 +435,9 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
   if (!RowDiffers(shadow, row)) return;
   const TermCell* want = WantRow(row);
   auto begin = shadow.begin() + row * grid_columns_;
-  // Made as a copy of the wanted row, which is cheaper than filling it with blanks first:
-  // only its first grid_columns_ cells are ever looked at, and those come from the shadow.
-  Row have = want_[row];
+  // Scratch rows kept from one plan to the next: only their first grid_columns_ cells are
+  // ever looked at, and those come from the shadow.
+  Row& have = plan_have_;
   std::copy(begin, begin + grid_columns_, have.begin());
   int first = 0;
   while (have[first] == want[first]) ++first;
@@ -448,7 +448,7 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
   // each trial, and the rewrite, tried last, may then work on it in place.
   auto keep_row = [&](const Row& cells) { std::copy_n(cells.begin(), grid_columns_, begin); };
   bool found = false, whole_found = false;
-  Row trial_row;
+  Row& trial_row = plan_trial_;
   RowPlan trial;
   auto try_shift = [&](int shift, std::pair<bool, bool> shifted, bool split_it) {
     trial_row = have;

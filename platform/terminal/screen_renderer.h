@@ -225,8 +225,9 @@ class ScreenRenderer {
   int notice_row_ = -1;                     // the row of the size notice, if any
   bool needs_clear_ = true;
   std::vector<TermCell> shadow_;
-  std::vector<TermCell> kept_;   // changed rows as they were, while two orders are tried
-  std::vector<TermCell> moved_;  // the shadow with rows moved, while that is tried
+  std::vector<TermCell> kept_;              // changed rows as they were, while two orders are tried
+  std::vector<TermCell> moved_;             // the shadow with rows moved, while that is tried
+  mutable Row plan_have_{}, plan_trial_{};  // BestPlan's row as it is and as a trial leaves it
   // The wanted cells of each row (the emulated screen's and the notice's), worked out
   // when first asked for in a Render: an update looks at the rows that changed often.
   static constexpr int kWantRows = ScreenImage::kRows + 1;

@@ -66,10 +66,6 @@ class PlaceholderTable {
   void SetCellTyped(int cell, std::string original);
   void OpenCell(int cell);   // as the line buffer's OpenCell: the cell opened has no source
   void CloseCell(int cell);  // as its CloseCell
-  // Whether the cell, holding the placeholder byte, still stands for its character.
-  bool CellCarries(int cell, Pos line, uint8_t byte) const {
-    return CellOriginal(cell, line, byte);
-  }
   // The original such a cell stands for, or nullptr.
   const std::string* CellOriginal(int cell, Pos line, uint8_t byte) const;
   // The originals the loaded line's cells still stand for, by the offsets of their bytes

@@ -64,7 +64,7 @@ class Pc {
   static constexpr int kIdleTests = 1000;
   // The same for the tests of a program that only waits for a key (and keeps its clock
   // shown meanwhile): there is no work between them that a sleep could hold up.
-  static constexpr int kWaitLoopTests = 128;
+  static constexpr int kWaitLoopTests = 2;
   // Continuous work shows the screen at most this often.
   static constexpr int kFlushIntervalMs = 16;
 

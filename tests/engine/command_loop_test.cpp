@@ -243,10 +243,11 @@ TEST_F(EngineTest, StartCommandsDrawTheWindowAndExitWithoutWaiting) {
 }
 
 TEST_F(EngineTest, IdleHookGetsTheLockFlagsAndOneChangeForEachToggle) {
+  constexpr size_t kToggleAt = 10;  // a poll inside the key waits
   std::vector<std::pair<uint16_t, uint16_t>> calls;
   host.idle_hook = [&](uint16_t changed, uint16_t flags) {
     calls.emplace_back(changed, flags);
-    if (calls.size() == 20) host.backend.SetHardwareLocks(platform::kCapsLock);
+    if (calls.size() == kToggleAt) host.backend.SetHardwareLocks(platform::kCapsLock);
   };
   host.Load("");
   for (const char* key : {"a", "b", "c"}) {
@@ -254,14 +255,14 @@ TEST_F(EngineTest, IdleHookGetsTheLockFlagsAndOneChangeForEachToggle) {
     host.Keys(key);
   }
   host.Run();
-  ASSERT_GT(calls.size(), 25u);
+  ASSERT_GT(calls.size(), kToggleAt + 5);
   std::vector<size_t> changes;
   size_t wrong_flags = 0;
   for (size_t i = 0; i < calls.size(); ++i) {
     if (calls[i].first == 1) changes.push_back(i);
-    if (calls[i].second != (i >= 20 ? platform::kCapsLock : 0)) ++wrong_flags;
+    if (calls[i].second != (i >= kToggleAt ? platform::kCapsLock : 0)) ++wrong_flags;
   }
-  EXPECT_EQ(changes, (std::vector<size_t>{0, 20})) << "the first poll and the toggle";
+  EXPECT_EQ(changes, (std::vector<size_t>{0, kToggleAt})) << "the first poll and the toggle";
   EXPECT_EQ(wrong_flags, 0u);
 }
 

@@ -20,8 +20,9 @@ class KeptMoves {
 
   explicit operator bool() const { return static_cast<bool>(format_); }
 
-  std::string operator()(int n) const {
-    if (n < 0 || static_cast<size_t>(n) >= kept_.size()) return format_(n);
+  // The move's bytes, valid until the next call for an n beyond those kept.
+  const std::string& operator()(int n) const {
+    if (n < 0 || static_cast<size_t>(n) >= kept_.size()) return other_ = format_(n);
     std::optional<std::string>& kept = kept_[static_cast<size_t>(n)];
     if (!kept) kept = format_(n);
     return *kept;
@@ -30,6 +31,7 @@ class KeptMoves {
  private:
   std::function<std::string(int)> format_;
   mutable std::vector<std::optional<std::string>> kept_;
+  mutable std::string other_;
 };
 
 }  // namespace platform::terminal

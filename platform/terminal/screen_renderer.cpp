@@ -34,8 +34,15 @@ std::string Repeat(const std::string& s, int count) {
   return out;
 }
 
-void KeepShorter(std::string& best, const std::string& candidate, bool valid = true) {
-  if (valid && candidate.size() < best.size()) best = candidate;
+// count times one, or the counted form where that is shorter or one is absent.
+std::string ShortestOf(const std::string& one, const std::function<std::string(int)>& many,
+                       int count) {
+  std::string best;
+  if (many) best = many(count);
+  if (!one.empty() && (best.empty() || one.size() * count < best.size())) {
+    best = Repeat(one, count);
+  }
+  return best;
 }
 
 std::string Csi(int n, char final) { return "\x1b[" + std::to_string(n) + final; }
@@ -109,6 +116,10 @@ ScreenRenderer::ScreenRenderer(TerminalCaps caps) : caps_(std::move(caps)) {
   move_right_ = KeptMoves(caps_.move_right, kCounts);
   move_up_ = KeptMoves(caps_.move_up, kRows);
   move_down_ = KeptMoves(caps_.move_down, kRows);
+  for (int count = 1; count <= kMaxShift; ++count) {
+    insert_blanks_[count] = ShortestOf(caps_.insert_character, caps_.insert_characters, count);
+    delete_cells_[count] = ShortestOf(caps_.delete_character, caps_.delete_characters, count);
+  }
   LayOut();
 }
 
@@ -160,6 +171,7 @@ void ScreenRenderer::TakeImage(const ScreenImage& image, bool repaint) {
                                           shown_cells_.data() + row * row_size, row_size) != 0 ||
                               OwnRowDiffers(image, own_rows, row)));
   }
+  KeepWantedRows(image, all, own_rows);
   std::memcpy(shown_cells_.data(), image.cells,
               static_cast<size_t>(ScreenImage::kRows * image.row_bytes));
   TakeOwnRows(image, own_rows);
@@ -168,8 +180,39 @@ void ScreenRenderer::TakeImage(const ScreenImage& image, bool repaint) {
   shown_.own = shown_own_.data();
   shown_.own_rows = shown_own_rows_;
   shown_valid_ = true;
-  want_ready_.fill(false);
   want_hash_.fill(0);
+}
+
+// A wanted row worked out in an earlier Render is brought up to date where its bytes
+// changed: a typed key changes a few cells of a row. Rows with own characters are worked
+// out anew when asked for, as is everything after a change of mode, size or repaint.
+void ScreenRenderer::KeepWantedRows(const ScreenImage& image, bool all, uint32_t own_rows) {
+  if (all) {
+    want_ready_.fill(false);
+    return;
+  }
+  const int columns = std::min(grid_columns_, image.columns);
+  for (int row = 0; row < screen_rows_; ++row) {
+    if (!row_changed_[row] || !want_ready_[row]) continue;
+    if ((own_rows | shown_own_rows_) & (1u << row)) {
+      want_ready_[row] = false;
+      continue;
+    }
+    const uint8_t* now = image.cells + row * image.row_bytes;
+    const uint8_t* was = shown_cells_.data() + row * image.row_bytes;
+    for (int column = 0; column < columns; ++column) {
+      if (now[2 * column] != was[2 * column] || now[2 * column + 1] != was[2 * column + 1]) {
+        want_[row][column] = WantedCell(now + 2 * column);
+      }
+    }
+  }
+}
+
+TermCell ScreenRenderer::WantedCell(const uint8_t* cell) const {
+  const CellStyle& style = styles_[cell[1]];
+  const bool blank = style.invisible || cell[0] == 0 || cell[0] == ' ';
+  return TermCell{blank ? U' ' : Cp437ToUnicode(cell[0]), blank ? blank_pens_[cell[1]] : style.pen,
+                  false};
 }
 
 // Keeps the own characters of the rows that may hold one, here or in the image; the other
@@ -211,7 +254,6 @@ const TermCell* ScreenRenderer::WantRow(int row) const {
   if (row < screen_rows_) {
     const uint8_t* cell = shown_.cells + row * shown_.row_bytes;
     for (int column = 0; column < std::min(grid_columns_, shown_.columns); ++column, cell += 2) {
-      const CellStyle& style = styles_[cell[1]];
       uint8_t own_attr = 0;
       if (const char32_t own = shown_.OwnCharacter(row, column, &own_attr); own != 0) {
         // A character beyond the code page, shown as itself in its own colours.
@@ -220,9 +262,7 @@ const TermCell* ScreenRenderer::WantRow(int row) const {
         want[column].pen = own_style.invisible ? blank_pens_[own_attr] : own_style.pen;
         continue;
       }
-      const bool blank = style.invisible || cell[0] == 0 || cell[0] == ' ';
-      want[column].glyph = blank ? U' ' : Cp437ToUnicode(cell[0]);
-      want[column].pen = blank ? blank_pens_[cell[1]] : style.pen;
+      want[column] = WantedCell(cell);
     }
   } else if (row == notice_row_) {
     const std::string_view notice = SizeNotice(grid_columns_);
@@ -371,7 +411,7 @@ std::string ScreenRenderer::CursorRowFirst(Cells& shadow, Model& model, int curs
     out += caps_.restore_cursor;
     model = at_save;
   } else {
-    out += MoveTo(model, shadow.data() + cursor_row * grid_columns_, cursor_row, cursor_column);
+    MoveTo(model, shadow.data() + cursor_row * grid_columns_, cursor_row, cursor_column, out);
     model.row = cursor_row;
     model.column = cursor_column;
   }
@@ -393,7 +433,7 @@ std::string ScreenRenderer::AwayFirst(Cells& shadow, Model& model, int cursor_ro
   out += caps_.restore_cursor;
   out += plan.bytes;
   model = plan.after;
-  out += MoveTo(model, shadow.data() + cursor_row * grid_columns_, cursor_row, cursor_column);
+  MoveTo(model, shadow.data() + cursor_row * grid_columns_, cursor_row, cursor_column, out);
   model.row = cursor_row;
   model.column = cursor_column;
   return out;
@@ -543,7 +583,7 @@ void ScreenRenderer::WriteRun(int row, const TermCell* want, Row& have, Model& m
   int next = last + 1;
   while (next <= to && after[next] == want[next]) ++next;
   auto cost = [&](const std::string& bytes, const Model& m) {
-    return bytes.size() + (next <= to ? MoveTo(m, after.data(), row, next).size() : 0);
+    return bytes.size() + (next <= to ? PlanMove(m, after.data(), row, next).size : 0);
   };
   std::string best;
   Model best_model = model;
@@ -609,13 +649,13 @@ bool ScreenRenderer::EraseRun(int row, const TermCell* want, Row& have, Model& m
   const TermCell& blank = want[first];
   if (!caps_.erase_characters || !PlainBlank(blank)) return false;
   if (!caps_.background_erase && blank.pen.background != -1) return false;
-  out += MoveTo(model, have.data(), row, first);
+  MoveTo(model, have.data(), row, first, out);
   model.row = row;
   model.column = first;
   Pen pen = model.pen_known ? model.pen : Pen{};
   pen.background = blank.pen.background;
   pen.reverse = false;
-  out += SgrChange(model.pen, pen, model.pen_known);
+  out += PenChange(model.pen, pen, model.pen_known);
   model.pen = pen;
   model.pen_known = true;
   out += caps_.erase_characters(last - first + 1);
@@ -654,7 +694,7 @@ bool ScreenRenderer::ShiftPlan(int row, const TermCell* want, Row& have, Model& 
   pulled_in.unknown = terminal_columns_ == grid_columns_;
 
   auto delete_at = [&](int column, std::string& bytes) {
-    bytes += MoveTo(model, have.data(), row, column);
+    MoveTo(model, have.data(), row, column, bytes);
     model.row = row;
     model.column = column;
     bytes += DeleteCells(shift);
@@ -664,7 +704,7 @@ bool ScreenRenderer::ShiftPlan(int row, const TermCell* want, Row& have, Model& 
   };
   // Inserts and writes the wanted cells column..column+shift-1.
   auto insert_at = [&](int column) {
-    out += MoveTo(model, have.data(), row, column);
+    MoveTo(model, have.data(), row, column, out);
     model.row = row;
     model.column = column;
     bool insert_mode = caps_.insert_character.empty() && !caps_.insert_characters;
@@ -710,48 +750,54 @@ bool ScreenRenderer::ShiftPlan(int row, const TermCell* want, Row& have, Model& 
   return true;
 }
 
-std::string ScreenRenderer::InsertBlanks(int count) const {
-  std::string best;
-  if (caps_.insert_characters) best = caps_.insert_characters(count);
-  if (!caps_.insert_character.empty()) {
-    KeepShorter(best, Repeat(caps_.insert_character, count), !best.empty());
-    if (best.empty()) best = Repeat(caps_.insert_character, count);
+const std::string& ScreenRenderer::InsertBlanks(int count) const { return insert_blanks_[count]; }
+
+const std::string& ScreenRenderer::DeleteCells(int count) const { return delete_cells_[count]; }
+
+const std::string& ScreenRenderer::PenChange(const Pen& from, const Pen& to, bool known) const {
+  auto bits = [](const Pen& pen) {
+    const auto bytes = std::bit_cast<std::array<uint8_t, sizeof(Pen)>>(pen);
+    uint64_t packed = 0;
+    for (const uint8_t byte : bytes) packed = packed << 8 | byte;
+    return packed;
+  };
+  static_assert(sizeof(Pen) <= 3);
+  // Where the pen is not known, the change does not depend on it.
+  const uint64_t key = 1ull << 49 | static_cast<uint64_t>(known) << 48 |
+                       (known ? bits(from) : 0) << 24 | bits(to);
+  KeptPenChange& kept = pen_changes_[(key * 0x9E3779B97F4A7C15ull) >> 58];
+  static_assert(kKeptPenChanges == 64);
+  if (kept.key != key) {
+    kept.key = key;
+    kept.bytes = SgrChange(from, to, known);
   }
-  return best;
+  return kept.bytes;
 }
 
-std::string ScreenRenderer::DeleteCells(int count) const {
-  std::string best;
-  if (caps_.delete_characters) best = caps_.delete_characters(count);
-  if (!caps_.delete_character.empty()) {
-    KeepShorter(best, Repeat(caps_.delete_character, count), !best.empty());
-    if (best.empty()) best = Repeat(caps_.delete_character, count);
-  }
-  return best;
-}
-
-std::string ScreenRenderer::MoveTo(const Model& model, const TermCell* have, int row,
-                                   int column) const {
-  if (model.row == row && model.column == column) return "";
-  std::string best = row < ScreenImage::kRows + 1 && column < kMoveStride
-                         ? move_to_(row * kMoveStride + column)
-                         : caps_.move_to(row, column);
+ScreenRenderer::MovePlan ScreenRenderer::PlanMove(const Model& model, const TermCell* have,
+                                                  int row, int column) const {
+  MovePlan best;
+  if (model.row == row && model.column == column) return best;
+  best.first = row < ScreenImage::kRows + 1 && column < kMoveStride
+                   ? &move_to_(row * kMoveStride + column)
+                   : &(move_to_other_ = caps_.move_to(row, column));
+  best.size = best.first->size();
   if (model.row < 0) return best;
   if (model.row == row) {
-    KeepRowMove(best, "", model, have, column);
+    KeepRowMove(best, nullptr, model, have, column);
     return best;
   }
   // Up or down in the cursor's column first, then along the row.
   const int rows = row - model.row;
-  std::string vertical;
+  const std::string* vertical = nullptr;
   if (rows == 1 && !caps_.cursor_down.empty()) {
-    vertical = caps_.cursor_down;
+    vertical = &caps_.cursor_down;
   } else if (rows > 0 && move_down_) {
-    vertical = move_down_(rows);
+    vertical = &move_down_(rows);
   } else if (rows < 0 && move_up_) {
-    vertical = move_up_(-rows);
+    vertical = &move_up_(-rows);
   }
-  if (vertical.empty() || vertical.size() >= best.size()) return best;
+  if (vertical == nullptr || vertical->empty() || vertical->size() >= best.size) return best;
   Model moved = model;
   moved.row = row;
   KeepRowMove(best, vertical, moved, have, column);
@@ -760,35 +806,53 @@ std::string ScreenRenderer::MoveTo(const Model& model, const TermCell* have, int
 
 // Keeps `prefix` and the shortest move along the cursor's row to `column` in best, when
 // that is shorter.
-void ScreenRenderer::KeepRowMove(std::string& best, const std::string& prefix, const Model& model,
+void ScreenRenderer::KeepRowMove(MovePlan& best, const std::string* prefix, const Model& model,
                                  const TermCell* have, int column) const {
+  static const std::string kReturn = "\r";
   const int from = model.column;
-  // The candidate is put together only when it is shorter.
-  auto keep = [&](const std::string& move, bool valid = true) {
-    if (valid && prefix.size() + move.size() < best.size()) best = prefix + move;
+  const size_t base = prefix == nullptr ? 0 : prefix->size();
+  auto shorter = [&](size_t size) {
+    if (base + size >= best.size) return false;
+    best = MovePlan{prefix};
+    best.size = base + size;
+    return true;
+  };
+  auto keep = [&](const std::string& move) {
+    if (shorter(move.size())) best.along = &move;
   };
   if (column == from) {
-    keep("");
+    shorter(0);
     return;
   }
-  if (column == 0) keep("\r");
+  if (column == 0) keep(kReturn);
   if (move_to_column_) keep(move_to_column_(column));
   if (column < from) {
-    if (from - column <= kMaxBackspaces) keep(std::string(from - column, '\b'));
+    if (from - column <= kMaxBackspaces && shorter(static_cast<size_t>(from - column))) {
+      best.backspaces = from - column;
+    }
     if (move_left_) keep(move_left_(from - column));
     return;
   }
   if (move_right_) keep(move_right_(column - from));
   // Sending the cells in between again moves as well, when they are in the pen at hand.
   if (column - from <= kMaxRewrite && model.pen_known) {
-    std::string rewrite;
-    bool ok = true;
-    for (int i = from; i < column && ok; ++i) {
-      ok = !have[i].unknown && Look(TermCell{have[i].glyph, model.pen, false}) == have[i];
-      if (ok) AppendUtf8(rewrite, have[i].glyph);
+    size_t size = 0;
+    for (int i = from; i < column; ++i) {
+      if (have[i].unknown || !(Look(TermCell{have[i].glyph, model.pen, false}) == have[i])) return;
+      size += static_cast<size_t>(GlyphBytes(have[i].glyph));
     }
-    keep(rewrite, ok);
+    if (shorter(size)) {
+      best.rewrite = have + from;
+      best.rewrite_count = column - from;
+    }
   }
+}
+
+void ScreenRenderer::AppendMove(const MovePlan& move, std::string& out) {
+  if (move.first != nullptr) out += *move.first;
+  if (move.along != nullptr) out += *move.along;
+  out.append(static_cast<size_t>(move.backspaces), '\b');
+  for (int i = 0; i < move.rewrite_count; ++i) AppendUtf8(out, move.rewrite[i].glyph);
 }
 
 void ScreenRenderer::WriteCell(int row, int column, const TermCell& cell, Row& have, Model& model,
@@ -797,7 +861,7 @@ void ScreenRenderer::WriteCell(int row, int column, const TermCell& cell, Row& h
   bool last_cell = row == terminal_rows_ - 1 && column == terminal_columns_ - 1;
   if (last_cell && !caps_.last_cell_safe) return;  // it would scroll the screen
   // Most cells follow the one before in its pen: those cost a byte and nothing else.
-  if (model.row != row || model.column != column) out += MoveTo(model, have.data(), row, column);
+  if (model.row != row || model.column != column) MoveTo(model, have.data(), row, column, out);
   // A blank needs only its background: the foreground may stay as it is.
   Pen pen = cell.pen;
   if (PlainBlank(cell) && model.pen_known && !model.pen.underline && !model.pen.reverse) {
@@ -805,7 +869,7 @@ void ScreenRenderer::WriteCell(int row, int column, const TermCell& cell, Row& h
     pen.background = cell.pen.background;
   }
   if (!model.pen_known || !(model.pen == pen)) {
-    out += SgrChange(model.pen, pen, model.pen_known);
+    out += PenChange(model.pen, pen, model.pen_known);
     model.pen = pen;
     model.pen_known = true;
   }

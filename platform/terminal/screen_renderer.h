@@ -161,6 +161,8 @@ class ScreenRenderer {
   bool RowDiffers(const Cells& shadow, int row) const;
   bool OwnRowDiffers(const ScreenImage& image, uint32_t own_rows, int row) const;
   void TakeOwnRows(const ScreenImage& image, uint32_t own_rows);
+  void KeepWantedRows(const ScreenImage& image, bool all, uint32_t own_rows);
+  TermCell WantedCell(const uint8_t* cell) const;  // a cell of the emulated screen
   std::string Update(Cells& shadow, Model& model, const ScreenImage& image, bool in_view,
                      bool repaint);
   void KeepChangedRows(const Cells& shadow);
@@ -183,9 +185,25 @@ class ScreenRenderer {
   bool ShiftPlan(int row, const TermCell* want, Row& have, Model& model, int first, int last,
                  int shift, std::pair<bool, bool> shifted, std::string& out,
                  RowPlan* split = nullptr) const;
-  std::string MoveTo(const Model& model, const TermCell* have, int row, int column) const;
-  void KeepRowMove(std::string& best, const std::string& prefix, const Model& model,
+  // The shortest cursor move, worked out by its length and put together only when sent.
+  struct MovePlan {
+    const std::string* first = nullptr;  // a whole move, or the vertical part of one
+    const std::string* along = nullptr;  // then a move along the row
+    int backspaces = 0;                  // or this many backspaces
+    const TermCell* rewrite = nullptr;   // or these cells sent again
+    int rewrite_count = 0;
+    size_t size = 0;
+  };
+  MovePlan PlanMove(const Model& model, const TermCell* have, int row, int column) const;
+  void KeepRowMove(MovePlan& best, const std::string* prefix, const Model& model,
                    const TermCell* have, int column) const;
+  static void AppendMove(const MovePlan& move, std::string& out);
+  void MoveTo(const Model& model, const TermCell* have, int row, int column,
+              std::string& out) const {
+    AppendMove(PlanMove(model, have, row, column), out);
+  }
+  // SgrChange, kept for the pens met lately: a typed key's update weighs the same few.
+  const std::string& PenChange(const Pen& from, const Pen& to, bool known) const;
   void WriteCell(int row, int column, const TermCell& cell, Row& have, Model& model,
                  std::string& out) const;
   void WriteRun(int row, const TermCell* want, Row& have, Model& model, int first, int last, int to,
@@ -209,8 +227,8 @@ class ScreenRenderer {
   std::string ScrollRegion(const RowsMove& move, Model& model) const;
   std::string InsertDeleteLines(const RowsMove& move, Model& model) const;
   void DefaultBackground(Model& model, std::string& out) const;
-  std::string InsertBlanks(int count) const;
-  std::string DeleteCells(int count) const;
+  const std::string& InsertBlanks(int count) const;
+  const std::string& DeleteCells(int count) const;
   void RenderCursor(const ScreenImage& image, bool in_view, std::string& out);
   const TermCell* WantRow(int row) const;
 
@@ -219,6 +237,15 @@ class ScreenRenderer {
   // row * kMoveStride + column).
   static constexpr int kMoveStride = ScreenImage::kColumns + 1;
   KeptMoves move_to_, move_to_column_, move_left_, move_right_, move_up_, move_down_;
+  mutable std::string move_to_other_;  // a move_to beyond those kept
+  // The shortest insert and delete of 1..kMaxShift cells ("" without the capability).
+  std::array<std::string, kMaxShift + 1> insert_blanks_{}, delete_cells_{};
+  struct KeptPenChange {
+    uint64_t key = 0;  // 0: empty
+    std::string bytes;
+  };
+  static constexpr int kKeptPenChanges = 64;
+  mutable std::array<KeptPenChange, kKeptPenChanges> pen_changes_{};
   int terminal_rows_ = 25, terminal_columns_ = 80;
   int grid_rows_ = 25, grid_columns_ = 80;  // the part of the terminal we draw
   int screen_rows_ = 25;                    // rows of the emulated screen that fit
@@ -229,7 +256,7 @@ class ScreenRenderer {
   std::vector<TermCell> moved_;             // the shadow with rows moved, while that is tried
   mutable Row plan_have_{}, plan_trial_{};  // BestPlan's row as it is and as a trial leaves it
   // The wanted cells of each row (the emulated screen's and the notice's), worked out
-  // when first asked for in a Render: an update looks at the rows that changed often.
+  // when first asked for and kept from one Render to the next where ready.
   static constexpr int kWantRows = ScreenImage::kRows + 1;
   mutable std::array<Row, kWantRows> want_{};
   mutable std::array<bool, kWantRows> want_ready_{};

@@ -268,7 +268,7 @@ std::string ScreenRenderer::InsertDeleteLines(const RowsMove& move, Model& model
   const int count = std::abs(move.shift);
   std::string out;
   auto at = [&](int row, const std::string& bytes) {
-    out += MoveTo(model, kUnknownRow.data(), row, 0);
+    MoveTo(model, kUnknownRow.data(), row, 0, out);
     model.row = row;
     model.column = 0;
     out += bytes;

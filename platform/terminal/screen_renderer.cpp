@@ -373,9 +373,13 @@ std::string ScreenRenderer::Update(Cells& shadow, Model& model, const ScreenImag
     // The cursor's row starts from the same cells and model in both: its unsplit plan is
     // made along with the split one.
     WholePlan whole;
+    for (KeptRowPlan& kept : kept_plans_) kept.kept = false;
+    plan_keeping_ = PlanKeeping::kKeep;
     std::string away = AwayFirst(shadow, away_model, cursor_row, cursor_column, whole);
     PutBackChangedRows(shadow);
+    plan_keeping_ = PlanKeeping::kReuse;
     std::string first = CursorRowFirst(shadow, model, cursor_row, cursor_column, others, &whole);
+    plan_keeping_ = PlanKeeping::kOff;
     if (away.size() < first.size()) {
       model = away_model;
       first = std::move(away);
@@ -456,8 +460,23 @@ void ScreenRenderer::RenderCursor(const ScreenImage& image, bool in_view, std::s
 
 void ScreenRenderer::RenderRow(int row, Cells& shadow, Model& model, std::string& out) const {
   if (!RowDiffers(shadow, row)) return;  // most rows: nothing to send, the model stays
-  RowPlan plan;
+  const auto cells = shadow.begin() + row * grid_columns_;
+  KeptRowPlan& kept = kept_plans_[row];
+  if (plan_keeping_ == PlanKeeping::kReuse && kept.kept && kept.start == model) {
+    out += kept.bytes;
+    model = kept.after;
+    std::copy_n(kept.row.begin(), grid_columns_, cells);
+    return;
+  }
+  RowPlan& plan = plan_scratch_;
   BestPlan(row, shadow, model, false, plan);
+  if (plan_keeping_ == PlanKeeping::kKeep) {
+    kept.kept = true;
+    kept.start = model;
+    kept.after = plan.after;
+    kept.bytes = plan.bytes;
+    std::copy_n(cells, grid_columns_, kept.row.begin());
+  }
   out += plan.bytes;
   model = plan.after;
 }
@@ -467,7 +486,9 @@ void ScreenRenderer::RenderRow(int row, Cells& shadow, Model& model, std::string
 // Every part starts from `start`. The row in `shadow` is brought up to date.
 void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool split, RowPlan& plan,
                               WholePlan* whole) const {
-  plan = RowPlan{"", "", start, start};
+  plan.far.clear();
+  plan.bytes.clear();
+  plan.after_far = plan.after = start;
   if (whole != nullptr) {
     whole->plan = plan;
     std::copy_n(shadow.begin() + row * grid_columns_, grid_columns_, whole->row.begin());
@@ -489,7 +510,7 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
   auto keep_row = [&](const Row& cells) { std::copy_n(cells.begin(), grid_columns_, begin); };
   bool found = false, whole_found = false;
   Row& trial_row = plan_trial_;
-  RowPlan trial;
+  RowPlan& trial = trial_scratch_;
   auto try_shift = [&](int shift, std::pair<bool, bool> shifted, bool split_it) {
     trial_row = have;
     trial.far.clear();

@@ -135,6 +135,7 @@ class ScreenRenderer {
     int row = -1, column = -1;
     Pen pen;
     bool pen_known = false;
+    bool operator==(const Model&) const = default;
   };
   using Row = std::array<TermCell, ScreenImage::kColumns>;  // grid_columns_ of them used
   using Cells = std::vector<TermCell>;
@@ -255,6 +256,19 @@ class ScreenRenderer {
   std::vector<TermCell> kept_;              // changed rows as they were, while two orders are tried
   std::vector<TermCell> moved_;             // the shadow with rows moved, while that is tried
   mutable Row plan_have_{}, plan_trial_{};  // BestPlan's row as it is and as a trial leaves it
+  mutable RowPlan plan_scratch_, trial_scratch_;  // RenderRow's and BestPlan's, reused
+  // While two orders are tried, the plans of the rows besides the cursor's in the first,
+  // for the second: the rows start from the same cells, so a row that starts from the same
+  // model too has the same plan (often all but the first row done).
+  struct KeptRowPlan {
+    bool kept = false;
+    Model start, after;
+    std::string bytes;
+    Row row;
+  };
+  enum class PlanKeeping { kOff, kKeep, kReuse };
+  mutable PlanKeeping plan_keeping_ = PlanKeeping::kOff;
+  mutable std::array<KeptRowPlan, ScreenImage::kRows + 1> kept_plans_{};
   // The wanted cells of each row (the emulated screen's and the notice's), worked out
   // when first asked for and kept from one Render to the next where ready.
   static constexpr int kWantRows = ScreenImage::kRows + 1;

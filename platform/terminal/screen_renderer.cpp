@@ -200,9 +200,20 @@ void ScreenRenderer::KeepWantedRows(const ScreenImage& image, bool all, uint32_t
     }
     const uint8_t* now = image.cells + row * image.row_bytes;
     const uint8_t* was = shown_cells_.data() + row * image.row_bytes;
-    for (int column = 0; column < columns; ++column) {
-      if (now[2 * column] != was[2 * column] || now[2 * column + 1] != was[2 * column + 1]) {
-        want_[row][column] = WantedCell(now + 2 * column);
+    // Four cells at a time: most of a changed row is as it was.
+    constexpr int kStep = sizeof(uint64_t) / 2;
+    for (int column = 0; column < columns; column += kStep) {
+      const int end = std::min(columns, column + kStep);
+      if (end - column == kStep) {
+        uint64_t now_cells, was_cells;
+        std::memcpy(&now_cells, now + 2 * column, sizeof now_cells);
+        std::memcpy(&was_cells, was + 2 * column, sizeof was_cells);
+        if (now_cells == was_cells) continue;
+      }
+      for (int at = column; at < end; ++at) {
+        if (now[2 * at] != was[2 * at] || now[2 * at + 1] != was[2 * at + 1]) {
+          want_[row][at] = WantedCell(now + 2 * at);
+        }
       }
     }
   }
@@ -276,20 +287,19 @@ const TermCell* ScreenRenderer::WantRow(int row) const {
 }
 
 // The changed rows are put aside while one order is tried, and back for the other.
+// Each in its own place of kept_, which keeps its size from one Render to the next.
 void ScreenRenderer::KeepChangedRows(const Cells& shadow) {
-  kept_.clear();
+  kept_.resize(shadow.size());
   for (int row = 0; row < grid_rows_; ++row) {
-    auto begin = shadow.begin() + row * grid_columns_;
-    if (row_changed_[row]) kept_.insert(kept_.end(), begin, begin + grid_columns_);
+    const size_t at = static_cast<size_t>(row * grid_columns_);
+    if (row_changed_[row]) std::copy_n(shadow.data() + at, grid_columns_, kept_.data() + at);
   }
 }
 
 void ScreenRenderer::PutBackChangedRows(Cells& shadow) {
-  auto from = kept_.begin();
   for (int row = 0; row < grid_rows_; ++row) {
-    if (!row_changed_[row]) continue;
-    std::copy(from, from + grid_columns_, shadow.begin() + row * grid_columns_);
-    from += grid_columns_;
+    const size_t at = static_cast<size_t>(row * grid_columns_);
+    if (row_changed_[row]) std::copy_n(kept_.data() + at, grid_columns_, shadow.data() + at);
   }
 }
 
@@ -531,17 +541,26 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
       whole->row = trial_row;
       whole_found = true;
     }
+    // A split shift unsplit: its far part, the move from there to where its later part
+    // goes on, and the rest of that part, which is the same from there.
+    const size_t unsplit_size = trial.far.size() + trial.unsplit_move.size() + trial.bytes.size() -
+                                trial.split_move_bytes;
+    if (whole != nullptr && planned && !same_unsplit &&
+        (!whole_found || unsplit_size < whole->plan.bytes.size())) {
+      whole->plan.far.clear();
+      whole->plan.bytes = trial.far;
+      whole->plan.bytes += trial.unsplit_move;
+      whole->plan.bytes.append(trial.bytes, trial.split_move_bytes);
+      whole->plan.after_far = start;
+      whole->plan.after = trial.after;
+      whole->row = trial_row;
+      whole_found = true;
+    }
     if (planned &&
         (!found || trial.far.size() + trial.bytes.size() < plan.far.size() + plan.bytes.size())) {
       std::swap(plan, trial);
       keep_row(trial_row);
       found = true;
-    }
-    if (whole != nullptr && planned && !same_unsplit && try_shift(shift, shifted, false) &&
-        (!whole_found || trial.bytes.size() < whole->plan.bytes.size())) {
-      std::swap(whole->plan, trial);
-      whole->row = trial_row;
-      whole_found = true;
     }
   }
   // Rewriting costs at least a byte a changed cell, a run of one cell erased or repeated
@@ -758,6 +777,10 @@ bool ScreenRenderer::ShiftPlan(int row, const TermCell* want, Row& have, Model& 
       delete_at(last - shift + 1, split->far);
       split->after_far = model;
       model = start;
+      // What the same shift unsplit sends in place of the move below.
+      split->unsplit_move.clear();
+      MoveTo(split->after_far, have.data(), row, first, split->unsplit_move);
+      split->split_move_bytes = PlanMove(model, have.data(), row, first).size;
     } else if (!at_margin) {
       delete_at(last - shift + 1, out);
     }

@@ -144,6 +144,10 @@ class ScreenRenderer {
   struct RowPlan {
     std::string far, bytes;
     Model after_far, after;
+    // Split: the move that the plan unsplit makes in place of the first split_move_bytes
+    // of `bytes` (the rest is the same, from the same cursor and pen).
+    std::string unsplit_move;
+    size_t split_move_bytes = 0;
   };
   // A row's unsplit plan and the cells it leaves, made along with its split one.
   struct WholePlan {

@@ -158,6 +158,8 @@ void ScreenRenderer::TakeImage(const ScreenImage& image, bool repaint) {
       }
       blank_pens_[attribute] = Look(TermCell{U' ', style.pen, false}).pen;
     }
+    cells_.resize(256 * 256);
+    cells_ready_.fill(false);
     styles_mode_ = image.mode;
   }
   const bool all = repaint || !shown_valid_ || image.mode != shown_.mode ||
@@ -181,6 +183,24 @@ void ScreenRenderer::TakeImage(const ScreenImage& image, bool repaint) {
   shown_.own_rows = shown_own_rows_;
   shown_valid_ = true;
   want_hash_.fill(0);
+}
+
+inline TermCell ScreenRenderer::WantedCell(const uint8_t* cell) const {
+  const uint8_t character = cell[0], attribute = cell[1];
+  if (!cells_ready_[attribute]) MakeCellsOf(attribute);
+  return cells_[attribute * 256 + character];
+}
+
+// The cells of every character in one attribute, made when the attribute is first met.
+void ScreenRenderer::MakeCellsOf(uint8_t attribute) const {
+  const CellStyle& style = styles_[attribute];
+  for (int character = 0; character < 256; ++character) {
+    const bool blank = style.invisible || character == 0 || character == ' ';
+    cells_[attribute * 256 + character] =
+        TermCell{blank ? U' ' : Cp437ToUnicode(static_cast<uint8_t>(character)),
+                 blank ? blank_pens_[attribute] : style.pen, false};
+  }
+  cells_ready_[attribute] = true;
 }
 
 // A wanted row worked out in an earlier Render is brought up to date where its bytes
@@ -210,20 +230,9 @@ void ScreenRenderer::KeepWantedRows(const ScreenImage& image, bool all, uint32_t
         std::memcpy(&was_cells, was + 2 * column, sizeof was_cells);
         if (now_cells == was_cells) continue;
       }
-      for (int at = column; at < end; ++at) {
-        if (now[2 * at] != was[2 * at] || now[2 * at + 1] != was[2 * at + 1]) {
-          want_[row][at] = WantedCell(now + 2 * at);
-        }
-      }
+      for (int at = column; at < end; ++at) want_[row][at] = WantedCell(now + 2 * at);
     }
   }
-}
-
-TermCell ScreenRenderer::WantedCell(const uint8_t* cell) const {
-  const CellStyle& style = styles_[cell[1]];
-  const bool blank = style.invisible || cell[0] == 0 || cell[0] == ' ';
-  return TermCell{blank ? U' ' : Cp437ToUnicode(cell[0]), blank ? blank_pens_[cell[1]] : style.pen,
-                  false};
 }
 
 // Keeps the own characters of the rows that may hold one, here or in the image; the other
@@ -419,7 +428,7 @@ std::string ScreenRenderer::CursorRowFirst(Cells& shadow, Model& model, int curs
   Model at_save = model;
   if (saved) out += caps_.save_cursor;
   for (int row = 0; row < grid_rows_; ++row) {
-    if (row != cursor_row) RenderRow(row, shadow, model, out);
+    if (row != cursor_row && row_changed_[row]) RenderRow(row, shadow, model, out);
   }
   if (saved) {
     out += caps_.restore_cursor;
@@ -442,7 +451,7 @@ std::string ScreenRenderer::AwayFirst(Cells& shadow, Model& model, int cursor_ro
   std::string out = caps_.save_cursor + plan.far;
   model = plan.after_far;
   for (int row = 0; row < grid_rows_; ++row) {
-    if (row != cursor_row) RenderRow(row, shadow, model, out);
+    if (row != cursor_row && row_changed_[row]) RenderRow(row, shadow, model, out);
   }
   out += caps_.restore_cursor;
   out += plan.bytes;
@@ -712,12 +721,10 @@ bool ScreenRenderer::EraseRun(int row, const TermCell* want, Row& have, Model& m
 // or to the left (second).
 std::pair<bool, bool> ScreenRenderer::ShiftedBy(const TermCell* want, const Row& have, int first,
                                                 int last, int shift) {
-  bool right = true, left = true;
-  for (int i = first; i + shift <= last && (right || left); ++i) {
-    right = right && want[i + shift] == have[i];
-    left = left && want[i] == have[i + shift];
-  }
-  return {right, left};
+  // Cells compare as their bytes.
+  const size_t bytes = static_cast<size_t>(last - shift - first + 1) * sizeof(TermCell);
+  return {std::memcmp(want + first + shift, have.data() + first, bytes) == 0,
+          std::memcmp(want + first, have.data() + first + shift, bytes) == 0};
 }
 
 bool ScreenRenderer::ShiftPlan(int row, const TermCell* want, Row& have, Model& model, int first,

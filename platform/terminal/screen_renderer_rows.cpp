@@ -22,6 +22,7 @@ constexpr int kWorthwhileShare = 4;  // a move must save a quarter of a redraw, 
 constexpr int kRunCost = 6;          // a cursor move and a pen, for each run of changed cells
 constexpr int kRunGap = 4;           // unchanged cells that end a run
 constexpr int kShortestRepeat = 3;
+constexpr uint64_t kSampleMix = 0x100000001B3ull;
 
 // count times one, or the counted form when that is shorter (or one is absent).
 std::string Times(const std::string& one, const std::function<std::string(int)>& many, int count) {
@@ -96,6 +97,32 @@ void ScreenRenderer::KeepRowHashes() {
   }
 }
 
+// A few cells of a row, spread over it, mixed: rows that are equal agree in them.
+uint64_t ScreenRenderer::RowSample(const TermCell* cells) const {
+  constexpr int kSamples = 8;
+  uint64_t sample = 0;
+  for (int k = 0; k < kSamples; ++k) {
+    sample = (sample ^ cells[k * (grid_columns_ - 1) / (kSamples - 1)].Bits()) * kSampleMix;
+  }
+  return sample;
+}
+
+// Whether some changed row may show what another row shows now, by a sample of their
+// cells: when none does (a paragraph reflowed, rows shifted along), no row is hashed.
+bool ScreenRenderer::SomeRowMayMove() const {
+  const int rows = screen_rows_;
+  std::array<uint64_t, ScreenImage::kRows> shown{};
+  for (int row = 0; row < rows; ++row) shown[row] = RowSample(shadow_.data() + row * grid_columns_);
+  for (int row = 0; row < rows; ++row) {
+    if (!row_changed_[row]) continue;
+    const uint64_t wanted = RowSample(WantRow(row));
+    for (int other = 0; other < rows; ++other) {
+      if (other != row && shown[other] == wanted) return true;
+    }
+  }
+  return false;
+}
+
 // The move of rows that saves the most by the guess, if any. Rows whose bytes did not
 // change show what they should, so only the others are looked at closely; and a move
 // needs a changed row that shows what another row shows now.
@@ -106,6 +133,7 @@ std::optional<ScreenRenderer::RowsMove> ScreenRenderer::FindRowsMove() const {
   if (changed < kFewestMovedRows || !(CanMoveRows(true) || CanMoveRows(false))) {
     return std::nullopt;
   }
+  if (!SomeRowMayMove()) return std::nullopt;
   std::array<uint64_t, ScreenImage::kRows> want{}, have{};
   for (int row = 0; row < rows; ++row) have[row] = ShadowHash(row);
   // The shifts by which a changed row would show what another row shows now: only runs

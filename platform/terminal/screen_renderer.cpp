@@ -336,7 +336,7 @@ std::string ScreenRenderer::Render(const ScreenImage& image) {
                        image.cursor_column < std::min(grid_columns_, image.columns);
   const std::optional<RowsMove> move = repaint ? std::nullopt : FindRowsMove();
   if (!move) {
-    out += Update(shadow_, model_, image, in_view, repaint);
+    Update(shadow_, model_, image, in_view, repaint, out);
   } else {
     // The rows moved and the rest brought up to date, against the rows redrawn where they
     // are: the move is a guess from a count of cells, the bytes decide unless the guess
@@ -345,9 +345,10 @@ std::string ScreenRenderer::Render(const ScreenImage& image) {
     moved_ = shadow_;
     Model moved_model = model_;
     std::string moved = MoveRows(*move, moved_, moved_model);
-    moved += Update(moved_, moved_model, image, in_view, false);
+    Update(moved_, moved_model, image, in_view, false, moved);
     const bool try_redraw = static_cast<int>(moved.size()) * 2 >= move->redraw_estimate;
-    const std::string redrawn = try_redraw ? Update(shadow_, model_, image, in_view, false) : "";
+    std::string redrawn;
+    if (try_redraw) Update(shadow_, model_, image, in_view, false, redrawn);
     if (!try_redraw || moved.size() < redrawn.size()) {
       shadow_.swap(moved_);
       model_ = moved_model;
@@ -370,13 +371,12 @@ std::string ScreenRenderer::Finish() const {
 
 // Brings every row of `shadow` to the wanted cells, the cursor's row in the order that
 // costs least.
-std::string ScreenRenderer::Update(Cells& shadow, Model& model, const ScreenImage& image,
-                                   bool in_view, bool repaint) {
-  std::string out;
+void ScreenRenderer::Update(Cells& shadow, Model& model, const ScreenImage& image, bool in_view,
+                            bool repaint, std::string& out) {
   const int cursor_row = image.cursor_row, cursor_column = image.cursor_column;
   if (!in_view) {
     for (int row = 0; row < grid_rows_; ++row) RenderRow(row, shadow, model, out);
-    return out;
+    return;
   }
   bool others = false;
   for (int row = 0; row < grid_rows_ && !others; ++row) {
@@ -391,31 +391,34 @@ std::string ScreenRenderer::Update(Cells& shadow, Model& model, const ScreenImag
     Model away_model = model;
     // The cursor's row starts from the same cells and model in both: its unsplit plan is
     // made along with the split one.
-    WholePlan whole;
+    WholePlan& whole = whole_scratch_;
     for (KeptRowPlan& kept : kept_plans_) kept.kept = false;
     plan_keeping_ = PlanKeeping::kKeep;
-    std::string away = AwayFirst(shadow, away_model, cursor_row, cursor_column, whole);
+    std::string& away = away_scratch_;
+    away.clear();
+    AwayFirst(shadow, away_model, cursor_row, cursor_column, whole, away);
     PutBackChangedRows(shadow);
     plan_keeping_ = PlanKeeping::kReuse;
-    std::string first = CursorRowFirst(shadow, model, cursor_row, cursor_column, others, &whole);
+    std::string& first = first_scratch_;
+    first.clear();
+    CursorRowFirst(shadow, model, cursor_row, cursor_column, others, first, &whole);
     plan_keeping_ = PlanKeeping::kOff;
     if (away.size() < first.size()) {
       model = away_model;
-      first = std::move(away);
+      out += away;
+    } else {
+      out += first;
     }
-    out += first;
   } else {
-    out += CursorRowFirst(shadow, model, cursor_row, cursor_column, others);
+    CursorRowFirst(shadow, model, cursor_row, cursor_column, others, out);
   }
-  return out;
 }
 
 // The cursor's row first: where a typed character lands, the cursor usually stands right
 // behind it, so the other rows can be done between a save and a restore.
-std::string ScreenRenderer::CursorRowFirst(Cells& shadow, Model& model, int cursor_row,
-                                           int cursor_column, bool others,
-                                           const WholePlan* planned) const {
-  std::string out;
+void ScreenRenderer::CursorRowFirst(Cells& shadow, Model& model, int cursor_row,
+                                    int cursor_column, bool others, std::string& out,
+                                    const WholePlan* planned) const {
   if (planned == nullptr) {
     RenderRow(cursor_row, shadow, model, out);
   } else {
@@ -438,17 +441,17 @@ std::string ScreenRenderer::CursorRowFirst(Cells& shadow, Model& model, int curs
     model.row = cursor_row;
     model.column = cursor_column;
   }
-  return out;
 }
 
 // Saves the cursor where it stands, does the far part of the cursor's row and the other
 // rows, and comes back to do the rest of the cursor's row from there.
-std::string ScreenRenderer::AwayFirst(Cells& shadow, Model& model, int cursor_row,
-                                      int cursor_column, WholePlan& whole) const {
+void ScreenRenderer::AwayFirst(Cells& shadow, Model& model, int cursor_row, int cursor_column,
+                               WholePlan& whole, std::string& out) const {
   const Model start = model;
-  RowPlan plan;
+  RowPlan& plan = away_plan_;
   BestPlan(cursor_row, shadow, start, true, plan, &whole);
-  std::string out = caps_.save_cursor + plan.far;
+  out += caps_.save_cursor;
+  out += plan.far;
   model = plan.after_far;
   for (int row = 0; row < grid_rows_; ++row) {
     if (row != cursor_row && row_changed_[row]) RenderRow(row, shadow, model, out);
@@ -459,7 +462,6 @@ std::string ScreenRenderer::AwayFirst(Cells& shadow, Model& model, int cursor_ro
   MoveTo(model, shadow.data() + cursor_row * grid_columns_, cursor_row, cursor_column, out);
   model.row = cursor_row;
   model.column = cursor_column;
-  return out;
 }
 
 void ScreenRenderer::RenderCursor(const ScreenImage& image, bool in_view, std::string& out) {
@@ -588,14 +590,19 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
       whole != nullptr && (!whole_found || changed < whole->plan.bytes.size());
   if (plain_for_plan || plain_for_whole) {
     Model plain_after = start;
-    std::string plain = PlainPlan(row, want, have, plain_after, first, last);
+    std::string& plain = plain_scratch_;
+    plain.clear();
+    PlainPlan(row, want, have, plain_after, first, last, plain);
     if (plain_for_whole && (!whole_found || plain.size() <= whole->plan.bytes.size())) {
-      whole->plan = RowPlan{"", plain, start, plain_after};
+      whole->plan.far.clear();
+      whole->plan.bytes = plain;
+      whole->plan.after_far = start;
+      whole->plan.after = plain_after;
       whole->row = have;
     }
     if (plain_for_plan && (!found || plain.size() <= plan.far.size() + plan.bytes.size())) {
       plan.far.clear();
-      plan.bytes = std::move(plain);
+      plan.bytes = plain;
       plan.after_far = start;
       plan.after = plain_after;
       keep_row(have);
@@ -603,9 +610,8 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
   }
 }
 
-std::string ScreenRenderer::PlainPlan(int row, const TermCell* want, Row& have, Model& model,
-                                      int from, int to) const {
-  std::string out;
+void ScreenRenderer::PlainPlan(int row, const TermCell* want, Row& have, Model& model, int from,
+                               int to, std::string& out) const {
   for (int column = from; column <= to; ++column) {
     if (have[column] == want[column]) continue;
     int end = column;
@@ -618,7 +624,6 @@ std::string ScreenRenderer::PlainPlan(int row, const TermCell* want, Row& have, 
       WriteCell(row, column, want[column], have, model, out);
     }
   }
-  return out;
 }
 
 // A run of one wanted cell, first..last: written cell by cell, or the first and then
@@ -797,7 +802,7 @@ bool ScreenRenderer::ShiftPlan(int row, const TermCell* want, Row& have, Model& 
     delete_at(first, out);
     if (!at_margin) insert_at(last - shift + 1);
   }
-  out += PlainPlan(row, want, have, model, first, last);
+  PlainPlan(row, want, have, model, first, last, out);
   return true;
 }
 

@@ -169,24 +169,24 @@ class ScreenRenderer {
   void KeepWantedRows(const ScreenImage& image, bool all, uint32_t own_rows);
   TermCell WantedCell(const uint8_t* cell) const;  // a cell of the emulated screen
   void MakeCellsOf(uint8_t attribute) const;
-  std::string Update(Cells& shadow, Model& model, const ScreenImage& image, bool in_view,
-                     bool repaint);
+  void Update(Cells& shadow, Model& model, const ScreenImage& image, bool in_view, bool repaint,
+              std::string& out);
   void KeepChangedRows(const Cells& shadow);
   void PutBackChangedRows(Cells& shadow);
   static std::pair<bool, bool> ShiftedBy(const TermCell* want, const Row& have, int first, int last,
                                          int shift);
   // With `planned`, the cursor's row takes that plan (made from the same cells and model).
-  std::string CursorRowFirst(Cells& shadow, Model& model, int cursor_row, int cursor_column,
-                             bool others, const WholePlan* planned = nullptr) const;
+  void CursorRowFirst(Cells& shadow, Model& model, int cursor_row, int cursor_column, bool others,
+                      std::string& out, const WholePlan* planned = nullptr) const;
   // Leaves the cursor row's unsplit plan in `whole`.
-  std::string AwayFirst(Cells& shadow, Model& model, int cursor_row, int cursor_column,
-                        WholePlan& whole) const;
+  void AwayFirst(Cells& shadow, Model& model, int cursor_row, int cursor_column, WholePlan& whole,
+                 std::string& out) const;
   void RenderRow(int row, Cells& shadow, Model& model, std::string& out) const;
   // With `whole`, the best unsplit plan is made there as well, from the same trials.
   void BestPlan(int row, Cells& shadow, const Model& start, bool split, RowPlan& plan,
                 WholePlan* whole = nullptr) const;
-  std::string PlainPlan(int row, const TermCell* want, Row& have, Model& model, int from,
-                        int to) const;
+  void PlainPlan(int row, const TermCell* want, Row& have, Model& model, int from, int to,
+                 std::string& out) const;
   // `shifted` is ShiftedBy's answer for these cells and shift.
   bool ShiftPlan(int row, const TermCell* want, Row& have, Model& model, int first, int last,
                  int shift, std::pair<bool, bool> shifted, std::string& out,
@@ -263,7 +263,11 @@ class ScreenRenderer {
   std::vector<TermCell> kept_;              // changed rows as they were, while two orders are tried
   std::vector<TermCell> moved_;             // the shadow with rows moved, while that is tried
   mutable Row plan_have_{}, plan_trial_{};  // BestPlan's row as it is and as a trial leaves it
-  mutable RowPlan plan_scratch_, trial_scratch_;  // RenderRow's and BestPlan's, reused
+  // Scratch kept from one use to the next, so that an update allocates nothing.
+  mutable RowPlan plan_scratch_, trial_scratch_, away_plan_;
+  mutable std::string plain_scratch_;
+  std::string away_scratch_, first_scratch_;
+  WholePlan whole_scratch_;
   // While two orders are tried, the plans of the rows besides the cursor's in the first,
   // for the second: the rows start from the same cells, so a row that starts from the same
   // model too has the same plan (often all but the first row done).

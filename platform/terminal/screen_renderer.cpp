@@ -158,8 +158,6 @@ void ScreenRenderer::TakeImage(const ScreenImage& image, bool repaint) {
       }
       blank_pens_[attribute] = Look(TermCell{U' ', style.pen, false}).pen;
     }
-    cells_.resize(256 * 256);
-    cells_ready_.fill(false);
     styles_mode_ = image.mode;
   }
   const bool all = repaint || !shown_valid_ || image.mode != shown_.mode ||
@@ -187,20 +185,10 @@ void ScreenRenderer::TakeImage(const ScreenImage& image, bool repaint) {
 
 inline TermCell ScreenRenderer::WantedCell(const uint8_t* cell) const {
   const uint8_t character = cell[0], attribute = cell[1];
-  if (!cells_ready_[attribute]) MakeCellsOf(attribute);
-  return cells_[attribute * 256 + character];
-}
-
-// The cells of every character in one attribute, made when the attribute is first met.
-void ScreenRenderer::MakeCellsOf(uint8_t attribute) const {
   const CellStyle& style = styles_[attribute];
-  for (int character = 0; character < 256; ++character) {
-    const bool blank = style.invisible || character == 0 || character == ' ';
-    cells_[attribute * 256 + character] =
-        TermCell{blank ? U' ' : Cp437ToUnicode(static_cast<uint8_t>(character)),
-                 blank ? blank_pens_[attribute] : style.pen, false};
-  }
-  cells_ready_[attribute] = true;
+  const bool blank = style.invisible || character == 0 || character == ' ';
+  return TermCell{blank ? U' ' : Cp437ToUnicode(character),
+                  blank ? blank_pens_[attribute] : style.pen, false};
 }
 
 // A wanted row worked out in an earlier Render is brought up to date where its bytes

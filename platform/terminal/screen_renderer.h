@@ -168,7 +168,6 @@ class ScreenRenderer {
   void TakeOwnRows(const ScreenImage& image, uint32_t own_rows);
   void KeepWantedRows(const ScreenImage& image, bool all, uint32_t own_rows);
   TermCell WantedCell(const uint8_t* cell) const;  // a cell of the emulated screen
-  void MakeCellsOf(uint8_t attribute) const;
   void Update(Cells& shadow, Model& model, const ScreenImage& image, bool in_view, bool repaint,
               std::string& out);
   void KeepChangedRows(const Cells& shadow);
@@ -299,9 +298,6 @@ class ScreenRenderer {
   std::array<bool, ScreenImage::kRows + 1> row_changed_{};  // by the bytes, this Render
   std::array<CellStyle, 256> styles_{};                     // the look of each attribute byte
   std::array<Pen, 256> blank_pens_{};                       // and of a blank in it
-  // The wanted cell of each attribute (256 each) and character, for the attributes met.
-  mutable std::vector<TermCell> cells_;
-  mutable std::array<bool, 256> cells_ready_{};
   int styles_mode_ = -1;                                    // the video mode styles_ was made for
   Model model_;
   int cursor_visible_ = -1;  // -1 unknown

@@ -19,7 +19,6 @@ constexpr int kScreenRecordMode = 5;
 constexpr int kScreenRecordRetrace = 6;
 constexpr int kMonoSet = 7, kBlackWhiteSet = 11, kColourSet = 15;
 constexpr int kScreenRows = platform::ScreenImage::kRows;
-constexpr uint8_t kRetraceBit = 0x01;
 
 // Status line columns and the window widths (last column) from which items appear.
 constexpr int kStatusLineCol = 6, kStatusLineNoCol = 11, kStatusColCol = 16;
@@ -47,19 +46,11 @@ void WriteCells(Engine& e, int offset, const uint8_t* cells, int count) {
   count = std::min(count, (PageBytes(e) - offset) / 2);
   if (count <= 0) return;
   e.pc.ClearOwnCharacters(offset / 2, count);
-  uint8_t* video = e.pc.VideoMemory() + offset;
   if (!e.video.SnowWait) {
-    std::memcpy(video, cells, 2 * static_cast<size_t>(count));
+    std::memcpy(e.pc.VideoMemory() + offset, cells, 2 * static_cast<size_t>(count));
     return;
   }
-  for (int i = 0; i < count; ++i) {
-    while (e.pc.InPort(platform::kCrtStatusPort) & kRetraceBit) {
-    }
-    while (!(e.pc.InPort(platform::kCrtStatusPort) & kRetraceBit)) {
-    }
-    video[2 * i] = cells[2 * i];
-    video[2 * i + 1] = cells[2 * i + 1];
-  }
+  e.pc.WriteCellsInRetraces(offset, cells, count);
 }
 
 // Columns of a window row that lie on the screen.
@@ -67,13 +58,29 @@ int VisibleColumns(const Engine& e) {
   return std::clamp(std::min(e.window.WinLastCol + 1, e.pc.Columns() - e.window.WinLeft), 0, 80);
 }
 
-// Copies RowImage cells [from, to) to the current row at window column `from`.
+// Whether the cells at a byte offset already show RowImage from `from` on as it would
+// put them: the same bytes, and no own character on either side to put or take away.
+bool ShownAlready(Engine& e, int offset, int from, int count) {
+  if (e.video.RowOwnSet || offset < 0 || offset + 2 * count > PageBytes(e)) return false;
+  const int row = offset / e.pc.RowBytes();
+  if (row != (offset + 2 * count - 1) / e.pc.RowBytes() || e.pc.RowMayHoldOwnCharacters(row)) {
+    return false;
+  }
+  return std::memcmp(e.pc.VideoMemory() + offset, &e.video.RowImage[2 * from],
+                     2 * static_cast<size_t>(count)) == 0;
+}
+
+// Copies RowImage cells [from, to) to the current row at window column `from`. Cells
+// that show that image already are left alone: writing them would change nothing.
 void PutRowImage(Engine& e, int from, int to) {
   if (!e.video.DisplayOn) return;
   to = std::min(to, VisibleColumns(e));
   if (from >= to) return;
   const int offset = e.window.WinVideoOff + e.video.RowBytes * e.video.CurRow + 2 * from;
+  if (ShownAlready(e, offset, from, to - from)) return;
   WriteCells(e, offset, &e.video.RowImage[2 * from], to - from);
+  if (!e.video.RowOwnSet) return;
+  e.video.RowOwnSet = false;
   const int row = offset / e.video.RowBytes, left = offset % e.video.RowBytes / 2 - from;
   for (int column = from; column < to; ++column) {
     if (e.video.RowOwn[column] == 0) continue;
@@ -93,6 +100,7 @@ void SetOwn(Engine& e, int column, const std::string* original, uint8_t sel) {
   if (original == nullptr) return;
   e.video.RowOwn[column] = platform::OneCellCharacter(*original);
   e.video.RowOwnAttr[column] = e.video.AttributeSet[sel];
+  if (e.video.RowOwn[column] != 0) e.video.RowOwnSet = true;
 }
 
 // The selection for a character inside or outside the block.

@@ -279,10 +279,11 @@ class Engine {
   void StoreLine();
   Pos LBToText(int cell, int* count = nullptr);
   Pos CursorTextPos();
-  int LastNonBlank();  // -1 when the line is all blank
+  int LastNonBlank() const;  // -1 when the line is all blank
   void OpenCell(int cell);
   void CloseCell(int cell);
-  void Retab();  // the tab fillers laid anew; the caller redraws
+  void Retab();                                     // the tab fillers laid anew; the caller redraws
+  int FirstCellHolding(uint8_t b, int from) const;  // kLineCells when no cell does
   Pos InsertLineBreak(Pos p);
   void SetModified() { host.EditFlags |= kEditModified; }
   // The workspace state after initialisation, and after EditorReset.

@@ -128,6 +128,23 @@ void PutShown(Engine& e, int column, uint8_t b) {
   }
 }
 
+// Puts the bytes from `bytes` that show as themselves in the text's colours (no control
+// character, no placeholder, no FFh) at columns from `column` up to `end`, outside a shown
+// block; returns how many it put.
+int PutPlainRun(Engine& e, const uint8_t* bytes, int column, int end) {
+  int n = 0;
+  while (column + n < end && bytes[n] >= 0x20 && bytes[n] < kPlaceholder) ++n;
+  if (n == 0) return 0;
+  e.SelectAttr(kAttrText);
+  const uint8_t attr = e.video.CurAttr;
+  for (int i = 0; i < n; ++i) {
+    e.video.RowImage[2 * (column + i)] = bytes[i];
+    e.video.RowImage[2 * (column + i) + 1] = attr;
+  }
+  std::fill_n(&e.video.RowOwn[column], n, 0);
+  return n;
+}
+
 void FillRow(Engine& e, int from, int last) {
   for (int column = from; column <= last; ++column) SetCell(e, column, ' ', e.video.CurAttr);
 }
@@ -148,7 +165,8 @@ void DrawCells(Engine& e, int first, int column) {
   int cell = first;
   for (; column <= last && cell < end && cell < kLineCells; ++cell, ++column) {
     const uint8_t b = e.line.LB[cell];
-    const std::string* original = e.text.placeholders.CellOriginal(cell, e.text.CurLine, b);
+    const std::string* original =
+        b == kPlaceholder ? e.text.placeholders.CellOriginal(cell, e.text.CurLine, b) : nullptr;
     e.SelectAttr(CellSel(e, inside(cell), original != nullptr));
     if (b == kFiller || b == kTab) {
       SetCell(e, column, ' ', e.video.CurAttr);
@@ -303,6 +321,14 @@ Pos Engine::DrawTextRow(Pos p) {
   int column = 0;  // window column
   bool line_ended = false;
   for (; column <= last; ++p) {
+    if (!shown) {
+      const int run =
+          PutPlainRun(*this, t + p, column, std::min(last + 1, column + text.TextEnd + 1 - p));
+      p = static_cast<Pos>(p + run);
+      column += run;
+      col += run;
+      if (column > last) break;
+    }
     if (p > text.TextEnd) {
       line_ended = true;
       break;

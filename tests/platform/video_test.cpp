@@ -180,8 +180,8 @@ TEST(RetraceWriteTest, WritesCellsAsTheLoopOfStatusReadsDoes) {
           by_loop.VideoMemory()[offset + 2 * cell + 1] = cells[2 * cell + 1];
         }
         by_call.WriteCellsInRetraces(offset, cells.data(), count);
-        SCOPED_TRACE(testing::Message() << reads_before << " reads before, " << count
-                                        << " cells at " << offset);
+        SCOPED_TRACE(testing::Message()
+                     << reads_before << " reads before, " << count << " cells at " << offset);
         ASSERT_EQ(call_backend.frames, loop_backend.frames);
         ASSERT_TRUE(std::equal(by_call.VideoMemory(), by_call.VideoMemory() + Pc::kPageBytes,
                                by_loop.VideoMemory()));

@@ -146,7 +146,12 @@ int PutPlainRun(Engine& e, const uint8_t* bytes, int column, int end) {
 }
 
 void FillRow(Engine& e, int from, int last) {
-  for (int column = from; column <= last; ++column) SetCell(e, column, ' ', e.video.CurAttr);
+  if (from > last) return;
+  for (int column = from; column <= last; ++column) {
+    e.video.RowImage[2 * column] = ' ';
+    e.video.RowImage[2 * column + 1] = e.video.CurAttr;
+  }
+  std::fill(&e.video.RowOwn[from], &e.video.RowOwn[last] + 1, 0);
 }
 
 // The position after the LF that ends the line holding p, or past TextEnd when none.
@@ -162,8 +167,16 @@ void DrawCells(Engine& e, int first, int column) {
   const int last = e.window.WinLastCol;
   const int end = std::max(e.LastNonBlank() + 1, e.line.Cursor + 1);
   auto inside = [&e](int cell) { return cell >= e.line.LBBlockBegin && cell < e.line.LBBlockEnd; };
+  const bool shown = (e.host.ModeFlags & kModeBlockShown) != 0;
   int cell = first;
   for (; column <= last && cell < end && cell < kLineCells; ++cell, ++column) {
+    if (!shown) {
+      const int run = PutPlainRun(e, &e.line.LB[cell], column,
+                                  std::min(last + 1, column + std::min(end, kLineCells) - cell));
+      cell += run;
+      column += run;
+      if (column > last || cell >= end || cell >= kLineCells) break;
+    }
     const uint8_t b = e.line.LB[cell];
     const std::string* original =
         b == kPlaceholder ? e.text.placeholders.CellOriginal(cell, e.text.CurLine, b) : nullptr;
@@ -307,6 +320,13 @@ Pos Engine::DrawTextRow(Pos p) {
   int col = 0;  // display column counted from the line's start
   // Pass over the columns scrolled off to the left.
   while (p <= text.TextEnd && col < window.HScroll) {
+    // Above CR every byte is one column.
+    const int most = std::min(window.HScroll - col, text.TextEnd + 1 - p);
+    int run = 0;
+    while (run < most && t[p + run] > kCR) ++run;
+    p = static_cast<Pos>(p + run);
+    col += run;
+    if (run == most) continue;
     const uint8_t b = t[p];
     if (b == kLF) break;
     if (b == kCR) {

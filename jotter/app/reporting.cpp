@@ -137,6 +137,17 @@ void ShowStatusMessage(engine::EditorControl& record, const std::string& text) {
 
 namespace {
 
+// Whether a key answers a question: Y, N or Esc, typed. A paste is text meant for the notes,
+// and a letter inside it must not decide what happens to them: it rings the bell.
+bool AnswersQuestion(platform::Pc& pc, int key) {
+  const bool answer = key == 'Y' || key == 'y' || key == 'N' || key == 'n' || key == keys::kEsc;
+  if (answer && pc.LastKeyPasted()) {
+    pc.Bell();
+    return false;
+  }
+  return answer;
+}
+
 // The box of screen bytes until the answer: any key, or for a question Y or N (Esc for N).
 bool BoxUntilAnswer(platform::Pc& pc, const std::string& text, bool question) {
   const BoxPlace place = PlaceBox(text);
@@ -147,8 +158,8 @@ bool BoxUntilAnswer(platform::Pc& pc, const std::string& text, bool question) {
   bool yes = false;
   for (bool answered = !question; !answered;) {
     const int key = toolkit::ReadKey(pc);
-    yes = key == 'Y' || key == 'y';
-    answered = yes || key == 'N' || key == 'n' || key == keys::kEsc;
+    answered = AnswersQuestion(pc, key);
+    yes = answered && (key == 'Y' || key == 'y');
   }
   if (!question) toolkit::ReadKey(pc);
   box.Close();

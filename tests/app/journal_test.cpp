@@ -151,6 +151,21 @@ TEST_F(JournalTest, YesBringsTheTextBackAndOneUndoGoesBackToTheFile) {
   EXPECT_EQ(ReadFile("n.qvn"), kNotes);
 }
 
+// Letters in a paste are text, not an answer: the question stays until Y or N is typed.
+TEST_F(JournalTest, APasteDoesNotAnswerTheQuestion) {
+  RunThatDies();
+  backend.Paste("no, yes");
+  backend.WaitIdle();
+  RunUntilWaiting({"/QV", "n.qvn"});
+  EXPECT_NE(Screen().find("Recover them (Y/N)?"), std::string::npos) << Screen();
+  EXPECT_TRUE(fs::exists(JournalPath()));
+  EXPECT_FALSE(fs::exists(fs::path(Dir()) / "n.qvn.save"));
+
+  backend.Keys("Y F10");
+  EXPECT_EQ(Run({"/QV", "n.qvn"}), 0);
+  EXPECT_EQ(ReadFile("n.qvn"), kTyped);
+}
+
 TEST_F(JournalTest, NoKeepsTheTextInARecoveryCopyBesideTheNotes) {
   RunThatDies();
   backend.Keys("N");

@@ -162,6 +162,21 @@ Pos SkipToNextLine(Engine& e, Pos p) {
             : static_cast<Pos>(e.text.TextEnd + 1);
 }
 
+// How many of the first `most` bytes come before one at or below CR. Eight at a time: a
+// byte below CR + 1 is the one that borrows into its top bit when CR + 1 is taken off
+// every byte of the word, while that bit was clear.
+int RunAboveCR(const uint8_t* bytes, int most) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  int run = 0;
+  for (; run + 8 <= most; run += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, bytes + run, sizeof eight);
+    if (((eight - kOnes * (kCR + 1)) & ~eight & kHighs) != 0) break;
+  }
+  while (run < most && bytes[run] > kCR) ++run;
+  return run;
+}
+
 // Draws the LineBuffer cells from `first` at window column `column` to the right edge.
 void DrawCells(Engine& e, int first, int column) {
   const int last = e.window.WinLastCol;
@@ -322,8 +337,7 @@ Pos Engine::DrawTextRow(Pos p) {
   while (p <= text.TextEnd && col < window.HScroll) {
     // Above CR every byte is one column.
     const int most = std::min(window.HScroll - col, text.TextEnd + 1 - p);
-    int run = 0;
-    while (run < most && t[p + run] > kCR) ++run;
+    const int run = RunAboveCR(t + p, most);
     p = static_cast<Pos>(p + run);
     col += run;
     if (run == most) continue;

@@ -564,8 +564,12 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
   }
   // Rewriting costs at least a byte a changed cell, a run of one cell erased or repeated
   // a few: often no match for a shift.
+  // The count is only weighed against the plans found: past the longest, it is enough.
+  size_t enough = 0;
+  if (found) enough = plan.far.size() + plan.bytes.size();
+  if (whole != nullptr && whole_found) enough = std::max(enough, whole->plan.bytes.size());
   size_t changed = 0;
-  for (int column = first, run = 0; column <= last; ++column) {
+  for (int column = first, run = 0; column <= last && changed < enough; ++column) {
     if (have[column] == want[column]) {
       run = 0;
       continue;

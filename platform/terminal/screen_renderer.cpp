@@ -157,6 +157,9 @@ void ScreenRenderer::TakeImage(const ScreenImage& image, bool repaint) {
         style.pen.reverse = !style.pen.reverse;
       }
       blank_pens_[attribute] = Look(TermCell{U' ', style.pen, false}).pen;
+      blank_cells_[attribute] = TermCell{U' ', blank_pens_[attribute], false};
+      pen_cells_[attribute] = TermCell{U' ', style.pen, false};
+      glyphs_[attribute] = Cp437ToUnicode(static_cast<uint8_t>(attribute));
     }
     styles_mode_ = image.mode;
   }
@@ -185,10 +188,12 @@ void ScreenRenderer::TakeImage(const ScreenImage& image, bool repaint) {
 
 inline TermCell ScreenRenderer::WantedCell(const uint8_t* cell) const {
   const uint8_t character = cell[0], attribute = cell[1];
-  const CellStyle& style = styles_[attribute];
-  const bool blank = style.invisible || character == 0 || character == ' ';
-  return TermCell{blank ? U' ' : Cp437ToUnicode(character),
-                  blank ? blank_pens_[attribute] : style.pen, false};
+  if (character == 0 || character == ' ' || styles_[attribute].invisible) {
+    return blank_cells_[attribute];
+  }
+  TermCell wanted = pen_cells_[attribute];
+  wanted.glyph = glyphs_[character];
+  return wanted;
 }
 
 // A wanted row worked out in an earlier Render is brought up to date where its bytes

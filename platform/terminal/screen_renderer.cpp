@@ -409,9 +409,8 @@ void ScreenRenderer::Update(Cells& shadow, Model& model, const ScreenImage& imag
 
 // The cursor's row first: where a typed character lands, the cursor usually stands right
 // behind it, so the other rows can be done between a save and a restore.
-void ScreenRenderer::CursorRowFirst(Cells& shadow, Model& model, int cursor_row,
-                                    int cursor_column, bool others, std::string& out,
-                                    const WholePlan* planned) const {
+void ScreenRenderer::CursorRowFirst(Cells& shadow, Model& model, int cursor_row, int cursor_column,
+                                    bool others, std::string& out, const WholePlan* planned) const {
   if (planned == nullptr) {
     RenderRow(cursor_row, shadow, model, out);
   } else {
@@ -547,8 +546,8 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
     }
     // A split shift unsplit: its far part, the move from there to where its later part
     // goes on, and the rest of that part, which is the same from there.
-    const size_t unsplit_size = trial.far.size() + trial.unsplit_move.size() + trial.bytes.size() -
-                                trial.split_move_bytes;
+    const size_t unsplit_size =
+        trial.far.size() + trial.unsplit_move.size() + trial.bytes.size() - trial.split_move_bytes;
     if (whole != nullptr && planned && !same_unsplit &&
         (!whole_found || unsplit_size < whole->plan.bytes.size())) {
       whole->plan.far.clear();
@@ -816,8 +815,8 @@ const std::string& ScreenRenderer::PenChange(const Pen& from, const Pen& to, boo
   };
   static_assert(sizeof(Pen) <= 3);
   // Where the pen is not known, the change does not depend on it.
-  const uint64_t key = 1ull << 49 | static_cast<uint64_t>(known) << 48 |
-                       (known ? bits(from) : 0) << 24 | bits(to);
+  const uint64_t key =
+      1ull << 49 | static_cast<uint64_t>(known) << 48 | (known ? bits(from) : 0) << 24 | bits(to);
   KeptPenChange& kept = pen_changes_[(key * 0x9E3779B97F4A7C15ull) >> 58];
   static_assert(kKeptPenChanges == 64);
   if (kept.key != key) {
@@ -827,8 +826,8 @@ const std::string& ScreenRenderer::PenChange(const Pen& from, const Pen& to, boo
   return kept.bytes;
 }
 
-ScreenRenderer::MovePlan ScreenRenderer::PlanMove(const Model& model, const TermCell* have,
-                                                  int row, int column) const {
+ScreenRenderer::MovePlan ScreenRenderer::PlanMove(const Model& model, const TermCell* have, int row,
+                                                  int column) const {
   MovePlan best;
   if (model.row == row && model.column == column) return best;
   best.first = row < ScreenImage::kRows + 1 && column < kMoveStride

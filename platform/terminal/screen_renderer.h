@@ -298,7 +298,7 @@ class ScreenRenderer {
   std::array<bool, ScreenImage::kRows + 1> row_changed_{};  // by the bytes, this Render
   std::array<CellStyle, 256> styles_{};                     // the look of each attribute byte
   std::array<Pen, 256> blank_pens_{};                       // and of a blank in it
-  std::array<TermCell, 256> blank_cells_{}, pen_cells_{};  // a blank, and a glyph's pen
+  std::array<TermCell, 256> blank_cells_{}, pen_cells_{};   // a blank, and a glyph's pen
   std::array<char32_t, 256> glyphs_{};                      // code page 437
   int styles_mode_ = -1;                                    // the video mode styles_ was made for
   Model model_;

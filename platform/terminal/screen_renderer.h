@@ -224,7 +224,6 @@ class ScreenRenderer {
   bool CanScrollRegion(bool up) const;
   bool CanInsertDeleteLines() const;
   std::optional<RowsMove> FindRowsMove() const;
-  uint64_t RowSample(const TermCell* cells) const;
   bool SomeRowMayMove() const;
   uint64_t ShadowHash(int row) const;
   uint64_t WantHash(int row) const;

@@ -97,25 +97,24 @@ void ScreenRenderer::KeepRowHashes() {
   }
 }
 
-// A few cells of a row, spread over it, mixed: rows that are equal agree in them.
-uint64_t ScreenRenderer::RowSample(const TermCell* cells) const {
-  constexpr int kSamples = 8;
-  uint64_t sample = 0;
-  for (int k = 0; k < kSamples; ++k) {
-    sample = (sample ^ cells[k * (grid_columns_ - 1) / (kSamples - 1)].Bits()) * kSampleMix;
-  }
-  return sample;
-}
-
 // Whether some changed row may show what another row shows now, by a sample of their
-// cells: when none does (a paragraph reflowed, rows shifted along), no row is hashed.
+// cells (rows that are equal agree in them): when none does (a paragraph reflowed, rows
+// shifted along), no row is hashed.
 bool ScreenRenderer::SomeRowMayMove() const {
+  constexpr int kSamples = 8;
+  std::array<int, kSamples> columns{};
+  for (int k = 0; k < kSamples; ++k) columns[k] = k * (grid_columns_ - 1) / (kSamples - 1);
+  auto sample_of = [&](const TermCell* cells) {
+    uint64_t sample = 0;
+    for (const int column : columns) sample = (sample ^ cells[column].Bits()) * kSampleMix;
+    return sample;
+  };
   const int rows = screen_rows_;
   std::array<uint64_t, ScreenImage::kRows> shown{};
-  for (int row = 0; row < rows; ++row) shown[row] = RowSample(shadow_.data() + row * grid_columns_);
+  for (int row = 0; row < rows; ++row) shown[row] = sample_of(shadow_.data() + row * grid_columns_);
   for (int row = 0; row < rows; ++row) {
     if (!row_changed_[row]) continue;
-    const uint64_t wanted = RowSample(WantRow(row));
+    const uint64_t wanted = sample_of(WantRow(row));
     for (int other = 0; other < rows; ++other) {
       if (other != row && shown[other] == wanted) return true;
     }

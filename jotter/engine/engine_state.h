@@ -204,8 +204,24 @@ struct LoopState {
 struct NotesFileState {
   TextFormat format;
   // The file as loaded or last saved: what a save writes while the text is unmodified.
+  // Set only through TakeImage, which drops what was worked out from the one before.
   std::string image;
   bool image_valid = false;
+  void TakeImage(std::string bytes) {
+    image = std::move(bytes);
+    image_valid = true;
+    loaded.made = false;
+  }
+  // The image's text in the engine's form, as every save and journal image of an edited
+  // text matches its lines against (notes_file.cpp): worked out at the first of them,
+  // for the image and the format it was made from.
+  struct LoadedForm {
+    bool made = false;
+    TextFormat format;
+    std::string text;
+    bool ended_with_line_end = false;
+  };
+  mutable LoadedForm loaded;
   // The length in the engine's form of the text of the last file refused as too large;
   // -1 when the file was too large to be read at all.
   long refused_text_size = -1;

@@ -39,6 +39,7 @@ struct TextFormat {
   bool IsDos() const { return dos; }
   // CR LF in code page 437: the engine's own form, byte for byte.
   bool IsEngineForm() const { return line_ends == LineEnds::CrLf && encoding == Encoding::Cp437; }
+  bool operator==(const TextFormat&) const = default;
 };
 
 // A placeholder in the engine's form: its offset in the text and the file's bytes for it.

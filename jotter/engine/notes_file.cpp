@@ -86,8 +86,8 @@ const NotesFileState::LoadedForm& LoadedForm(const NotesFileState& notes) {
   NotesFileState::LoadedForm& loaded = notes.loaded;
   if (loaded.made && loaded.format == notes.format) return loaded;
   const std::string_view image = notes.image;
-  const FileText split = SplitFile(image, notes.format.encoding == Encoding::Cp437);
-  const std::string_view text = image.substr(0, split.length);
+  const std::string_view text =
+      image.substr(0, SplitFileLength(image, notes.format.encoding == Encoding::Cp437));
   loaded.made = true;
   loaded.format = notes.format;
   loaded.text = ToEngineForm(text, notes.format).text;

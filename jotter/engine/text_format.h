@@ -82,6 +82,9 @@ struct FileText {
   TextFormat format;
 };
 FileText SplitFile(std::string_view file, bool code_page = false);
+// SplitFile's length alone, which needs no look at the text where the file has no ^Z
+// before its last byte within the DOS rule's reach: both rules end the text there.
+size_t SplitFileLength(std::string_view file, bool code_page = false);
 
 // Whether a ^Z follows the text when it is written: as the format says, and behind a
 // text whose last character is a ^Z, which would else be read back as the end mark.

@@ -352,8 +352,15 @@ bool FileReplacements::Finish(int handle, bool commit, std::string* target) {
   return ok;
 }
 
-void FileReplacements::RecordCommitted(const Replacement& r) {
+void FileReplacements::RecordCommitted(Replacement& r) {
   committed_.reset();
+  // What replaced the file whose bytes are known is known instead (other files come and
+  // go, a journal say, and leave them).
+  if (r.target == known_.path) {
+    known_ = r.bytes.size() <= KnownBytes::kMostKnownBytes
+                 ? KnownBytes{r.target, std::move(r.bytes), r.hash}
+                 : KnownBytes{};
+  }
   struct stat info;
   if (::stat(r.target.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != r.size) {
     return;
@@ -369,6 +376,11 @@ void FileReplacements::RecordCommitted(const Replacement& r) {
 }
 
 std::optional<FileStamp> FileReplacements::TakeCommittedStamp(const std::string& path) {
+  if (std::optional<FileStamp> stamp = CommittedStamp(path)) return stamp;
+  return StampFile(files_, path, &known_);
+}
+
+std::optional<FileStamp> FileReplacements::CommittedStamp(const std::string& path) {
   if (!committed_) return std::nullopt;
   const Committed committed = std::move(*committed_);
   committed_.reset();

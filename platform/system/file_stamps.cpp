@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/system/file_paths.h"
 
@@ -24,6 +26,69 @@ int OpenRegular(FileLayer& files, const std::string& path) {
   return files.Open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
 }
 
+// The stamp hash of a file's bytes as they are read, spared while they are the bytes
+// known: those are only compared, and their hash is known already.
+class HashOfRead {
+ public:
+  // size: what the file is expected to hold, room for the bytes kept.
+  HashOfRead(const KnownBytes* known, const std::string& path, size_t size)
+      : known_(known), matching_(known != nullptr && known->path == path), size_(size) {}
+
+  void Add(const uint8_t* bytes, size_t count) {
+    if (matching_ && read_ + count <= known_->bytes.size() &&
+        std::memcmp(known_->bytes.data() + read_, bytes, count) == 0) {
+      read_ += count;
+      return;
+    }
+    if (matching_) {
+      // They part here: the bytes up to here are the known ones.
+      matching_ = false;
+      hash_ = StampHash(hash_, known_->bytes.data(), read_);
+      Keep(known_->bytes.data(), read_);
+    }
+    hash_ = StampHash(hash_, bytes, count);
+    read_ += count;
+    Keep(bytes, count);
+  }
+
+  unsigned long long Value() const {
+    if (!matching_) return hash_;
+    if (read_ == known_->bytes.size()) return known_->hash;
+    return StampHash(kStampHashStart, known_->bytes.data(), read_);  // the file got shorter
+  }
+
+  // The bytes read become the known ones of path.
+  void MakeKnown(KnownBytes& known, const std::string& path) {
+    const unsigned long long hash = Value();
+    if (matching_) {
+      known.bytes.resize(read_);
+    } else if (kept_.size() == read_) {
+      known.bytes = std::move(kept_);
+    } else {
+      known.bytes.clear();
+      known.path.clear();
+      known.hash = kStampHashStart;
+      return;
+    }
+    known.path = path;
+    known.hash = hash;
+  }
+
+ private:
+  void Keep(const uint8_t* bytes, size_t count) {
+    if (kept_.size() + count > KnownBytes::kMostKnownBytes) return;
+    if (kept_.empty()) kept_.reserve(std::min(std::max(size_, count), KnownBytes::kMostKnownBytes));
+    kept_.insert(kept_.end(), bytes, bytes + count);
+  }
+
+  const KnownBytes* known_;
+  bool matching_;
+  size_t size_;
+  size_t read_ = 0;
+  unsigned long long hash_ = kStampHashStart;
+  std::vector<uint8_t> kept_;
+};
+
 }  // namespace
 
 unsigned long long StampHash(unsigned long long hash, const uint8_t* bytes, size_t count) {
@@ -31,7 +96,7 @@ unsigned long long StampHash(unsigned long long hash, const uint8_t* bytes, size
   return hash;
 }
 
-FileStamp StampFile(FileLayer& files, const std::string& path) {
+FileStamp StampFile(FileLayer& files, const std::string& path, KnownBytes* known) {
   FileStamp stamp;
   const int fd = OpenRegular(files, path);
   if (fd < 0) return stamp;
@@ -40,15 +105,17 @@ FileStamp StampFile(FileLayer& files, const std::string& path) {
     stamp.device = info.st_dev;
     stamp.inode = info.st_ino;
     stamp.modified_ns = TimeNs(info.st_mtim);
-    stamp.hash = kStampHashStart;
+    HashOfRead hash(known, path, static_cast<size_t>(std::max<off_t>(info.st_size, 0)));
     uint8_t chunk[65536];
     ssize_t got;
     while ((got = files.Read(fd, chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR)) {
       if (got <= 0) continue;
-      stamp.hash = StampHash(stamp.hash, chunk, static_cast<size_t>(got));
+      hash.Add(chunk, static_cast<size_t>(got));
       stamp.size += got;
     }
     stamp.exists = got == 0;
+    stamp.hash = hash.Value();
+    if (known != nullptr && stamp.exists) hash.MakeKnown(*known, path);
   }
   files.Close(fd);
   return stamp;

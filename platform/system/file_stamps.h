@@ -8,6 +8,7 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/system/file_layer.h"
 
@@ -39,13 +40,25 @@ inline long long TimeNs(const timespec& time) {
   return time.tv_sec * 1'000'000'000LL + time.tv_nsec;
 }
 
-// The file as it is now, its bytes read whole; exists is false when it cannot be read.
-FileStamp StampFile(FileLayer& files, const std::string& path);
-
 // The hash of a stamp, worked out as the bytes go by: from kStampHashStart, each run of
 // bytes in turn.
 constexpr unsigned long long kStampHashStart = 14695981039346656037ull;  // FNV-1a, 64 bits
 unsigned long long StampHash(unsigned long long hash, const uint8_t* bytes, size_t count);
+
+// The bytes of one file as last read or written, and their stamp hash: a stamp of the
+// file while it still holds them needs only a comparison, no hash (the hash is one byte
+// after another, many times slower). Only a file of at most kMostKnownBytes is kept.
+struct KnownBytes {
+  static constexpr size_t kMostKnownBytes = 1 << 20;
+  std::string path;  // the file they are of; none kept when empty
+  std::vector<uint8_t> bytes;
+  unsigned long long hash = kStampHashStart;
+};
+
+// The file as it is now, its bytes read whole; exists is false when it cannot be read.
+// With known: bytes known of path are compared with the file's instead of hashed, and
+// afterwards known holds the bytes just read.
+FileStamp StampFile(FileLayer& files, const std::string& path, KnownBytes* known = nullptr);
 
 // The locks one program holds, each for the rest of its run. A lock dies with its
 // program, so it is never left behind.

@@ -220,6 +220,7 @@ struct NotesFileState {
     TextFormat format;
     std::string text;
     bool ended_with_line_end = false;
+    bool end_blanks = false;  // a line of it ends in blanks, which a save may give back
   };
   mutable LoadedForm loaded;
   // The length in the engine's form of the text of the last file refused as too large;

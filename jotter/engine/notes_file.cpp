@@ -92,6 +92,7 @@ const NotesFileState::LoadedForm& LoadedForm(const NotesFileState& notes) {
   loaded.format = notes.format;
   loaded.text = ToEngineForm(text, notes.format).text;
   loaded.ended_with_line_end = text.ends_with('\n') || text.ends_with('\r');
+  loaded.end_blanks = EndsALineInBlanks(loaded.text);
   return loaded;
 }
 
@@ -110,7 +111,10 @@ std::string SavedForm(const NotesFileState& notes, std::string_view stored, size
   const size_t kept_for_line_end =
       line_end_back && stored.size() + kLineEnd.size() <= capacity ? kLineEnd.size() : 0;
   const size_t used = std::min(stored.size() + kept_for_line_end, capacity);
-  std::string out = WithLoadedBlanks(stored, loaded.text, placeholders, capacity - used);
+  // Without end blanks in the loaded lines there is nothing to give back.
+  std::string out = loaded.end_blanks
+                        ? WithLoadedBlanks(stored, loaded.text, placeholders, capacity - used)
+                        : std::string(stored);
   if (line_end_back && !out.ends_with(kLineEnd) && out.size() + kLineEnd.size() <= capacity) {
     out += kLineEnd;
   }

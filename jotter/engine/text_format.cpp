@@ -2,6 +2,7 @@
 #include "jotter/engine/text_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -45,29 +46,38 @@ uint64_t HoldsByte(uint64_t word, uint8_t byte) {
   return (x - kEachByte) & ~x & kHighBits;
 }
 
-// The end of the run from `from` that the rule lets through. Eight bytes at a time
-// where none of them may end it: a text's lines are copied in whole stretches.
+// The end of the run from `from` that the rule lets through. Eight bytes at a time up to
+// the first that may end it (the lowest flagged byte is exact: a borrow only runs up), so
+// a text's lines are copied in whole stretches.
 size_t RunEnd(std::string_view text, size_t from, const RunRule& rule) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
   const size_t n = text.size();
   const uint64_t high = rule.high ? kHighBits : 0;
   const bool ends = rule.cr || rule.lf;
   size_t i = from;
-  for (;;) {
-    for (uint64_t word; i + 8 <= n; i += 8) {
+  while (i < n) {
+    if (i + 8 <= n) {
+      uint64_t word;
       std::memcpy(&word, text.data() + i, 8);
-      if ((word & high) != 0 || (ends && (HoldsByte(word, kCR) | HoldsByte(word, kLF)) != 0)) break;
-    }
-    for (const size_t slow_end = std::min(n, i + 8); i < slow_end; ++i) {
-      const auto b = static_cast<uint8_t>(text[i]);
-      if (b >= 0x80 && rule.high) return i;
-      if (b == kCR && rule.crlf_kept && i + 1 < n && text[i + 1] == kLF) {
-        ++i;
-      } else if ((b == kCR && rule.cr) || (b == kLF && rule.lf)) {
-        return i;
+      const uint64_t flagged =
+          (word & high) | (ends ? HoldsByte(word, kCR) | HoldsByte(word, kLF) : 0);
+      if (flagged == 0) {
+        i += 8;
+        continue;
       }
+      i += static_cast<size_t>(std::countr_zero(flagged)) / 8;
     }
-    if (i >= n) return n;
+    const auto b = static_cast<uint8_t>(text[i]);
+    if (b >= 0x80 && rule.high) return i;
+    if (b == kCR && rule.crlf_kept && i + 1 < n && text[i + 1] == kLF) {
+      i += 2;
+    } else if ((b == kCR && rule.cr) || (b == kLF && rule.lf)) {
+      return i;
+    } else {
+      ++i;
+    }
   }
+  return n;
 }
 
 }  // namespace

@@ -79,14 +79,14 @@ class FileReplacements {
     int error = 0;               // a write failed (its errno): never commit it
     std::string state_base;      // where a copy goes when the directory takes no new file
     int open_flags = 0;          // O_NOFOLLOW where links are refused
-    unsigned long long hash = kStampHashStart;  // of the bytes written
     long long size = 0;
   };
   // What a commit put in place, and the time of its last change of any kind.
   struct Committed {
     std::string target;
-    FileStamp stamp;
+    FileStamp stamp;  // without its hash, worked out from the bytes when asked
     long long changed_ns = 0;
+    std::vector<uint8_t> bytes;
   };
 
   Replacement* Find(int handle) const;

@@ -140,24 +140,26 @@ long long Journal::Tick() {
   const std::optional<std::string> unsaved = engine::EditorUnsavedImage(*record_, &in_utf8);
   if (!unsaved) {
     Remove();  // undone back to what the file holds
-  } else if (!written_ || HashBytes(*unsaved) != written_hash_) {
-    Write(*unsaved, in_utf8);
+  } else if (const uint64_t hash = HashBytes(*unsaved); !written_ || hash != written_hash_) {
+    Write(*unsaved, hash, in_utf8);
     last_write_ms_ = now;
   }
   return platform::Pc::kNoDeadline;
 }
 
-void Journal::Write(const std::string& bytes, bool in_utf8) {
+void Journal::Write(const std::string& bytes, uint64_t hash, bool in_utf8) {
   const std::string path = Path(true);
   if (path.empty()) return;
   const JournalEntry entry{notes_path_, on_disk_ ? IdentityOf(*on_disk_) : NotesIdentity{},
                            LocalTime(pc_.Now()), bytes, in_utf8};
-  if (WritePrivateFile(pc_, path, FormatJournal(entry))) Holds(bytes);
+  if (WritePrivateFile(pc_, path, FormatJournal(entry))) HoldsHash(hash);
 }
 
-void Journal::Holds(const std::string& bytes) {
+void Journal::Holds(const std::string& bytes) { HoldsHash(HashBytes(bytes)); }
+
+void Journal::HoldsHash(uint64_t hash) {
   written_ = true;
-  written_hash_ = HashBytes(bytes);
+  written_hash_ = hash;
 }
 
 void Journal::Remove() {

@@ -54,8 +54,12 @@ InputEvent CharacterKey(char32_t code_point) {
 char32_t OneCellCharacter(std::string_view utf8) {
   if (utf8.empty()) return 0;
   const std::optional<Utf8Char> decoded = DecodeUtf8(utf8);
-  if (!decoded || decoded->length != utf8.size() || decoded->code_point < kUpperHalf) return 0;
-  return TakesOneCell(decoded->code_point) ? decoded->code_point : 0;
+  if (!decoded || decoded->length != utf8.size()) return 0;
+  return ShowsInOneCell(decoded->code_point) ? decoded->code_point : 0;
+}
+
+bool ShowsInOneCell(char32_t code_point) {
+  return code_point >= kUpperHalf && TakesOneCell(code_point);
 }
 
 }  // namespace platform

@@ -23,5 +23,7 @@ InputEvent CharacterKey(char32_t code_point);
 // for: one character that takes one cell (not a control, not a combining mark, not a
 // wide character); 0 when it must be shown as the placeholder.
 char32_t OneCellCharacter(std::string_view utf8);
+// The same test for one character beyond ASCII.
+bool ShowsInOneCell(char32_t code_point);
 
 }  // namespace platform

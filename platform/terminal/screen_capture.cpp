@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/pc/cp437.h"
+#include "platform/pc/own_characters.h"
 #include "platform/terminal/cell_style.h"
 #include "platform/terminal/control_bytes.h"
 
@@ -154,13 +155,13 @@ bool Wide(char32_t code_point) {
 class CaptureReader {
  public:
   CaptureReader(std::string_view text, bool monochrome) : text_(text), monochrome_(monochrome) {
-    for (size_t i = 0; i < page_.size(); i += 2) {
-      page_[i] = kBlank;
-      page_[i + 1] = kPlain;
+    for (size_t i = 0; i < screen_.cells.size(); i += 2) {
+      screen_.cells[i] = kBlank;
+      screen_.cells[i + 1] = kPlain;
     }
   }
 
-  std::optional<PageCells> Read() {
+  std::optional<CapturedScreen> Read() {
     while (pos_ < text_.size()) {
       const uint8_t byte = static_cast<uint8_t>(text_[pos_]);
       if (byte == 0) return std::nullopt;
@@ -177,7 +178,7 @@ class CaptureReader {
         Character(character->code_point);
       }
     }
-    return page_;
+    return std::move(screen_);
   }
 
  private:
@@ -195,15 +196,21 @@ class CaptureReader {
   void Character(char32_t code_point) {
     if (ZeroWidth(code_point)) return;
     const std::optional<uint8_t> byte = UnicodeToCp437(code_point);
+    const bool wide = Wide(code_point);
+    if (!byte && !wide && ShowsInOneCell(code_point) && InPage()) {
+      screen_.characters.push_back(CapturedCharacter{column_, row_, code_point});
+    }
     Put(byte.value_or(kNoGlyph));
-    if (Wide(code_point)) Put(kBlank);
+    if (wide) Put(kBlank);
   }
 
+  bool InPage() const { return row_ >= 0 && row_ < kRows && column_ >= 0 && column_ < kColumns; }
+
   void Put(uint8_t ch) {
-    if (row_ >= 0 && row_ < kRows && column_ >= 0 && column_ < kColumns) {
+    if (InPage()) {
       const size_t cell = static_cast<size_t>((row_ * kColumns + column_) * 2);
-      page_[cell] = ch;
-      page_[cell + 1] = AttributeFor(pen_, monochrome_);
+      screen_.cells[cell] = ch;
+      screen_.cells[cell + 1] = AttributeFor(pen_, monochrome_);
     }
     ++column_;
   }
@@ -363,7 +370,7 @@ class CaptureReader {
   size_t pos_ = 0;
   int row_ = 0, column_ = 0;
   CapturePen pen_;
-  PageCells page_{};
+  CapturedScreen screen_;
 };
 
 // The whole file, or nothing when it cannot be read, is no regular file (a pipe would
@@ -389,16 +396,19 @@ std::optional<std::string> ReadSmallFile(const std::string& path) {
 
 }  // namespace
 
-std::optional<PageCells> ReadScreenCapture(std::string_view text, bool monochrome) {
+std::optional<CapturedScreen> ReadScreenCapture(std::string_view text, bool monochrome) {
   return CaptureReader(text, monochrome).Read();
 }
 
 bool LoadScreenCaptureFile(Pc& pc, const std::string& path) {
   const std::optional<std::string> text = ReadSmallFile(path);
   if (!text) return false;
-  const std::optional<PageCells> page = ReadScreenCapture(*text, pc.Image().mode == 7);
-  if (!page) return false;
-  std::copy(page->begin(), page->end(), pc.VideoMemory());
+  const std::optional<CapturedScreen> screen = ReadScreenCapture(*text, pc.Image().mode == 7);
+  if (!screen) return false;
+  std::copy(screen->cells.begin(), screen->cells.end(), pc.VideoMemory());
+  for (const CapturedCharacter& own : screen->characters) {
+    pc.SetOwnCharacter(own.column, own.row, own.character, pc.AttrAt(own.column, own.row));
+  }
   return true;
 }
 

@@ -38,13 +38,13 @@ trap inner_cleanup EXIT
 itmux() { tmux -L "$inner" "$@"; }
 
 # The pane: 30 numbered rows, each with a word in basic colours, one in a 256-colour
-# green, one in an RGB yellow, and code page characters.
+# green, one in an RGB yellow, code page characters and one the code page lacks.
 cat >"$E2E_SCRATCH/show.sh" <<'EOF'
 printf '\033[H\033[2J'
 i=1
 while [ $i -le 30 ]; do
   printf 'row %02d \033[31;44mred-on-blue\033[0m \033[38;5;46mgreen256\033[0m ' $i
-  printf '\033[38;2;255;255;0myellowrgb\033[0m \342\225\224\342\225\220\303\251 '
+  printf '\033[38;2;255;255;0myellowrgb\033[0m \342\225\224\342\225\220\303\251\342\202\254 '
   printf 'abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJ\n'
   i=$((i + 1))
 done

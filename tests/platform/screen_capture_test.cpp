@@ -43,13 +43,13 @@ class CaptureCases : public ::testing::TestWithParam<CaptureCase> {};
 
 TEST_P(CaptureCases, PageShowsTheCapturedCells) {
   const CaptureCase& c = GetParam();
-  const std::optional<PageCells> page = ReadScreenCapture(c.text, c.monochrome);
-  ASSERT_TRUE(page.has_value());
+  const std::optional<CapturedScreen> screen = ReadScreenCapture(c.text, c.monochrome);
+  ASSERT_TRUE(screen.has_value());
+  const PageCells& page = screen->cells;
   for (const Cell& want : c.cells) {
     const size_t at = static_cast<size_t>((want.row * 80 + want.column) * 2);
-    EXPECT_EQ((*page)[at], want.ch)
-        << "character at column " << want.column << ", row " << want.row;
-    EXPECT_EQ((*page)[at + 1], want.attr)
+    EXPECT_EQ(page[at], want.ch) << "character at column " << want.column << ", row " << want.row;
+    EXPECT_EQ(page[at + 1], want.attr)
         << "attribute at column " << want.column << ", row " << want.row;
   }
 }
@@ -137,9 +137,9 @@ TEST(ScreenCapture, TextThatIsNoCaptureGivesNothing) {
   EXPECT_FALSE(ReadScreenCapture(std::string("ab\0cd", 5), false).has_value());
   EXPECT_FALSE(ReadScreenCapture("caf\xE9 latin-1", false).has_value());
   EXPECT_FALSE(ReadScreenCapture("\xC0\xAF overlong", false).has_value());
-  const std::optional<PageCells> empty = ReadScreenCapture("", false);
+  const std::optional<CapturedScreen> empty = ReadScreenCapture("", false);
   ASSERT_TRUE(empty.has_value());
-  EXPECT_EQ(Text(*empty, 0, 0, 80), std::string(80, ' '));
+  EXPECT_EQ(Text(empty->cells, 0, 0, 80), std::string(80, ' '));
 }
 
 // The file layer: a capture lands on the PC's page; a missing, foreign or special file
@@ -178,6 +178,21 @@ TEST_F(CaptureFileTest, CaptureLandsOnThePage) {
   EXPECT_EQ(RowText(pc, 0).substr(0, 5), "$ ls ");
   EXPECT_EQ(pc.CharAt(0, 1), 'd');
   EXPECT_EQ(pc.AttrAt(0, 1), 0x09);
+}
+
+// A character the code page lacks shows as itself in the pane's colours where one cell
+// holds it (the cell's byte stays '?'); a wide one stays "? ". A write takes it away.
+TEST_F(CaptureFileTest, CharactersTheCodePageLacksShowAsThemselves) {
+  ASSERT_TRUE(
+      LoadScreenCaptureFile(pc, Write("screen", "\x1b[32m\u276f\x1b[0m \u20ac5 \u6f22x \u0436\n")));
+  EXPECT_EQ(ShownRow(pc, 0).substr(0, 15), "\u276f \u20ac5 ? x \u0436");
+  EXPECT_EQ(pc.CharAt(0, 0), '?');
+  EXPECT_EQ(ShownAttrAt(pc, 0, 0), 0x02);
+  EXPECT_EQ(ShownAttrAt(pc, 2, 0), 0x07);
+
+  pc.SetCursorPosition(0, 2);
+  pc.WriteCharAttr('a', 0x07, 1);
+  EXPECT_EQ(ShownRow(pc, 0).substr(0, 6), "\u276f a5");
 }
 
 TEST_F(CaptureFileTest, MissingForeignOrSpecialFilesLeaveTheBlankScreen) {

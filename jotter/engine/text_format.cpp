@@ -6,6 +6,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/pc/cp437.h"
 #include "platform/pc/own_characters.h"
 
@@ -37,35 +41,54 @@ struct RunRule {
   bool crlf_kept = false;  // a CR LF goes on into the run all the same
 };
 
+#if defined(__SSE2__)
+// Sixteen bytes at a time, by the vector unit every x86-64 has.
+constexpr size_t kBlock = 16;
+
+// Where in the block at p the first byte is that may end a run; kBlock when none.
+size_t FirstFlagged(const char* p, const RunRule& rule) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  unsigned flagged = rule.high ? static_cast<unsigned>(_mm_movemask_epi8(bytes)) : 0;
+  if (rule.cr || rule.lf) {
+    const __m128i line_end = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kCR)),
+                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kLF)));
+    flagged |= static_cast<unsigned>(_mm_movemask_epi8(line_end));
+  }
+  return flagged == 0 ? kBlock : static_cast<size_t>(std::countr_zero(flagged));
+}
+#else
+// Eight bytes at a time, as one word.
+constexpr size_t kBlock = 8;
 constexpr uint64_t kEachByte = 0x0101010101010101ULL;
 constexpr uint64_t kHighBits = 0x8080808080808080ULL;
 
-// Whether one of the eight bytes of word is byte.
+// The high bit of each of the eight bytes of word that is byte; below the lowest one
+// that is, exact (a borrow only runs up).
 uint64_t HoldsByte(uint64_t word, uint8_t byte) {
   const uint64_t x = word ^ (kEachByte * byte);
   return (x - kEachByte) & ~x & kHighBits;
 }
 
-// The end of the run from `from` that the rule lets through. Eight bytes at a time up to
-// the first that may end it (the lowest flagged byte is exact: a borrow only runs up), so
-// a text's lines are copied in whole stretches.
-size_t RunEnd(std::string_view text, size_t from, const RunRule& rule) {
+size_t FirstFlagged(const char* p, const RunRule& rule) {
   static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  uint64_t word;
+  std::memcpy(&word, p, 8);
+  uint64_t flagged = rule.high ? word & kHighBits : 0;
+  if (rule.cr || rule.lf) flagged |= HoldsByte(word, kCR) | HoldsByte(word, kLF);
+  return flagged == 0 ? kBlock : static_cast<size_t>(std::countr_zero(flagged)) / 8;
+}
+#endif
+
+// The end of the run from `from` that the rule lets through: a block at a time up to the
+// first byte that may end it, so a text's lines are copied in whole stretches.
+size_t RunEnd(std::string_view text, size_t from, const RunRule& rule) {
   const size_t n = text.size();
-  const uint64_t high = rule.high ? kHighBits : 0;
-  const bool ends = rule.cr || rule.lf;
   size_t i = from;
   while (i < n) {
-    if (i + 8 <= n) {
-      uint64_t word;
-      std::memcpy(&word, text.data() + i, 8);
-      const uint64_t flagged =
-          (word & high) | (ends ? HoldsByte(word, kCR) | HoldsByte(word, kLF) : 0);
-      if (flagged == 0) {
-        i += 8;
-        continue;
-      }
-      i += static_cast<size_t>(std::countr_zero(flagged)) / 8;
+    if (i + kBlock <= n) {
+      const size_t first = FirstFlagged(text.data() + i, rule);
+      i += first;
+      if (first == kBlock) continue;
     }
     const auto b = static_cast<uint8_t>(text[i]);
     if (b >= 0x80 && rule.high) return i;

@@ -61,7 +61,7 @@ class Journal {
 
  private:
   // hash: HashBytes(bytes), which tells the next image that holds nothing new.
-  void Write(const std::string& bytes, uint64_t hash, bool in_utf8);
+  void Write(std::string bytes, uint64_t hash, bool in_utf8);
   void HoldsHash(uint64_t hash);
 
   platform::Pc& pc_;

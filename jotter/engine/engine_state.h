@@ -336,8 +336,8 @@ class Engine {
   std::string NotesFileBytes(uint16_t length, uint16_t capacity, bool modified) const;
   // Stored text (the engine's form, its placeholders by offset) as a save writes it in
   // that format: the loaded blanks of untouched lines and the final line end back.
-  std::string SavedBytes(std::string_view stored, std::vector<Placeholder> placeholders,
-                         size_t capacity, const TextFormat& format) const;
+  std::string SavedBytes(std::string stored, std::vector<Placeholder> placeholders, size_t capacity,
+                         const TextFormat& format) const;
   void NotesSaved(std::string bytes);
   // The load notice on the prompt line, once: mixed line ends (until Esc), then the
   // characters shown as the placeholder's square, which stands until the next key.

@@ -102,9 +102,9 @@ const NotesFileState::LoadedForm& LoadedForm(const NotesFileState& notes) {
 // offsets follow. What is given back never takes the form past the capacity, or the file
 // would not load again: the final line end first, then the blanks from the top, as far as
 // they fit. The stored text itself always fits.
-std::string SavedForm(const NotesFileState& notes, std::string_view stored, size_t capacity,
+std::string SavedForm(const NotesFileState& notes, std::string stored, size_t capacity,
                       std::vector<Placeholder>& placeholders) {
-  if (!notes.image_valid) return std::string(stored);
+  if (!notes.image_valid) return stored;
   const NotesFileState::LoadedForm& loaded = LoadedForm(notes);
   const bool ended_with_line_end = loaded.ended_with_line_end;
   const bool line_end_back = !notes.format.IsDos() && ended_with_line_end && !stored.empty();
@@ -114,7 +114,7 @@ std::string SavedForm(const NotesFileState& notes, std::string_view stored, size
   // Without end blanks in the loaded lines there is nothing to give back.
   std::string out = loaded.end_blanks
                         ? WithLoadedBlanks(stored, loaded.text, placeholders, capacity - used)
-                        : std::string(stored);
+                        : std::move(stored);
   if (line_end_back && !out.ends_with(kLineEnd) && out.size() + kLineEnd.size() <= capacity) {
     out += kLineEnd;
   }
@@ -128,14 +128,18 @@ std::string Engine::NotesFileBytes(uint16_t length, uint16_t capacity, bool modi
   const Pos end = static_cast<Pos>(kTextStart + length);
   std::vector<Placeholder> placeholders = text.placeholders.Within(kTextStart, end);
   const TextFormat format = FormatHolding(placeholders);
-  return SavedBytes(text.Bytes(kTextStart, end), std::move(placeholders), capacity, format);
+  return SavedBytes(std::string(text.Bytes(kTextStart, end)), std::move(placeholders), capacity,
+                    format);
 }
 
-std::string Engine::SavedBytes(std::string_view stored, std::vector<Placeholder> placeholders,
+std::string Engine::SavedBytes(std::string stored, std::vector<Placeholder> placeholders,
                                size_t capacity, const TextFormat& format) const {
-  const std::string form = SavedForm(notes, stored, capacity, placeholders);
-  std::string out = ToFileForm(form, placeholders, format);
-  if (WritesCtrlZ(notes.format, form)) out += static_cast<char>(kCtrlZ);
+  std::string form = SavedForm(notes, std::move(stored), capacity, placeholders);
+  const bool ctrl_z = WritesCtrlZ(notes.format, form);
+  // The engine's own form is written as it is.
+  std::string out =
+      format.IsEngineForm() ? std::move(form) : ToFileForm(form, placeholders, format);
+  if (ctrl_z) out += static_cast<char>(kCtrlZ);
   return out;
 }
 

@@ -1,6 +1,8 @@
 // The editing commands: typing, line breaks, the tab key, the deletes, control
 // characters and the mode toggles. All line edits happen in the line buffer; line
 // breaks are added and removed in the text directly.
+#include <algorithm>
+
 #include "jotter/engine/commands.h"
 #include "jotter/engine/engine_state.h"
 #include "jotter/engine/text_change.h"
@@ -17,11 +19,12 @@ bool InsertMode(const Engine& e) { return (e.host.ModeFlags & kModeInsert) != 0;
 // (inserted, or overwriting that cell). Fillers are recomputed, since an insertion in
 // front of a TAB can shrink or grow its fillers.
 int WidthAfter(const Engine& e, int cell, uint8_t ch, int count, bool insert) {
-  int end = 0;  // one past the last cell that belongs to the line
-  for (int c = 0; c < kLineCells; ++c) {
-    if (e.line.LB[c] != kSpace) end = c + 1;
+  // One past the last cell that belongs to the line.
+  const int end = std::max(e.LastNonBlank() + 1, cell + 1);
+  const bool one_column = ch != kTab && ch != kFiller;
+  if (one_column && e.FirstCellHolding(kTab, 0) >= end && e.FirstCellHolding(kFiller, 0) >= end) {
+    return end + count - (insert ? 0 : 1);  // every cell is one column
   }
-  if (end < cell + 1) end = cell + 1;
   int column = 0;
   auto add = [&column](uint8_t b) {
     if (b == kFiller) return;

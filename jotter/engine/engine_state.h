@@ -170,6 +170,8 @@ struct VideoState {
   // none) and the colours it is shown in; they go to the screen's overlay plane.
   std::array<char32_t, 80> RowOwn{};
   std::array<uint8_t, 80> RowOwnAttr{};
+  // Some cell of RowImage got an own character since the row was last put on the screen.
+  bool RowOwnSet = false;
   uint8_t OutLeft = 0, OutTop = 0, OutRight = 79, OutBottom = 23;
   uint8_t SavedOutLeft = 0, SavedOutTop = 0, SavedOutRight = 79, SavedOutBottom = 23;
   uint8_t CurRow = 0;  // the row ClearRow and row drawing write to (SetCursor)
@@ -294,10 +296,11 @@ class Engine {
   void StoreLine();
   Pos LBToText(int cell, int* count = nullptr);
   Pos CursorTextPos();
-  int LastNonBlank();  // -1 when the line is all blank
+  int LastNonBlank() const;  // -1 when the line is all blank
   void OpenCell(int cell);
   void CloseCell(int cell);
-  void Retab();  // the tab fillers laid anew; the caller redraws
+  void Retab();                                     // the tab fillers laid anew; the caller redraws
+  int FirstCellHolding(uint8_t b, int from) const;  // kLineCells when no cell does
   Pos InsertLineBreak(Pos p);
   void SetModified() { host.EditFlags |= kEditModified; }
   // The workspace state after initialisation, and after EditorReset.

@@ -132,7 +132,10 @@ void PlaceholderTable::Replace(Pos p, std::string_view removed, std::string_view
 
 void PlaceholderTable::OpenCell(int cell) {
   if (cell < 0 || cell >= kLineCells) return;
-  for (int c = kLineCells - 3; c > cell; --c) source_[c] = source_[c - 1];
+  if (cell < kLineCells - 3) {
+    std::copy_backward(source_.begin() + cell, source_.begin() + kLineCells - 3,
+                       source_.begin() + kLineCells - 2);
+  }
   source_[cell] = kNoSource;
   source_[kLineCells - 2] = kNoSource;
 }

@@ -19,7 +19,6 @@ constexpr int kScreenRecordMode = 5;
 constexpr int kScreenRecordRetrace = 6;
 constexpr int kMonoSet = 7, kBlackWhiteSet = 11, kColourSet = 15;
 constexpr int kScreenRows = platform::ScreenImage::kRows;
-constexpr uint8_t kRetraceBit = 0x01;
 
 // Status line columns and the window widths (last column) from which items appear.
 constexpr int kStatusLineCol = 6, kStatusLineNoCol = 11, kStatusColCol = 16;
@@ -47,19 +46,11 @@ void WriteCells(Engine& e, int offset, const uint8_t* cells, int count) {
   count = std::min(count, (PageBytes(e) - offset) / 2);
   if (count <= 0) return;
   e.pc.ClearOwnCharacters(offset / 2, count);
-  uint8_t* video = e.pc.VideoMemory() + offset;
   if (!e.video.SnowWait) {
-    std::memcpy(video, cells, 2 * static_cast<size_t>(count));
+    std::memcpy(e.pc.VideoMemory() + offset, cells, 2 * static_cast<size_t>(count));
     return;
   }
-  for (int i = 0; i < count; ++i) {
-    while (e.pc.InPort(platform::kCrtStatusPort) & kRetraceBit) {
-    }
-    while (!(e.pc.InPort(platform::kCrtStatusPort) & kRetraceBit)) {
-    }
-    video[2 * i] = cells[2 * i];
-    video[2 * i + 1] = cells[2 * i + 1];
-  }
+  e.pc.WriteCellsInRetraces(offset, cells, count);
 }
 
 // Columns of a window row that lie on the screen.
@@ -67,13 +58,29 @@ int VisibleColumns(const Engine& e) {
   return std::clamp(std::min(e.window.WinLastCol + 1, e.pc.Columns() - e.window.WinLeft), 0, 80);
 }
 
-// Copies RowImage cells [from, to) to the current row at window column `from`.
+// Whether the cells at a byte offset already show RowImage from `from` on as it would
+// put them: the same bytes, and no own character on either side to put or take away.
+bool ShownAlready(Engine& e, int offset, int from, int count) {
+  if (e.video.RowOwnSet || offset < 0 || offset + 2 * count > PageBytes(e)) return false;
+  const int row = offset / e.pc.RowBytes();
+  if (row != (offset + 2 * count - 1) / e.pc.RowBytes() || e.pc.RowMayHoldOwnCharacters(row)) {
+    return false;
+  }
+  return std::memcmp(e.pc.VideoMemory() + offset, &e.video.RowImage[2 * from],
+                     2 * static_cast<size_t>(count)) == 0;
+}
+
+// Copies RowImage cells [from, to) to the current row at window column `from`. Cells
+// that show that image already are left alone: writing them would change nothing.
 void PutRowImage(Engine& e, int from, int to) {
   if (!e.video.DisplayOn) return;
   to = std::min(to, VisibleColumns(e));
   if (from >= to) return;
   const int offset = e.window.WinVideoOff + e.video.RowBytes * e.video.CurRow + 2 * from;
+  if (ShownAlready(e, offset, from, to - from)) return;
   WriteCells(e, offset, &e.video.RowImage[2 * from], to - from);
+  if (!e.video.RowOwnSet) return;
+  e.video.RowOwnSet = false;
   const int row = offset / e.video.RowBytes, left = offset % e.video.RowBytes / 2 - from;
   for (int column = from; column < to; ++column) {
     if (e.video.RowOwn[column] == 0) continue;
@@ -93,6 +100,7 @@ void SetOwn(Engine& e, int column, const std::string* original, uint8_t sel) {
   if (original == nullptr) return;
   e.video.RowOwn[column] = platform::OneCellCharacter(*original);
   e.video.RowOwnAttr[column] = e.video.AttributeSet[sel];
+  if (e.video.RowOwn[column] != 0) e.video.RowOwnSet = true;
 }
 
 // The selection for a character inside or outside the block.
@@ -120,8 +128,30 @@ void PutShown(Engine& e, int column, uint8_t b) {
   }
 }
 
+// Puts the bytes from `bytes` that show as themselves in the text's colours (no control
+// character, no placeholder, no FFh) at columns from `column` up to `end`, outside a shown
+// block; returns how many it put.
+int PutPlainRun(Engine& e, const uint8_t* bytes, int column, int end) {
+  int n = 0;
+  while (column + n < end && bytes[n] >= 0x20 && bytes[n] < kPlaceholder) ++n;
+  if (n == 0) return 0;
+  e.SelectAttr(kAttrText);
+  const uint8_t attr = e.video.CurAttr;
+  for (int i = 0; i < n; ++i) {
+    e.video.RowImage[2 * (column + i)] = bytes[i];
+    e.video.RowImage[2 * (column + i) + 1] = attr;
+  }
+  std::fill_n(&e.video.RowOwn[column], n, 0);
+  return n;
+}
+
 void FillRow(Engine& e, int from, int last) {
-  for (int column = from; column <= last; ++column) SetCell(e, column, ' ', e.video.CurAttr);
+  if (from > last) return;
+  for (int column = from; column <= last; ++column) {
+    e.video.RowImage[2 * column] = ' ';
+    e.video.RowImage[2 * column + 1] = e.video.CurAttr;
+  }
+  std::fill(&e.video.RowOwn[from], &e.video.RowOwn[last] + 1, 0);
 }
 
 // The position after the LF that ends the line holding p, or past TextEnd when none.
@@ -132,15 +162,39 @@ Pos SkipToNextLine(Engine& e, Pos p) {
             : static_cast<Pos>(e.text.TextEnd + 1);
 }
 
+// How many of the first `most` bytes come before one at or below CR. Eight at a time: a
+// byte below CR + 1 is the one that borrows into its top bit when CR + 1 is taken off
+// every byte of the word, while that bit was clear.
+int RunAboveCR(const uint8_t* bytes, int most) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  int run = 0;
+  for (; run + 8 <= most; run += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, bytes + run, sizeof eight);
+    if (((eight - kOnes * (kCR + 1)) & ~eight & kHighs) != 0) break;
+  }
+  while (run < most && bytes[run] > kCR) ++run;
+  return run;
+}
+
 // Draws the LineBuffer cells from `first` at window column `column` to the right edge.
 void DrawCells(Engine& e, int first, int column) {
   const int last = e.window.WinLastCol;
   const int end = std::max(e.LastNonBlank() + 1, e.line.Cursor + 1);
   auto inside = [&e](int cell) { return cell >= e.line.LBBlockBegin && cell < e.line.LBBlockEnd; };
+  const bool shown = (e.host.ModeFlags & kModeBlockShown) != 0;
   int cell = first;
   for (; column <= last && cell < end && cell < kLineCells; ++cell, ++column) {
+    if (!shown) {
+      const int run = PutPlainRun(e, &e.line.LB[cell], column,
+                                  std::min(last + 1, column + std::min(end, kLineCells) - cell));
+      cell += run;
+      column += run;
+      if (column > last || cell >= end || cell >= kLineCells) break;
+    }
     const uint8_t b = e.line.LB[cell];
-    const std::string* original = e.text.placeholders.CellOriginal(cell, e.text.CurLine, b);
+    const std::string* original =
+        b == kPlaceholder ? e.text.placeholders.CellOriginal(cell, e.text.CurLine, b) : nullptr;
     e.SelectAttr(CellSel(e, inside(cell), original != nullptr));
     if (b == kFiller || b == kTab) {
       SetCell(e, column, ' ', e.video.CurAttr);
@@ -281,6 +335,12 @@ Pos Engine::DrawTextRow(Pos p) {
   int col = 0;  // display column counted from the line's start
   // Pass over the columns scrolled off to the left.
   while (p <= text.TextEnd && col < window.HScroll) {
+    // Above CR every byte is one column.
+    const int most = std::min(window.HScroll - col, text.TextEnd + 1 - p);
+    const int run = RunAboveCR(t + p, most);
+    p = static_cast<Pos>(p + run);
+    col += run;
+    if (run == most) continue;
     const uint8_t b = t[p];
     if (b == kLF) break;
     if (b == kCR) {
@@ -295,6 +355,14 @@ Pos Engine::DrawTextRow(Pos p) {
   int column = 0;  // window column
   bool line_ended = false;
   for (; column <= last; ++p) {
+    if (!shown) {
+      const int run =
+          PutPlainRun(*this, t + p, column, std::min(last + 1, column + text.TextEnd + 1 - p));
+      p = static_cast<Pos>(p + run);
+      column += run;
+      col += run;
+      if (column > last) break;
+    }
     if (p > text.TextEnd) {
       line_ended = true;
       break;

@@ -172,8 +172,16 @@ Pos Engine::LBToText(int cell, int* count) {
 
 Pos Engine::CursorTextPos() { return LBToText(std::min<int>(line.Cursor, LastNonBlank() + 1)); }
 
-int Engine::LastNonBlank() {
-  for (int c = kLineCells - 1; c >= 0; --c) {
+int Engine::LastNonBlank() const {
+  // Eight cells at a time over the blanks that end most lines.
+  constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+  int c = kLineCells - 1;
+  for (; c >= 7; c -= 8) {
+    uint64_t eight;
+    std::memcpy(&eight, &line.LB[c - 7], sizeof eight);
+    if (eight != kBlanks) break;
+  }
+  for (; c >= 0; --c) {
     if (line.LB[c] != ' ') return c;
   }
   return -1;
@@ -185,7 +193,9 @@ static bool MarkInLine(const Engine& e, uint8_t flag) {
 
 void Engine::OpenCell(int cell) {
   if (cell < 0 || cell >= kLineCells) return;
-  for (int c = kLastTypingCell; c > cell; --c) line.LB[c] = line.LB[c - 1];
+  if (cell < kLastTypingCell) {
+    std::memmove(&line.LB[cell + 1], &line.LB[cell], static_cast<size_t>(kLastTypingCell - cell));
+  }
   line.LB[kLastCursorCell] = ' ';
   text.placeholders.OpenCell(cell);
   if (MarkInLine(*this, kBlockBeginInLine) && line.LBBlockBegin >= cell) ++line.LBBlockBegin;
@@ -201,18 +211,25 @@ void Engine::CloseCell(int cell) {
   if (MarkInLine(*this, kBlockEndInLine) && line.LBBlockEnd > cell) --line.LBBlockEnd;
 }
 
+// The first cell from `from` on that holds b; kLineCells when none does.
+int Engine::FirstCellHolding(uint8_t b, int from) const {
+  if (from >= kLineCells) return kLineCells;
+  const void* found = std::memchr(&line.LB[from], b, static_cast<size_t>(kLineCells - from));
+  return found ? static_cast<int>(static_cast<const uint8_t*>(found) - line.LB.data()) : kLineCells;
+}
+
 void Engine::Retab() {
   // Each CloseCell turns one filler into a trailing space, so this ends.
-  for (int cell = 0; cell < kLineCells; ++cell) {
+  for (int cell = FirstCellHolding(kFiller, 0); cell < kLineCells;
+       cell = FirstCellHolding(kFiller, cell + 1)) {
     while (line.LB[cell] == kFiller) CloseCell(cell);
   }
-  int column = 1;
-  for (int cell = 0; cell < kLineCells && column < kLineCells; ++cell, ++column) {
-    if (line.LB[cell] != kTab) continue;
-    for (int n = FillersAfterTab(column); n > 0 && cell < kLastTypingCell; --n) {
+  // A TAB in cell c starts at display column c + 1: every cell before it is one column.
+  for (int cell = FirstCellHolding(kTab, 0); cell < kLineCells - 1;
+       cell = FirstCellHolding(kTab, cell + 1)) {
+    for (int n = FillersAfterTab(cell + 1); n > 0 && cell < kLastTypingCell; --n) {
       OpenCell(++cell);
       line.LB[cell] = kFiller;
-      ++column;
     }
   }
 }

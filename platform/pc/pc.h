@@ -94,6 +94,10 @@ class Pc {
   // memory do not, but a cell whose byte or attribute changed no longer shows it.
   // Puts the character on a cell as the cell is now (0 takes it away), shown in attr.
   void SetOwnCharacter(int column, int row, char32_t character, uint8_t attr);
+  // False when no cell of the row holds an own character (true may be either).
+  bool RowMayHoldOwnCharacters(int row) const {
+    return row >= 0 && row < ScreenImage::kRows && (own_rows_ >> row & 1u) != 0;
+  }
   // Takes the own characters away from count cells from a 0-based cell index on.
   void ClearOwnCharacters(int first_cell, int count);
   // The overlay entry of a cell as it stands, to be put back as it was (SetOwnCell).
@@ -130,6 +134,12 @@ class Pc {
     crt_status_ ^= kRetraceBits;
     return value;
   }
+  // Copies count cells (character, attribute) to video memory at a byte offset as a
+  // program that avoids snow does: each cell during a horizontal retrace, waited for on
+  // the CRT status port (while bit 0 is set, then until it is set). The port is read
+  // exactly as by that loop of InPort calls, with the same flush checks between the
+  // cells; only the calls are saved. Cells outside the page are dropped.
+  void WriteCellsInRetraces(int offset, const uint8_t* cells, int count);
   void OutPort(uint16_t port, uint8_t value);
   const std::vector<std::pair<uint16_t, uint8_t>>& PortWrites() const { return port_writes_; }
 
@@ -332,6 +342,7 @@ class Pc {
   uint8_t shift_state_ = 0;
   uint8_t OtherPortRead();                       // any port but the CRT status
   static constexpr uint8_t kRetraceBits = 0x09;  // bit 0 horizontal, bit 3 vertical retrace
+  static constexpr uint8_t kHorizontalRetraceBit = 0x01;
   // Status reads between two looks at the clock: well under a microsecond of drawing.
   static constexpr unsigned kStatusReadsPerFlushCheck = 64;
   uint8_t crt_status_ = 0;

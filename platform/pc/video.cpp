@@ -112,6 +112,36 @@ void Pc::SetCursorShape(uint8_t start, uint8_t end) {
 
 std::pair<uint8_t, uint8_t> Pc::CursorShape() const { return {cursor_start_, cursor_end_}; }
 
+// The port alternates 00h and 09h, so a cell's wait takes two reads (the first wait three
+// when bit 0 is set at its start) and leaves the port at 00h. Runs of cells whose waits
+// hold no flush check are copied at once; a check falls in the wait of the cell after
+// them, before that cell is written, as it does in the loop of reads.
+void Pc::WriteCellsInRetraces(int offset, const uint8_t* cells, int count) {
+  if (offset < 0 || count <= 0) return;
+  count = std::min(count, (kPageBytes - offset) / 2);
+  if (count <= 0) return;
+  empty_tests_ = 0;
+  constexpr unsigned kCheck = kStatusReadsPerFlushCheck;
+  for (int done = 0; done < count;) {
+    const unsigned first_wait = crt_status_ & kHorizontalRetraceBit ? 3 : 2;
+    const unsigned phase = status_reads_ % kCheck;
+    crt_status_ = 0;
+    if (phase + first_wait < kCheck) {
+      const int run =
+          std::min<int>(static_cast<int>((kCheck - 1 - phase - first_wait) / 2 + 1), count - done);
+      std::copy_n(cells + 2 * done, 2 * run, video_ + offset + 2 * done);
+      status_reads_ += first_wait + 2 * (run - 1);
+      done += run;
+      continue;
+    }
+    status_reads_ += first_wait;
+    MaybeDeferredFlush();
+    video_[offset + 2 * done] = cells[2 * done];
+    video_[offset + 2 * done + 1] = cells[2 * done + 1];
+    ++done;
+  }
+}
+
 void Pc::WriteCharAttr(uint8_t ch, uint8_t attr, int count) {
   Touch();
   int cell = cursor_row_ * columns_ + cursor_column_;

@@ -192,6 +192,32 @@ TEST_F(OwnCharacters, UndoRedoAndBlocksKeepThemAsLoadedOnesAre) {
   }
 }
 
+// Rows drawn again, by a sideways scroll and back, show the character only where its cell
+// is on the screen: scrolled away it is gone, scrolled back it is there again.
+TEST_F(OwnCharacters, RowsDrawnAgainShowThemWhereTheirCellsAre) {
+  setenv("QV_STATE", "off", 1);
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string shown;  // the second line's first three cells
+  };
+  const Case cases[] = {
+      {"ScrolledAway", "", "   "},
+      {"ScrolledBack", "Home", "ab\u20AC"},
+      {"ScrolledBackTwice", "Home End Home", "ab\u20AC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("s.txt", "x\nab\u20AC\n");
+    Session run;
+    run.backend.Keys("End");
+    run.backend.Type(std::string(70, 'y'));
+    run.backend.Keys(c.keys);
+    run.Until("s.txt");
+    EXPECT_EQ(run.Text(kTextRow + 1, kTextColumn, 3), c.shown);
+  }
+}
+
 // A code page 437 text that holds such a character writes its block files and the
 // recovery copy after a hang-up in UTF-8, each character as itself.
 TEST_F(OwnCharacters, BlockFilesThePrintJobAndTheRecoveryCopyKeepThemInUtf8) {

@@ -92,6 +92,11 @@ class FuzzBackend : public platform::HeadlessBackend {
     if (in_paste) mark(Kind::PasteEnd);
   }
   std::function<void(platform::BiosKey)> on_rescue;  // for tracing
+  // Where the engine stands (the text's end, the line and the cursor): a rescue key that
+  // moved it was not wasted, so the budget is whole again. A long run of questions, each
+  // answered by one key (a replace whose every match makes its line too long), is
+  // progress; a loop that no key moves still runs out.
+  std::function<long()> progress;
   // Whether a key that types the placeholder byte was delivered since the last ask.
   bool TakePlaceholderByteDelivered() { return std::exchange(placeholder_byte_delivered_, false); }
   // A wait, or a long run of key tests (a loop that tests between delays), with the
@@ -137,6 +142,11 @@ class FuzzBackend : public platform::HeadlessBackend {
   void Rescue() {
     empty_polls_ = 0;
     slept_ms_ = 0;
+    if (progress) {
+      const long mark = progress();
+      if (mark != progress_mark_) rescues_left_ = kRescueBudget;
+      progress_mark_ = mark;
+    }
     if (rescues_left_ <= 0) return;
     --rescues_left_;
     ++rescues_;
@@ -150,6 +160,7 @@ class FuzzBackend : public platform::HeadlessBackend {
   long empty_polls_ = 0;
   long slept_ms_ = 0;
   int rescues_left_ = 0;
+  long progress_mark_ = -1;
   unsigned next_rescue_ = 0;
   long rescues_ = 0;
   bool placeholder_byte_delivered_ = false;
@@ -587,6 +598,10 @@ class Runner {
 };
 
 bool Runner::Start() {
+  backend_->progress = [this] {
+    const engine::Engine& e = E();
+    return (static_cast<long>(e.text.TextEnd) * 256 + e.text.CurLine % 256) * 256 + e.line.Cursor;
+  };
   if (options_.trace) {
     backend_->on_rescue = [this](platform::BiosKey key) {
       std::printf("    rescue %s at \"%s\"\n", FormatKeys({key}).c_str(), PromptRow().c_str());
@@ -950,10 +965,16 @@ void Runner::CheckAfterHangup() {
   const auto* bytes = reinterpret_cast<const uint8_t*>(image.data());
   Expect(!format.IsDos() || image.empty() || LoneLineEnd(bytes, image.size() - 1) < 0, "hangup",
          [&] { return std::string("the image to save after the hang-up has a lone CR or LF"); });
+  // A line the edits left alone keeps the blanks at its end that storing it dropped.
   const bool engine_form = format.IsDos() && format.IsEngineForm();
-  Expect(unstored || !engine_form || image == HostText() + '\x1A', "hangup", [&] {
-    return std::string("the image to save after the hang-up is not the text and its ^Z");
-  });
+  const bool with_ctrl_z = !image.empty() && image.back() == '\x1A';
+  const std::string image_text = image.substr(0, image.size() - (with_ctrl_z ? 1 : 0));
+  Expect(
+      unstored || !engine_form ||
+          (with_ctrl_z && WithoutTrailingBlanks(image_text) == WithoutTrailingBlanks(HostText())),
+      "hangup", [&] {
+        return std::string("the image to save after the hang-up is not the text and its ^Z");
+      });
   if (fault_.empty() && !unstored) CheckSaveAndReload();
 }
 

@@ -923,6 +923,27 @@ const FoundFault kFixedFaults[] = {
       .window = {10, 6, 70, 16},
       .calls = {{.keys = ParseKeys("Ctrl-PgDn u20AC")},
                 {.keys = ParseKeys("^Q A n Enter Enter G B Enter ^K Left ^H u263A ^U ^Q Enter")}}}},
+    // A hang-up on a line that was loaded with a blank at its end and never changed: the
+    // image keeps the file's blank, which the stored text dropped (the check expected the
+    // stored text).
+    {"HangupKeepsTheBlanksOfAnUntouchedLine",
+     {.buffer_size = 65504,
+      .text = " \r\n\255",
+      .window = {10, 6, 70, 16},
+      .calls = {{.keys = ParseKeys("Hangup")}}}},
+    // A repeated replace of every blank that makes its line too long at each match: each
+    // match waits for Esc, many more than the rescue budget, and every Esc is progress.
+    {"EveryMatchOfAReplaceMakesItsLineTooLong",
+     {.buffer_size = 65504,
+      .text = " f 8 zh\011#gH4  re\011z\002.ylBztFcz\002y s Czo \011\011=\037#jmn\352o.7ugk   "
+              "{k2Y\011dztdj\377\031b9hkhc\377 j gJboqz Sr n kltk\020jz}tnc'x>lLh\263m 4k\\0s "
+              "TD4Mv. v oborlkfjdk\333 b:(htqaf\034 v4oElu\011hX{ =ap]X\210z  "
+              "c7tw{yk'm<G\273f^yuen'C)\002u(vak; \\)<\377\\\377V",
+      .window = {10, 6, 70, 16},
+      .calls = {{.keys = ParseKeys("^Q A Enter 7 t w { y")},
+                {.keys = ParseKeys("^Q a Enter Enter G N Enter")},
+                {.keys = ParseKeys("^Q F Space")},
+                {.keys = ParseKeys("^L")}}}},
 };
 
 // A new fault found goes here, disabled, until it is fixed.

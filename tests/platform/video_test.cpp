@@ -2,6 +2,9 @@
 // CRT status port and when the screen is shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/headless/headless_backend.h"
 #include "platform/pc/pc.h"
 
@@ -137,6 +140,58 @@ TEST_F(VideoTest, CrtStatusAlternatesSoRetraceWaitsEndAndWritesAreRecorded) {
   EXPECT_TRUE(pc.PortWrites().empty());
   pc.OutPort(kCgaModePort, 0x29);
   EXPECT_EQ(pc.PortWrites(), (std::vector<std::pair<uint16_t, uint8_t>>{{kCgaModePort, 0x29}}));
+}
+
+// A clock that moves on a whole flush interval at every look, so every flush check of the
+// status reads shows the screen; the frames are kept.
+class FrameRecorder : public HeadlessBackend {
+ public:
+  void Present(const ScreenImage& screen) override {
+    frames.emplace_back(screen.cells, screen.cells + Pc::kPageBytes);
+    HeadlessBackend::Present(screen);
+  }
+  long long MonotonicMs() override { return now_ms += Pc::kFlushIntervalMs; }
+  std::vector<std::vector<uint8_t>> frames;
+  long long now_ms = 0;
+};
+
+// The cells a retrace-waiting copy writes, the frames shown in the middle of it and what
+// the port answers afterwards are those of the loop of reads it stands for, from every
+// phase of the port and of its flush checks.
+TEST(RetraceWriteTest, WritesCellsAsTheLoopOfStatusReadsDoes) {
+  std::vector<uint8_t> cells(2 * 200);
+  for (size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<uint8_t>('!' + i % 90);
+  for (int reads_before = 0; reads_before < 140; ++reads_before) {
+    for (int count : {1, 2, 31, 33, 200}) {
+      for (int offset : {0, 3840}) {
+        FrameRecorder loop_backend, call_backend;
+        Pc by_loop(loop_backend), by_call(call_backend);
+        for (int i = 0; i < reads_before; ++i) {
+          by_loop.InPort(kCrtStatusPort);
+          by_call.InPort(kCrtStatusPort);
+        }
+        const int shown = std::min(count, (Pc::kPageBytes - offset) / 2);
+        for (int cell = 0; cell < shown; ++cell) {
+          while (by_loop.InPort(kCrtStatusPort) & 1) {
+          }
+          while (!(by_loop.InPort(kCrtStatusPort) & 1)) {
+          }
+          by_loop.VideoMemory()[offset + 2 * cell] = cells[2 * cell];
+          by_loop.VideoMemory()[offset + 2 * cell + 1] = cells[2 * cell + 1];
+        }
+        by_call.WriteCellsInRetraces(offset, cells.data(), count);
+        SCOPED_TRACE(testing::Message()
+                     << reads_before << " reads before, " << count << " cells at " << offset);
+        ASSERT_EQ(call_backend.frames, loop_backend.frames);
+        ASSERT_TRUE(std::equal(by_call.VideoMemory(), by_call.VideoMemory() + Pc::kPageBytes,
+                               by_loop.VideoMemory()));
+        for (int i = 0; i < 65; ++i) {
+          ASSERT_EQ(by_call.InPort(kCrtStatusPort), by_loop.InPort(kCrtStatusPort));
+        }
+        ASSERT_EQ(call_backend.frames, loop_backend.frames);
+      }
+    }
+  }
 }
 
 TEST_F(VideoTest, ContinuousWorkIsShownAtMostEvery16Ms) {

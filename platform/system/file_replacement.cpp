@@ -352,8 +352,8 @@ bool FileReplacements::Finish(int handle, bool commit, std::string* target) {
   return ok;
 }
 
-// The stamp's hash waits for the question: most files replaced (a journal, say) are never
-// asked about, and the hash is the slow part of a stamp.
+// The stamp's hash waits for the question, and then for the first use of the answer: most
+// files replaced (a journal, say) are never asked about, and the hash is the slow part.
 void FileReplacements::RecordCommitted(Replacement& r) {
   committed_.reset();
   struct stat info;
@@ -389,11 +389,11 @@ std::optional<FileStamp> FileReplacements::CommittedStamp(const std::string& pat
                     TimeNs(info.st_ctim) == committed.changed_ns;
   if (!same) return std::nullopt;
   FileStamp answer = committed.stamp;
-  answer.hash = StampHash(kStampHashStart, committed.bytes.data(), committed.bytes.size());
+  const bool kept = committed.bytes.size() <= KnownBytes::kMostKnownBytes;
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(committed.bytes));
+  answer.hash = PendingHash(bytes);
   // The bytes of the file asked about are the ones to compare with from now on.
-  if (committed.bytes.size() <= KnownBytes::kMostKnownBytes) {
-    known_ = KnownBytes{path, std::move(committed.bytes), answer.hash};
-  }
+  if (kept) known_ = KnownBytes{path, std::move(bytes), answer.hash};
   return answer;
 }
 

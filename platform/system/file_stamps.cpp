@@ -32,46 +32,44 @@ class HashOfRead {
  public:
   // size: what the file is expected to hold, room for the bytes kept.
   HashOfRead(const KnownBytes* known, const std::string& path, size_t size)
-      : known_(known), matching_(known != nullptr && known->path == path), size_(size) {}
+      : known_(known),
+        matching_(known != nullptr && known->bytes != nullptr && known->path == path),
+        size_(size) {}
 
   void Add(const uint8_t* bytes, size_t count) {
-    if (matching_ && read_ + count <= known_->bytes.size() &&
-        std::memcmp(known_->bytes.data() + read_, bytes, count) == 0) {
+    if (matching_ && read_ + count <= Known().size() &&
+        std::memcmp(Known().data() + read_, bytes, count) == 0) {
       read_ += count;
       return;
     }
     if (matching_) {
       // They part here: the bytes up to here are the known ones.
       matching_ = false;
-      hash_ = StampHash(hash_, known_->bytes.data(), read_);
-      Keep(known_->bytes.data(), read_);
+      hash_ = StampHash(hash_, Known().data(), read_);
+      Keep(Known().data(), read_);
     }
     hash_ = StampHash(hash_, bytes, count);
     read_ += count;
     Keep(bytes, count);
   }
 
-  unsigned long long Value() const {
-    if (!matching_) return hash_;
-    if (read_ == known_->bytes.size()) return known_->hash;
-    return StampHash(kStampHashStart, known_->bytes.data(), read_);  // the file got shorter
+  PendingHash Value() const {
+    if (!matching_) return PendingHash(hash_);
+    if (read_ == Known().size()) return known_->hash;
+    return PendingHash(StampHash(kStampHashStart, Known().data(), read_));  // it got shorter
   }
 
   // The bytes read become the known ones of path.
   void MakeKnown(KnownBytes& known, const std::string& path) {
-    const unsigned long long hash = Value();
+    if (matching_ && read_ == Known().size()) return;  // known already
+    const PendingHash hash = Value();
     if (matching_) {
-      known.bytes.resize(read_);
-    } else if (kept_.size() == read_) {
-      known.bytes = std::move(kept_);
-    } else {
-      known.bytes.clear();
-      known.path.clear();
-      known.hash = kStampHashStart;
+      kept_.assign(Known().begin(), Known().begin() + static_cast<long>(read_));
+    } else if (kept_.size() != read_) {
+      known = KnownBytes{};  // too many to keep
       return;
     }
-    known.path = path;
-    known.hash = hash;
+    known = KnownBytes{path, std::make_shared<const std::vector<uint8_t>>(std::move(kept_)), hash};
   }
 
  private:
@@ -80,6 +78,8 @@ class HashOfRead {
     if (kept_.empty()) kept_.reserve(std::min(std::max(size_, count), KnownBytes::kMostKnownBytes));
     kept_.insert(kept_.end(), bytes, bytes + count);
   }
+
+  const std::vector<uint8_t>& Known() const { return *known_->bytes; }
 
   const KnownBytes* known_;
   bool matching_;
@@ -94,6 +94,21 @@ class HashOfRead {
 unsigned long long StampHash(unsigned long long hash, const uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * kHashPrime;
   return hash;
+}
+
+PendingHash::PendingHash(unsigned long long value)
+    : answer_(std::make_shared<Answer>(Answer{nullptr, value})) {}
+
+PendingHash::PendingHash(std::shared_ptr<const std::vector<uint8_t>> bytes)
+    : answer_(std::make_shared<Answer>(Answer{std::move(bytes), 0})) {}
+
+unsigned long long PendingHash::Value() const {
+  if (!answer_) return 0;
+  if (answer_->bytes) {
+    answer_->value = StampHash(kStampHashStart, answer_->bytes->data(), answer_->bytes->size());
+    answer_->bytes.reset();
+  }
+  return answer_->value;
 }
 
 FileStamp StampFile(FileLayer& files, const std::string& path, KnownBytes* known) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,36 @@
 
 namespace platform {
 
+// A stamp's hash of a file's bytes, which may wait for the first question about it: the
+// hash goes one byte after another, and many stamps are never asked for theirs (a file
+// just written, say, until the next save). Copies share the one answer.
+class PendingHash {
+ public:
+  PendingHash() = default;
+  explicit PendingHash(unsigned long long value);
+  // The hash of these bytes, worked out when it is first asked for.
+  explicit PendingHash(std::shared_ptr<const std::vector<uint8_t>> bytes);
+  unsigned long long Value() const;
+  // Copies of one hash are equal without working it out.
+  bool operator==(const PendingHash& other) const {
+    return answer_ == other.answer_ || Value() == other.Value();
+  }
+
+ private:
+  struct Answer {
+    std::shared_ptr<const std::vector<uint8_t>> bytes;  // none once the value is known
+    unsigned long long value = 0;
+  };
+  std::shared_ptr<Answer> answer_;  // none: 0
+};
+
 // What a file on disk was at a moment: to tell whether it changed since.
 struct FileStamp {
   bool exists = false;
   unsigned long long device = 0, inode = 0;
   long long size = 0;
-  long long modified_ns = 0;    // modification time, nanoseconds since the epoch
-  unsigned long long hash = 0;  // of the file's bytes
+  long long modified_ns = 0;  // modification time, nanoseconds since the epoch
+  PendingHash hash;           // of the file's bytes
   // The same content: what a user means by "unchanged", whatever a copy or a touch did to
   // the file's place and times.
   bool SameContent(const FileStamp& other) const {
@@ -51,8 +75,8 @@ unsigned long long StampHash(unsigned long long hash, const uint8_t* bytes, size
 struct KnownBytes {
   static constexpr size_t kMostKnownBytes = 1 << 20;
   std::string path;  // the file they are of; none kept when empty
-  std::vector<uint8_t> bytes;
-  unsigned long long hash = kStampHashStart;
+  std::shared_ptr<const std::vector<uint8_t>> bytes;
+  PendingHash hash;
 };
 
 // The file as it is now, its bytes read whole; exists is false when it cannot be read.

@@ -57,17 +57,18 @@ bool CountedBytes(std::istringstream& in, std::string& out) {
 }  // namespace
 
 std::string FormatJournal(const JournalEntry& entry) {
-  std::ostringstream out;
-  out << (entry.in_utf8 ? kHeaderUtf8 : kHeader) << '\n'
-      << entry.path.size() << ' ' << entry.path << '\n';
-  if (entry.made_from.known) {
-    out << entry.made_from.size << ' ' << entry.made_from.modified_ns << ' ' << entry.made_from.hash
-        << '\n';
-  } else {
-    out << "none\n";
-  }
-  out << entry.written << '\n' << entry.bytes.size() << ' ' << HashBytes(entry.bytes) << '\n';
-  return out.str() + entry.bytes;
+  using std::to_string;
+  std::string out = entry.in_utf8 ? kHeaderUtf8 : kHeader;
+  out += '\n' + to_string(entry.path.size()) + ' ' + entry.path + '\n';
+  const NotesIdentity& made_from = entry.made_from;
+  out += made_from.known ? to_string(made_from.size) + ' ' + to_string(made_from.modified_ns) +
+                               ' ' + to_string(made_from.hash) + '\n'
+                         : std::string("none\n");
+  out += entry.written + '\n' + to_string(entry.bytes.size()) + ' ' +
+         to_string(HashBytes(entry.bytes)) + '\n';
+  out.reserve(out.size() + entry.bytes.size());
+  out += entry.bytes;
+  return out;
 }
 
 std::optional<JournalEntry> ParseJournal(const std::string& bytes) {
@@ -137,27 +138,29 @@ long long Journal::Tick() {
   if (now + kClockSlackMs < due) return due;
   dirty_since_ms_ = -1;
   bool in_utf8 = false;
-  const std::optional<std::string> unsaved = engine::EditorUnsavedImage(*record_, &in_utf8);
+  std::optional<std::string> unsaved = engine::EditorUnsavedImage(*record_, &in_utf8);
   if (!unsaved) {
     Remove();  // undone back to what the file holds
-  } else if (!written_ || HashBytes(*unsaved) != written_hash_) {
-    Write(*unsaved, in_utf8);
+  } else if (const uint64_t hash = HashBytes(*unsaved); !written_ || hash != written_hash_) {
+    Write(std::move(*unsaved), hash, in_utf8);
     last_write_ms_ = now;
   }
   return platform::Pc::kNoDeadline;
 }
 
-void Journal::Write(const std::string& bytes, bool in_utf8) {
+void Journal::Write(std::string bytes, uint64_t hash, bool in_utf8) {
   const std::string path = Path(true);
   if (path.empty()) return;
   const JournalEntry entry{notes_path_, on_disk_ ? IdentityOf(*on_disk_) : NotesIdentity{},
-                           LocalTime(pc_.Now()), bytes, in_utf8};
-  if (WritePrivateFile(pc_, path, FormatJournal(entry))) Holds(bytes);
+                           LocalTime(pc_.Now()), std::move(bytes), in_utf8};
+  if (WritePrivateFile(pc_, path, FormatJournal(entry))) HoldsHash(hash);
 }
 
-void Journal::Holds(const std::string& bytes) {
+void Journal::Holds(const std::string& bytes) { HoldsHash(HashBytes(bytes)); }
+
+void Journal::HoldsHash(uint64_t hash) {
   written_ = true;
-  written_hash_ = HashBytes(bytes);
+  written_hash_ = hash;
 }
 
 void Journal::Remove() {

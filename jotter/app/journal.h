@@ -60,7 +60,9 @@ class Journal {
   void Holds(const std::string& bytes);
 
  private:
-  void Write(const std::string& bytes, bool in_utf8);
+  // hash: HashBytes(bytes), which tells the next image that holds nothing new.
+  void Write(std::string bytes, uint64_t hash, bool in_utf8);
+  void HoldsHash(uint64_t hash);
 
   platform::Pc& pc_;
   std::string notes_path_;

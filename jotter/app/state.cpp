@@ -84,7 +84,7 @@ void StoreEntry(platform::Pc& pc, const ResumeEntry& entry) {
 
 NotesIdentity IdentityOf(const platform::FileStamp& stamp) {
   if (!stamp.exists) return {};
-  return {true, stamp.size, stamp.modified_ns, stamp.hash};
+  return {true, stamp.size, stamp.modified_ns, stamp.hash.Value()};
 }
 
 }  // namespace app

@@ -206,8 +206,25 @@ struct LoopState {
 struct NotesFileState {
   TextFormat format;
   // The file as loaded or last saved: what a save writes while the text is unmodified.
+  // Set only through TakeImage, which drops what was worked out from the one before.
   std::string image;
   bool image_valid = false;
+  void TakeImage(std::string bytes) {
+    image = std::move(bytes);
+    image_valid = true;
+    loaded.made = false;
+  }
+  // The image's text in the engine's form, as every save and journal image of an edited
+  // text matches its lines against (notes_file.cpp): worked out at the first of them,
+  // for the image and the format it was made from.
+  struct LoadedForm {
+    bool made = false;
+    TextFormat format;
+    std::string text;
+    bool ended_with_line_end = false;
+    bool end_blanks = false;  // a line of it ends in blanks, which a save may give back
+  };
+  mutable LoadedForm loaded;
   // The length in the engine's form of the text of the last file refused as too large;
   // -1 when the file was too large to be read at all.
   long refused_text_size = -1;
@@ -322,8 +339,8 @@ class Engine {
   std::string NotesFileBytes(uint16_t length, uint16_t capacity, bool modified) const;
   // Stored text (the engine's form, its placeholders by offset) as a save writes it in
   // that format: the loaded blanks of untouched lines and the final line end back.
-  std::string SavedBytes(std::string_view stored, std::vector<Placeholder> placeholders,
-                         size_t capacity, const TextFormat& format) const;
+  std::string SavedBytes(std::string stored, std::vector<Placeholder> placeholders, size_t capacity,
+                         const TextFormat& format) const;
   void NotesSaved(std::string bytes);
   // The load notice on the prompt line, once: mixed line ends (until Esc), then the
   // characters shown as the placeholder's square, which stands until the next key.

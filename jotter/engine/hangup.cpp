@@ -59,25 +59,25 @@ std::string Engine::SaveImage(uint16_t length, uint16_t capacity,
   } else {
     // The text with the unstored line in place of the one it replaces.
     const size_t rest = at + line.replaces;  // behind the line's CR (or at its LF)
-    const std::string whole = std::move(out);
-    out = whole.substr(0, at) + line.text;
     marks = table.Within(kTextStart, line.at);
     for (const Placeholder& p : line.placeholders) {
       marks.push_back(Placeholder{static_cast<uint32_t>(at + p.offset), p.original});
     }
     // The last line's CR was the edit call's own, which is now the ^Z.
     if (rest <= length) {
-      out += static_cast<char>(kCR);
+      const size_t behind = at + line.text.size() + 1;  // the line and its CR
       for (Placeholder p : table.Within(static_cast<Pos>(kTextStart + rest), end)) {
-        p.offset += static_cast<uint32_t>(out.size());
+        p.offset += static_cast<uint32_t>(behind);
         marks.push_back(p);
       }
-      out += whole.substr(rest);
+      out.replace(at, rest - at, line.text + static_cast<char>(kCR));
+    } else {
+      out.replace(at, std::string::npos, line.text);
     }
   }
   const TextFormat format = FormatHolding(marks);
   if (in_utf8) *in_utf8 = format.encoding != notes.format.encoding;
-  return SavedBytes(out, std::move(marks), capacity, format);
+  return SavedBytes(std::move(out), std::move(marks), capacity, format);
 }
 
 std::string Engine::SaveImageNow(uint16_t capacity, bool* in_utf8) {

@@ -127,6 +127,13 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
+bool EndsALineInBlanks(std::string_view text) {
+  for (size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 1)) {
+    if (cr > 0 && text[cr - 1] == ' ' && text.substr(cr).starts_with(kLineEnd)) return true;
+  }
+  return text.ends_with(' ');
+}
+
 std::string WithLoadedBlanks(std::string_view text, std::string_view loaded,
                              std::vector<Placeholder>& placeholders, size_t room) {
   const std::vector<std::string_view> lines = SplitLines(text);

@@ -26,6 +26,10 @@ std::vector<int> MatchLoadedLines(const std::vector<std::string_view>& lines,
 // The text's lines, split at CR LF (the last one without it; an empty text has none).
 std::vector<std::string_view> SplitLines(std::string_view text);
 
+// Whether a line of the text ends in blanks: else WithLoadedBlanks gives nothing back
+// from it.
+bool EndsALineInBlanks(std::string_view text);
+
 // The text with each line that matches a loaded line (MatchLoadedLines) written as that
 // loaded line, blanks at its end and all, as long as the blanks given back come to no
 // more than `room` bytes (a line whose blanks would pass it keeps none; later lines may

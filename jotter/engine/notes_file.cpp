@@ -48,8 +48,7 @@ bool Engine::TakeNotesFile(std::string_view file, uint16_t capacity, uint16_t& l
   length = static_cast<uint16_t>(form.text.size());
   start[length] = 0;
   notes.format = format;
-  notes.image = WithCtrlZ(std::string(bytes), format);
-  notes.image_valid = true;
+  notes.TakeImage(WithCtrlZ(std::string(bytes), format));
   text.placeholders.Reset(form.placeholders, kTextStart);
   notes.notice =
       NotesFileState::LoadNotice{ShownAsSquares(form.placeholders), format.mixed_line_ends};
@@ -58,8 +57,7 @@ bool Engine::TakeNotesFile(std::string_view file, uint16_t capacity, uint16_t& l
 
 void Engine::TakeNewNotesFile() {
   notes.format = TextFormat{};
-  notes.image = WithCtrlZ("", notes.format);
-  notes.image_valid = true;
+  notes.TakeImage(WithCtrlZ("", notes.format));
   text.placeholders.Clear();
   notes.notice = NotesFileState::LoadNotice{};
 }
@@ -83,25 +81,40 @@ TextFormat Engine::FormatHolding(const std::vector<Placeholder>& placeholders) c
 
 namespace {
 
+// The image's text in the engine's form, worked out once for the image and its format.
+const NotesFileState::LoadedForm& LoadedForm(const NotesFileState& notes) {
+  NotesFileState::LoadedForm& loaded = notes.loaded;
+  if (loaded.made && loaded.format == notes.format) return loaded;
+  const std::string_view image = notes.image;
+  const std::string_view text =
+      image.substr(0, SplitFileLength(image, notes.format.encoding == Encoding::Cp437));
+  loaded.made = true;
+  loaded.format = notes.format;
+  loaded.text = ToEngineForm(text, notes.format).text;
+  loaded.ended_with_line_end = text.ends_with('\n') || text.ends_with('\r');
+  loaded.end_blanks = EndsALineInBlanks(loaded.text);
+  return loaded;
+}
+
 // The text as a save writes it, in the engine's form: each line left as it was loaded
 // keeps the blanks at its end that storing it dropped, and a file that ended with a line
 // end still does, unless it is a DOS file (which keeps its form); the placeholders'
 // offsets follow. What is given back never takes the form past the capacity, or the file
 // would not load again: the final line end first, then the blanks from the top, as far as
 // they fit. The stored text itself always fits.
-std::string SavedForm(const NotesFileState& notes, std::string_view stored, size_t capacity,
+std::string SavedForm(const NotesFileState& notes, std::string stored, size_t capacity,
                       std::vector<Placeholder>& placeholders) {
-  if (!notes.image_valid) return std::string(stored);
-  const std::string_view image = notes.image;
-  const FileText loaded = SplitFile(image, notes.format.encoding == Encoding::Cp437);
-  const std::string_view loaded_text = image.substr(0, loaded.length);
-  const bool ended_with_line_end = loaded_text.ends_with('\n') || loaded_text.ends_with('\r');
+  if (!notes.image_valid) return stored;
+  const NotesFileState::LoadedForm& loaded = LoadedForm(notes);
+  const bool ended_with_line_end = loaded.ended_with_line_end;
   const bool line_end_back = !notes.format.IsDos() && ended_with_line_end && !stored.empty();
   const size_t kept_for_line_end =
       line_end_back && stored.size() + kLineEnd.size() <= capacity ? kLineEnd.size() : 0;
   const size_t used = std::min(stored.size() + kept_for_line_end, capacity);
-  std::string out = WithLoadedBlanks(stored, ToEngineForm(loaded_text, notes.format).text,
-                                     placeholders, capacity - used);
+  // Without end blanks in the loaded lines there is nothing to give back.
+  std::string out = loaded.end_blanks
+                        ? WithLoadedBlanks(stored, loaded.text, placeholders, capacity - used)
+                        : std::move(stored);
   if (line_end_back && !out.ends_with(kLineEnd) && out.size() + kLineEnd.size() <= capacity) {
     out += kLineEnd;
   }
@@ -115,20 +128,23 @@ std::string Engine::NotesFileBytes(uint16_t length, uint16_t capacity, bool modi
   const Pos end = static_cast<Pos>(kTextStart + length);
   std::vector<Placeholder> placeholders = text.placeholders.Within(kTextStart, end);
   const TextFormat format = FormatHolding(placeholders);
-  return SavedBytes(text.Bytes(kTextStart, end), std::move(placeholders), capacity, format);
+  return SavedBytes(std::string(text.Bytes(kTextStart, end)), std::move(placeholders), capacity,
+                    format);
 }
 
-std::string Engine::SavedBytes(std::string_view stored, std::vector<Placeholder> placeholders,
+std::string Engine::SavedBytes(std::string stored, std::vector<Placeholder> placeholders,
                                size_t capacity, const TextFormat& format) const {
-  const std::string form = SavedForm(notes, stored, capacity, placeholders);
-  std::string out = ToFileForm(form, placeholders, format);
-  if (WritesCtrlZ(notes.format, form)) out += static_cast<char>(kCtrlZ);
+  std::string form = SavedForm(notes, std::move(stored), capacity, placeholders);
+  const bool ctrl_z = WritesCtrlZ(notes.format, form);
+  // The engine's own form is written as it is.
+  std::string out =
+      format.IsEngineForm() ? std::move(form) : ToFileForm(form, placeholders, format);
+  if (ctrl_z) out += static_cast<char>(kCtrlZ);
   return out;
 }
 
 void Engine::NotesSaved(std::string bytes) {
-  notes.image = std::move(bytes);
-  notes.image_valid = true;
+  notes.TakeImage(std::move(bytes));
   notes.format.mixed_line_ends = false;  // written with CR LF throughout now
 }
 

@@ -2,7 +2,13 @@
 #include "jotter/engine/text_format.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/pc/cp437.h"
 #include "platform/pc/own_characters.h"
@@ -25,6 +31,76 @@ std::optional<uint8_t> TextByteOf(char32_t code_point) {
   const std::optional<uint8_t> byte = platform::UnicodeToCp437(code_point);
   if (!byte || *byte < 0x80) return std::nullopt;
   return byte;
+}
+
+// Which bytes end a run that a conversion copies as it is.
+struct RunRule {
+  bool high = false;       // a byte of 80h or above
+  bool cr = false;         // a CR (but see crlf)
+  bool lf = false;         // an LF (but see crlf)
+  bool crlf_kept = false;  // a CR LF goes on into the run all the same
+};
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time, by the vector unit every x86-64 has.
+constexpr size_t kBlock = 16;
+
+// Where in the block at p the first byte is that may end a run; kBlock when none.
+size_t FirstFlagged(const char* p, const RunRule& rule) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  unsigned flagged = rule.high ? static_cast<unsigned>(_mm_movemask_epi8(bytes)) : 0;
+  if (rule.cr || rule.lf) {
+    const __m128i line_end = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kCR)),
+                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kLF)));
+    flagged |= static_cast<unsigned>(_mm_movemask_epi8(line_end));
+  }
+  return flagged == 0 ? kBlock : static_cast<size_t>(std::countr_zero(flagged));
+}
+#else
+// Eight bytes at a time, as one word.
+constexpr size_t kBlock = 8;
+constexpr uint64_t kEachByte = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+// The high bit of each of the eight bytes of word that is byte; below the lowest one
+// that is, exact (a borrow only runs up).
+uint64_t HoldsByte(uint64_t word, uint8_t byte) {
+  const uint64_t x = word ^ (kEachByte * byte);
+  return (x - kEachByte) & ~x & kHighBits;
+}
+
+size_t FirstFlagged(const char* p, const RunRule& rule) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  uint64_t word;
+  std::memcpy(&word, p, 8);
+  uint64_t flagged = rule.high ? word & kHighBits : 0;
+  if (rule.cr || rule.lf) flagged |= HoldsByte(word, kCR) | HoldsByte(word, kLF);
+  return flagged == 0 ? kBlock : static_cast<size_t>(std::countr_zero(flagged)) / 8;
+}
+#endif
+
+// The end of the run from `from` that the rule lets through: a block at a time up to the
+// first byte that may end it, so a text's lines are copied in whole stretches.
+size_t RunEnd(std::string_view text, size_t from, const RunRule& rule) {
+  const size_t n = text.size();
+  size_t i = from;
+  while (i < n) {
+    if (i + kBlock <= n) {
+      const size_t first = FirstFlagged(text.data() + i, rule);
+      i += first;
+      if (first == kBlock) continue;
+    }
+    const auto b = static_cast<uint8_t>(text[i]);
+    if (b >= 0x80 && rule.high) return i;
+    if (b == kCR && rule.crlf_kept && i + 1 < n && text[i + 1] == kLF) {
+      i += 2;
+    } else if ((b == kCR && rule.cr) || (b == kLF && rule.lf)) {
+      return i;
+    } else {
+      ++i;
+    }
+  }
+  return n;
 }
 
 }  // namespace
@@ -98,10 +174,20 @@ TextFormat DetectFormat(std::string_view text, bool had_ctrl_z, bool code_page) 
   return format;
 }
 
+namespace {
+
+// Where a text ends when only a ^Z that is the file's last byte is its end mark.
+size_t TextBytesBeforeFinalCtrlZ(std::string_view file) {
+  return file.ends_with(kCtrlZ) ? file.size() - 1 : file.size();
+}
+
+}  // namespace
+
 FileText SplitFile(std::string_view file, bool code_page) {
-  const size_t length = file.ends_with(kCtrlZ) ? file.size() - 1 : file.size();
+  const size_t length = TextBytesBeforeFinalCtrlZ(file);
   const TextFormat format = DetectFormat(file.substr(0, length), length < file.size(), code_page);
   const size_t dos_length = TextBytesBeforeCtrlZ(file);
+  if (dos_length == length) return {length, format};  // both rules end the text there
   const std::string_view dos_text = file.substr(0, dos_length);
   const TextFormat dos_format = DetectFormat(dos_text, dos_length < file.size(), code_page);
   // DOS lines before a ^Z end the text there, whatever follows the ^Z; a text cut
@@ -109,6 +195,12 @@ FileText SplitFile(std::string_view file, bool code_page) {
   const bool dos_lines = dos_format.dos && dos_text.find(kLF) != std::string_view::npos;
   if (dos_lines || (dos_format.dos && format.dos)) return {dos_length, dos_format};
   return {length, format};
+}
+
+size_t SplitFileLength(std::string_view file, bool code_page) {
+  const size_t length = TextBytesBeforeFinalCtrlZ(file);
+  if (TextBytesBeforeCtrlZ(file) == length) return length;
+  return SplitFile(file, code_page).length;
 }
 
 bool WritesCtrlZ(const TextFormat& format, std::string_view text) {
@@ -131,12 +223,10 @@ EngineForm ToEngineForm(std::string_view text, const TextFormat& format) {
         Placeholder{static_cast<uint32_t>(out.text.size()), std::string(original)});
     out.text += static_cast<char>(kPlaceholder);
   };
-  auto plain = [utf8](char c) {
-    return c != kCR && c != kLF && (!utf8 || static_cast<uint8_t>(c) < 0x80);
-  };
+  // Every line end becomes CR LF: one that is CR LF already stays in the run.
+  const RunRule plain{.high = utf8, .cr = true, .lf = true, .crlf_kept = true};
   for (size_t i = 0; i < text.size();) {
-    const size_t run_end = static_cast<size_t>(
-        std::find_if_not(text.begin() + static_cast<long>(i), text.end(), plain) - text.begin());
+    const size_t run_end = RunEnd(text, i, plain);
     out.text.append(text.substr(i, run_end - i));
     i = run_end;
     if (i == text.size()) break;
@@ -176,11 +266,11 @@ std::string ToFileForm(std::string_view text, const std::vector<Placeholder>& pl
   std::string_view line_end = "\r\n";
   if (format.line_ends == LineEnds::Lf) line_end = "\n";
   if (format.line_ends == LineEnds::Cr) line_end = "\r";
-  auto plain = [utf8](char c) { return c != kCR && (!utf8 || static_cast<uint8_t>(c) < 0x80); };
+  // A CR is written as it is where the line ends are CR LF (alone it is a character).
+  const RunRule plain{.high = utf8, .cr = format.line_ends != LineEnds::CrLf};
   auto next = placeholders.begin();
   for (size_t i = 0; i < text.size(); ++i) {
-    const size_t run_end = static_cast<size_t>(
-        std::find_if_not(text.begin() + static_cast<long>(i), text.end(), plain) - text.begin());
+    const size_t run_end = RunEnd(text, i, plain);
     out.append(text.substr(i, run_end - i));
     i = run_end;
     if (i == text.size()) break;

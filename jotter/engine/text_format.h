@@ -39,6 +39,7 @@ struct TextFormat {
   bool IsDos() const { return dos; }
   // CR LF in code page 437: the engine's own form, byte for byte.
   bool IsEngineForm() const { return line_ends == LineEnds::CrLf && encoding == Encoding::Cp437; }
+  bool operator==(const TextFormat&) const = default;
 };
 
 // A placeholder in the engine's form: its offset in the text and the file's bytes for it.
@@ -81,6 +82,9 @@ struct FileText {
   TextFormat format;
 };
 FileText SplitFile(std::string_view file, bool code_page = false);
+// SplitFile's length alone, which needs no look at the text where the file has no ^Z
+// before its last byte within the DOS rule's reach: both rules end the text there.
+size_t SplitFileLength(std::string_view file, bool code_page = false);
 
 // Whether a ^Z follows the text when it is written: as the format says, and behind a
 // text whose last character is a ^Z, which would else be read back as the end mark.

@@ -105,7 +105,8 @@ bool KeepOwnerAndMode(int fd, const struct stat& old) {
       ::fchown(fd, old.st_uid, old.st_gid) != 0) {
     return false;
   }
-  return ::fchmod(fd, old.st_mode & 07777) == 0;
+  const mode_t mode = old.st_mode & 07777;
+  return (now.st_mode & 07777) == mode || ::fchmod(fd, mode) == 0;
 }
 
 // The names of the file's extended attributes, each ended by a NUL: read once into room
@@ -307,7 +308,6 @@ FileReplacements::Route FileReplacements::Written(int handle, const uint8_t* byt
   Replacement* r = Find(handle);
   if (r == nullptr) return Route::NotOurs;
   if (r->direct) return Route::ToFile;
-  r->hash = StampHash(r->hash, bytes, static_cast<size_t>(count));
   r->size += count;
   r->bytes.insert(r->bytes.end(), bytes, bytes + count);
   // A rewrite in place waits for the commit; until then the file is untouched.
@@ -352,7 +352,9 @@ bool FileReplacements::Finish(int handle, bool commit, std::string* target) {
   return ok;
 }
 
-void FileReplacements::RecordCommitted(const Replacement& r) {
+// The stamp's hash waits for the question, and then for the first use of the answer: most
+// files replaced (a journal, say) are never asked about, and the hash is the slow part.
+void FileReplacements::RecordCommitted(Replacement& r) {
   committed_.reset();
   struct stat info;
   if (::stat(r.target.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != r.size) {
@@ -364,13 +366,17 @@ void FileReplacements::RecordCommitted(const Replacement& r) {
   stamp.inode = info.st_ino;
   stamp.size = r.size;
   stamp.modified_ns = TimeNs(info.st_mtim);
-  stamp.hash = r.hash;
-  committed_ = Committed{r.target, stamp, TimeNs(info.st_ctim)};
+  committed_ = Committed{r.target, stamp, TimeNs(info.st_ctim), std::move(r.bytes)};
 }
 
 std::optional<FileStamp> FileReplacements::TakeCommittedStamp(const std::string& path) {
+  if (std::optional<FileStamp> stamp = CommittedStamp(path)) return stamp;
+  return StampFile(files_, path, &known_);
+}
+
+std::optional<FileStamp> FileReplacements::CommittedStamp(const std::string& path) {
   if (!committed_) return std::nullopt;
-  const Committed committed = std::move(*committed_);
+  Committed committed = std::move(*committed_);
   committed_.reset();
   struct stat info;
   if (FollowLinks(path) != committed.target || ::stat(path.c_str(), &info) != 0 ||
@@ -382,7 +388,13 @@ std::optional<FileStamp> FileReplacements::TakeCommittedStamp(const std::string&
                     info.st_size == stamp.size && TimeNs(info.st_mtim) == stamp.modified_ns &&
                     TimeNs(info.st_ctim) == committed.changed_ns;
   if (!same) return std::nullopt;
-  return stamp;
+  FileStamp answer = committed.stamp;
+  const bool kept = committed.bytes.size() <= KnownBytes::kMostKnownBytes;
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(committed.bytes));
+  answer.hash = PendingHash(bytes);
+  // The bytes of the file asked about are the ones to compare with from now on.
+  if (kept) known_ = KnownBytes{path, std::move(bytes), answer.hash};
+  return answer;
 }
 
 // Closes and removes what a replacement made; the target stays as it was.

@@ -56,10 +56,12 @@ class FileReplacements {
   std::vector<std::string> InterruptedSaveCopies(const std::string& path,
                                                  const std::string& state_base);
 
-  // The stamp of the file the last commit put in place, known from the bytes written, for
-  // the first question about path after it: given only while path still names that file
-  // unchanged (the same file, size and times, and readable), so the file need not be read
-  // back. Asked once: any later question reads the file.
+  // The stamp of path as it is now (Pc::StampFile asks here). For the first question
+  // after a commit, about the file it put in place: known from the bytes written while
+  // path still names that file unchanged (the same file, size and times, and readable),
+  // so the file need not be read back. Any other question reads the file, and where it
+  // holds the bytes last written or read here (KnownBytes), compares them instead of
+  // hashing them: the stamp is the same, a change of any byte is seen.
   std::optional<FileStamp> TakeCommittedStamp(const std::string& path);
 
   // The reason for the last failure (an errno value), 0 after a success.
@@ -77,14 +79,14 @@ class FileReplacements {
     int error = 0;               // a write failed (its errno): never commit it
     std::string state_base;      // where a copy goes when the directory takes no new file
     int open_flags = 0;          // O_NOFOLLOW where links are refused
-    unsigned long long hash = kStampHashStart;  // of the bytes written
     long long size = 0;
   };
   // What a commit put in place, and the time of its last change of any kind.
   struct Committed {
     std::string target;
-    FileStamp stamp;
+    FileStamp stamp;  // without its hash, worked out from the bytes when asked
     long long changed_ns = 0;
+    std::vector<uint8_t> bytes;
   };
 
   Replacement* Find(int handle) const;
@@ -100,12 +102,14 @@ class FileReplacements {
   void Discard(Replacement& r);
   int Open(const std::string& path, int flags, mode_t mode);  // records the outcome
   bool Fail(int error);                                       // records the reason; false
-  void RecordCommitted(const Replacement& r);
+  void RecordCommitted(Replacement& r);
+  std::optional<FileStamp> CommittedStamp(const std::string& path);
 
   FileLayer& files_;
   int error_ = 0;
   std::vector<std::unique_ptr<Replacement>> replacements_;
   std::optional<Committed> committed_;
+  KnownBytes known_;  // of the file last committed or stamped
 };
 
 }  // namespace platform

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/system/file_paths.h"
 
@@ -24,6 +26,69 @@ int OpenRegular(FileLayer& files, const std::string& path) {
   return files.Open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
 }
 
+// The stamp hash of a file's bytes as they are read, spared while they are the bytes
+// known: those are only compared, and their hash is known already.
+class HashOfRead {
+ public:
+  // size: what the file is expected to hold, room for the bytes kept.
+  HashOfRead(const KnownBytes* known, const std::string& path, size_t size)
+      : known_(known),
+        matching_(known != nullptr && known->bytes != nullptr && known->path == path),
+        size_(size) {}
+
+  void Add(const uint8_t* bytes, size_t count) {
+    if (matching_ && read_ + count <= Known().size() &&
+        std::memcmp(Known().data() + read_, bytes, count) == 0) {
+      read_ += count;
+      return;
+    }
+    if (matching_) {
+      // They part here: the bytes up to here are the known ones.
+      matching_ = false;
+      hash_ = StampHash(hash_, Known().data(), read_);
+      Keep(Known().data(), read_);
+    }
+    hash_ = StampHash(hash_, bytes, count);
+    read_ += count;
+    Keep(bytes, count);
+  }
+
+  PendingHash Value() const {
+    if (!matching_) return PendingHash(hash_);
+    if (read_ == Known().size()) return known_->hash;
+    return PendingHash(StampHash(kStampHashStart, Known().data(), read_));  // it got shorter
+  }
+
+  // The bytes read become the known ones of path.
+  void MakeKnown(KnownBytes& known, const std::string& path) {
+    if (matching_ && read_ == Known().size()) return;  // known already
+    const PendingHash hash = Value();
+    if (matching_) {
+      kept_.assign(Known().begin(), Known().begin() + static_cast<long>(read_));
+    } else if (kept_.size() != read_) {
+      known = KnownBytes{};  // too many to keep
+      return;
+    }
+    known = KnownBytes{path, std::make_shared<const std::vector<uint8_t>>(std::move(kept_)), hash};
+  }
+
+ private:
+  void Keep(const uint8_t* bytes, size_t count) {
+    if (kept_.size() + count > KnownBytes::kMostKnownBytes) return;
+    if (kept_.empty()) kept_.reserve(std::min(std::max(size_, count), KnownBytes::kMostKnownBytes));
+    kept_.insert(kept_.end(), bytes, bytes + count);
+  }
+
+  const std::vector<uint8_t>& Known() const { return *known_->bytes; }
+
+  const KnownBytes* known_;
+  bool matching_;
+  size_t size_;
+  size_t read_ = 0;
+  unsigned long long hash_ = kStampHashStart;
+  std::vector<uint8_t> kept_;
+};
+
 }  // namespace
 
 unsigned long long StampHash(unsigned long long hash, const uint8_t* bytes, size_t count) {
@@ -31,7 +96,22 @@ unsigned long long StampHash(unsigned long long hash, const uint8_t* bytes, size
   return hash;
 }
 
-FileStamp StampFile(FileLayer& files, const std::string& path) {
+PendingHash::PendingHash(unsigned long long value)
+    : answer_(std::make_shared<Answer>(Answer{nullptr, value})) {}
+
+PendingHash::PendingHash(std::shared_ptr<const std::vector<uint8_t>> bytes)
+    : answer_(std::make_shared<Answer>(Answer{std::move(bytes), 0})) {}
+
+unsigned long long PendingHash::Value() const {
+  if (!answer_) return 0;
+  if (answer_->bytes) {
+    answer_->value = StampHash(kStampHashStart, answer_->bytes->data(), answer_->bytes->size());
+    answer_->bytes.reset();
+  }
+  return answer_->value;
+}
+
+FileStamp StampFile(FileLayer& files, const std::string& path, KnownBytes* known) {
   FileStamp stamp;
   const int fd = OpenRegular(files, path);
   if (fd < 0) return stamp;
@@ -40,15 +120,17 @@ FileStamp StampFile(FileLayer& files, const std::string& path) {
     stamp.device = info.st_dev;
     stamp.inode = info.st_ino;
     stamp.modified_ns = TimeNs(info.st_mtim);
-    stamp.hash = kStampHashStart;
+    HashOfRead hash(known, path, static_cast<size_t>(std::max<off_t>(info.st_size, 0)));
     uint8_t chunk[65536];
     ssize_t got;
     while ((got = files.Read(fd, chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR)) {
       if (got <= 0) continue;
-      stamp.hash = StampHash(stamp.hash, chunk, static_cast<size_t>(got));
+      hash.Add(chunk, static_cast<size_t>(got));
       stamp.size += got;
     }
     stamp.exists = got == 0;
+    stamp.hash = hash.Value();
+    if (known != nullptr && stamp.exists) hash.MakeKnown(*known, path);
   }
   files.Close(fd);
   return stamp;

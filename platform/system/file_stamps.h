@@ -7,19 +7,44 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/system/file_layer.h"
 
 namespace platform {
+
+// A stamp's hash of a file's bytes, which may wait for the first question about it: the
+// hash goes one byte after another, and many stamps are never asked for theirs (a file
+// just written, say, until the next save). Copies share the one answer.
+class PendingHash {
+ public:
+  PendingHash() = default;
+  explicit PendingHash(unsigned long long value);
+  // The hash of these bytes, worked out when it is first asked for.
+  explicit PendingHash(std::shared_ptr<const std::vector<uint8_t>> bytes);
+  unsigned long long Value() const;
+  // Copies of one hash are equal without working it out.
+  bool operator==(const PendingHash& other) const {
+    return answer_ == other.answer_ || Value() == other.Value();
+  }
+
+ private:
+  struct Answer {
+    std::shared_ptr<const std::vector<uint8_t>> bytes;  // none once the value is known
+    unsigned long long value = 0;
+  };
+  std::shared_ptr<Answer> answer_;  // none: 0
+};
 
 // What a file on disk was at a moment: to tell whether it changed since.
 struct FileStamp {
   bool exists = false;
   unsigned long long device = 0, inode = 0;
   long long size = 0;
-  long long modified_ns = 0;    // modification time, nanoseconds since the epoch
-  unsigned long long hash = 0;  // of the file's bytes
+  long long modified_ns = 0;  // modification time, nanoseconds since the epoch
+  PendingHash hash;           // of the file's bytes
   // The same content: what a user means by "unchanged", whatever a copy or a touch did to
   // the file's place and times.
   bool SameContent(const FileStamp& other) const {
@@ -39,13 +64,25 @@ inline long long TimeNs(const timespec& time) {
   return time.tv_sec * 1'000'000'000LL + time.tv_nsec;
 }
 
-// The file as it is now, its bytes read whole; exists is false when it cannot be read.
-FileStamp StampFile(FileLayer& files, const std::string& path);
-
 // The hash of a stamp, worked out as the bytes go by: from kStampHashStart, each run of
 // bytes in turn.
 constexpr unsigned long long kStampHashStart = 14695981039346656037ull;  // FNV-1a, 64 bits
 unsigned long long StampHash(unsigned long long hash, const uint8_t* bytes, size_t count);
+
+// The bytes of one file as last read or written, and their stamp hash: a stamp of the
+// file while it still holds them needs only a comparison, no hash (the hash is one byte
+// after another, many times slower). Only a file of at most kMostKnownBytes is kept.
+struct KnownBytes {
+  static constexpr size_t kMostKnownBytes = 1 << 20;
+  std::string path;  // the file they are of; none kept when empty
+  std::shared_ptr<const std::vector<uint8_t>> bytes;
+  PendingHash hash;
+};
+
+// The file as it is now, its bytes read whole; exists is false when it cannot be read.
+// With known: bytes known of path are compared with the file's instead of hashed, and
+// afterwards known holds the bytes just read.
+FileStamp StampFile(FileLayer& files, const std::string& path, KnownBytes* known = nullptr);
 
 // The locks one program holds, each for the rest of its run. A lock dies with its
 // program, so it is never left behind.

@@ -30,6 +30,8 @@ std::string ProgramStateDirectory(const std::string& base, const std::string& pr
 }
 
 int MakePrivateDirectories(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return 0;  // there already
   for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
     const std::string part = path.substr(0, slash);
     if (!part.empty() && ::mkdir(part.c_str(), kPrivateFolder) != 0 && errno != EEXIST) {
@@ -37,14 +39,18 @@ int MakePrivateDirectories(const std::string& path) {
     }
     if (slash == std::string::npos) break;
   }
-  struct stat info;
   if (::stat(path.c_str(), &info) != 0) return errno;
   return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }
 
 std::string SafeFolder(FileLayer& files, const std::string& folder, bool create) {
-  if (folder.empty() || (create && MakePrivateDirectories(folder) != 0)) return "";
-  const int fd = files.Open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
+  if (folder.empty()) return "";
+  constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  int fd = files.Open(folder, kFlags, 0);
+  // Made, with its parents, only when it is not there.
+  if (fd < 0 && errno == ENOENT && create && MakePrivateDirectories(folder) == 0) {
+    fd = files.Open(folder, kFlags, 0);
+  }
   if (fd < 0) return "";
   struct stat info;
   const bool safe = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) &&

@@ -46,5 +46,19 @@ TEST(LoadedLines, MatchedLinesGetTheirBlanksBackAndPlaceholdersFollow) {
   EXPECT_EQ(placeholders, (std::vector<Placeholder>{{0, "\xE2\x82\xAC"}, {6, "\xE2\x80\x9C"}}));
 }
 
+// Only blanks before a CR LF or at the text's end end a line: a save of a text without
+// them gives nothing back and need not match its lines.
+TEST(LoadedLines, BlanksEndALineOnlyBeforeItsEnd) {
+  struct Case {
+    const char* text;
+    bool ends_in_blanks;
+  };
+  const Case cases[] = {
+      {"", false},       {"a\r\nb\r\n", false}, {"a \rb\r\n", false}, {"a\r \nb", false},
+      {"a \r\nb", true}, {"a\r\nb ", true},     {" ", true},          {"\r\n \r\n", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EndsALineInBlanks(c.text), c.ends_in_blanks) << c.text;
+}
+
 }  // namespace
 }  // namespace engine

@@ -189,6 +189,38 @@ TEST(NotesFormat, UntouchedLinesComeBackByteForByte) {
   }
 }
 
+// The lines given back are those of the file as last loaded or saved, in one run of
+// loads, saves and edits: the journal's image (EditorUnsavedImage) and the next save
+// both follow each new file image, never an earlier one.
+TEST(NotesFormat, BlanksComeFromTheLatestLoadOrSave) {
+  EngineHost h;
+  const std::string path = h.PathIn("notes.txt");
+  auto unsaved_image = [&h] { return engine::EditorUnsavedImage(h.record).value_or("none"); };
+  // The first edit, seen by the journal before its save.
+  ASSERT_EQ(h.Load("a  \nb\n"), engine::kLoadDone);
+  EXPECT_EQ(h.RunRaw("Down End x ^K D"), engine::kExitSaveAndExit);
+  EXPECT_EQ(unsaved_image(), "a  \nbx\n");
+  EXPECT_EQ(engine::EditorSaveFile(h.record, false), engine::kSaveDone);
+  EXPECT_EQ(unsaved_image(), "none");
+  // Saved with an x behind it, the first line has no blanks of its own any more.
+  EXPECT_EQ(h.RunRaw("Up End x ^K D"), engine::kExitSaveAndExit);
+  EXPECT_EQ(engine::EditorSaveFile(h.record, false), engine::kSaveDone);
+  EXPECT_EQ(h.RunRaw("End Backspace ^K D"), engine::kExitSaveAndExit);
+  EXPECT_EQ(unsaved_image(), "a\nbx\n");
+  EXPECT_EQ(engine::EditorSaveFile(h.record, false), engine::kSaveDone);
+  EXPECT_EQ(ReadFile(path), "a\nbx\n");
+  // Another file in the same format: its lines alone give blanks back.
+  ASSERT_EQ(h.Load("a\nb  \nc\n", "other.txt"), engine::kLoadDone);
+  EXPECT_EQ(h.RunRaw("Down Down End x ^K D"), engine::kExitSaveAndExit);
+  EXPECT_EQ(unsaved_image(), "a\nb  \ncx\n");
+  EXPECT_EQ(engine::EditorSaveFile(h.record, false), engine::kSaveDone);
+  EXPECT_EQ(ReadFile(h.PathIn("other.txt")), "a\nb  \ncx\n");
+  // The first file loaded again, as a reload of a file changed on disk does.
+  ASSERT_EQ(h.Load("a  \nb  \n"), engine::kLoadDone);
+  EXPECT_EQ(h.RunRaw("Down Down End x ^K D"), engine::kExitSaveAndExit);
+  EXPECT_EQ(unsaved_image(), "a  \nb  \nx\n");
+}
+
 // Near the capacity what a save gives back must not keep the file from loading: the
 // blanks come back from the top as far as they fit, then none, and the final line end
 // only while it fits; the typed text is always written whole and loads again.

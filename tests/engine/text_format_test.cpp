@@ -129,6 +129,44 @@ TEST(TextFormat, EngineFormOfAFileAndBackAgain) {
   }
 }
 
+// The conversions copy plain stretches eight bytes at a time: what ends such a stretch is
+// found wherever it stands in a word, and a line end or character split across two words
+// is converted whole.
+TEST(TextFormat, ConversionsFindWhatTheyChangeAtEveryPlace) {
+  struct Piece {
+    const char* name;
+    std::string file, engine, back_lf, back_crlf;
+    bool placeholder = false;
+  };
+  const Piece pieces[] = {
+      {"CrLf", "\r\n", "\r\n", "\n", "\r\n"},
+      {"LoneCr", "\r", "\r\n", "\n", "\r\n"},
+      {"LoneLf", "\n", "\r\n", "\n", "\r\n"},
+      {"InTheCodePage", "\xC3\xA9", "\x82", "\xC3\xA9", "\xC3\xA9"},
+      {"NotUtf8", "\xFF", "\xFE", "\xFF", "\xFF", true},
+  };
+  TextFormat lf{.line_ends = LineEnds::Lf, .dos = false, .ctrl_z = false};
+  TextFormat crlf = lf;
+  crlf.line_ends = LineEnds::CrLf;
+  const std::string gap(19, 'b');
+  for (const Piece& p : pieces) {
+    for (size_t lead = 0; lead < 18; ++lead) {
+      const std::string a(lead, 'a');
+      auto text = [&](const std::string& piece) { return a + piece + gap + piece + "c"; };
+      std::vector<Placeholder> placeholders;
+      if (p.placeholder) {
+        placeholders = {{static_cast<uint32_t>(lead), p.file},
+                        {static_cast<uint32_t>(lead + 1 + gap.size()), p.file}};
+      }
+      const EngineForm form = ToEngineForm(text(p.file), lf);
+      EXPECT_EQ(form.text, text(p.engine)) << p.name << " " << lead;
+      EXPECT_EQ(form.placeholders, placeholders) << p.name << " " << lead;
+      EXPECT_EQ(ToFileForm(form.text, form.placeholders, lf), text(p.back_lf)) << p.name;
+      EXPECT_EQ(ToFileForm(form.text, form.placeholders, crlf), text(p.back_crlf)) << p.name;
+    }
+  }
+}
+
 TEST(TextFormat, MixedLineEndsAllBecomeCrLf) {
   const std::string file = "one\rtwo\nthree\r\nfour";
   const TextFormat format = DetectFormat(file, false);

@@ -197,6 +197,45 @@ TEST_F(FilesTest, TheStampAfterAReplacementNeedsNoReadAndMissesNoChange) {
   }
 }
 
+// A stamp of a file whose bytes were read or written before compares them instead of
+// hashing them: its hash is the one a plain read gives (FNV-1a, which the resume state
+// keeps), whatever changed, wherever in the file, even at the same size.
+TEST_F(FilesTest, AStampOfKnownBytesIsTheStampOfAPlainRead) {
+  EXPECT_EQ(StampFile(SystemFiles(), "/nonexistent").hash.Value(), 0u);
+  WriteFile(Path("a"), "a");
+  EXPECT_EQ(StampFile(SystemFiles(), Path("a")).hash.Value(), 0xaf63dc4c8601ec8cULL);
+  const std::string big(200000, 'x');  // more than one read's chunk
+  std::string changed_late = big;
+  changed_late[150000] = 'y';
+  struct Case {
+    const char* name;
+    std::string before, after;
+  } const cases[] = {
+      {"Unchanged", big, big},
+      {"SameSizeLate", big, changed_late},
+      {"SameSizeFirstByte", "abc", "xbc"},
+      {"Shorter", big, big.substr(0, 70000)},
+      {"Longer", "abc", "abcd"},
+      {"Emptied", "abc", ""},
+  };
+  const std::string path = Path("notes");
+  for (const Case& c : cases) {
+    KnownBytes known;
+    WriteFile(path, c.before);
+    const FileStamp before = StampFile(SystemFiles(), path, &known);
+    EXPECT_EQ(before.hash.Value(), StampFile(SystemFiles(), path).hash.Value()) << c.name;
+    WriteFile(path, c.after);
+    const FileStamp after = StampFile(SystemFiles(), path, &known);
+    const FileStamp read = StampFile(SystemFiles(), path);
+    EXPECT_EQ(after.hash.Value(), read.hash.Value()) << c.name;
+    EXPECT_EQ(after.size, read.size) << c.name;
+    EXPECT_EQ(after.SameContent(before), c.before == c.after) << c.name;
+    // And the bytes just read are the ones known now.
+    EXPECT_EQ(StampFile(SystemFiles(), path, &known).hash.Value(), read.hash.Value()) << c.name;
+    EXPECT_EQ(std::string(known.bytes->begin(), known.bytes->end()), c.after) << c.name;
+  }
+}
+
 TEST_F(FilesTest, ReplaceKeepsPermissionsAndLeavesNoTemporaryFile) {
   WriteFile(Path("notes"), "old");
   fs::permissions(dir / "notes",

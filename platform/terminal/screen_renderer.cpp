@@ -211,20 +211,38 @@ void ScreenRenderer::KeepWantedRows(const ScreenImage& image, bool all, uint32_t
       want_ready_[row] = false;
       continue;
     }
-    const uint8_t* now = image.cells + row * image.row_bytes;
-    const uint8_t* was = shown_cells_.data() + row * image.row_bytes;
-    // Four cells at a time: most of a changed row is as it was.
-    constexpr int kStep = sizeof(uint64_t) / 2;
-    for (int column = 0; column < columns; column += kStep) {
-      const int end = std::min(columns, column + kStep);
-      if (end - column == kStep) {
-        uint64_t now_cells, was_cells;
-        std::memcpy(&now_cells, now + 2 * column, sizeof now_cells);
-        std::memcpy(&was_cells, was + 2 * column, sizeof was_cells);
-        if (now_cells == was_cells) continue;
-      }
-      for (int at = column; at < end; ++at) want_[row][at] = WantedCell(now + 2 * at);
-    }
+    UpdateWantedRow(image.cells + row * image.row_bytes,
+                    shown_cells_.data() + row * image.row_bytes, columns, want_[row]);
+  }
+}
+
+// A wanted cell depends on the cell's two bytes alone: where the changed cells hold what
+// their neighbours held (text moved along by one cell: a typed or deleted character, a
+// sideways scroll), the wanted cells move along with them and only the new one is made.
+void ScreenRenderer::UpdateWantedRow(const uint8_t* now, const uint8_t* was, int columns,
+                                     Row& want) const {
+  auto same = [&](int column) { return std::memcmp(now + 2 * column, was + 2 * column, 2) == 0; };
+  int first = 0, last = columns - 1;
+  constexpr int kStep = sizeof(uint64_t) / 2;  // four cells at a time from the left
+  while (first + kStep <= columns && std::memcmp(now + 2 * first, was + 2 * first, 8) == 0) {
+    first += kStep;
+  }
+  while (first < columns && same(first)) ++first;
+  if (first == columns) return;
+  while (same(last)) --last;
+  const size_t moved = static_cast<size_t>(last - first);
+  if (moved > 0 && std::memcmp(now + 2 * first, was + 2 * (first + 1), 2 * moved) == 0) {
+    std::memmove(want.data() + first, want.data() + first + 1, moved * sizeof(TermCell));
+    want[last] = WantedCell(now + 2 * last);
+    return;
+  }
+  if (moved > 0 && std::memcmp(now + 2 * (first + 1), was + 2 * first, 2 * moved) == 0) {
+    std::memmove(want.data() + first + 1, want.data() + first, moved * sizeof(TermCell));
+    want[first] = WantedCell(now + 2 * first);
+    return;
+  }
+  for (int column = first; column <= last; ++column) {
+    if (!same(column)) want[column] = WantedCell(now + 2 * column);
   }
 }
 

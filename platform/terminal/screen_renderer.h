@@ -168,6 +168,7 @@ class ScreenRenderer {
   void TakeOwnRows(const ScreenImage& image, uint32_t own_rows);
   void KeepWantedRows(const ScreenImage& image, bool all, uint32_t own_rows);
   TermCell WantedCell(const uint8_t* cell) const;  // a cell of the emulated screen
+  void UpdateWantedRow(const uint8_t* now, const uint8_t* was, int columns, Row& want) const;
   void Update(Cells& shadow, Model& model, const ScreenImage& image, bool in_view, bool repaint,
               std::string& out);
   void KeepChangedRows(const Cells& shadow);

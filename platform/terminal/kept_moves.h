@@ -21,14 +21,21 @@ class KeptMoves {
   explicit operator bool() const { return static_cast<bool>(format_); }
 
   // The move's bytes, valid until the next call for an n beyond those kept.
+  // Weighed several times for every changed cell: the kept case is kept short.
   const std::string& operator()(int n) const {
-    if (n < 0 || static_cast<size_t>(n) >= kept_.size()) return other_ = format_(n);
-    std::optional<std::string>& kept = kept_[static_cast<size_t>(n)];
-    if (!kept) kept = format_(n);
-    return *kept;
+    if (static_cast<size_t>(n) < kept_.size()) {
+      const std::optional<std::string>& kept = kept_[static_cast<size_t>(n)];
+      if (kept) [[likely]] return *kept;
+    }
+    return Format(n);
   }
 
  private:
+  [[gnu::noinline]] const std::string& Format(int n) const {
+    if (n < 0 || static_cast<size_t>(n) >= kept_.size()) return other_ = format_(n);
+    return kept_[static_cast<size_t>(n)].emplace(format_(n));
+  }
+
   std::function<std::string(int)> format_;
   mutable std::vector<std::optional<std::string>> kept_;
   mutable std::string other_;

@@ -740,10 +740,14 @@ bool ScreenRenderer::EraseRun(int row, const TermCell* want, Row& have, Model& m
 // or to the left (second).
 std::pair<bool, bool> ScreenRenderer::ShiftedBy(const TermCell* want, const Row& have, int first,
                                                 int last, int shift) {
-  // Cells compare as their bytes.
+  // Cells compare as their bytes; the end cells first, where most shifts already fail.
   const size_t bytes = static_cast<size_t>(last - shift - first + 1) * sizeof(TermCell);
-  return {std::memcmp(want + first + shift, have.data() + first, bytes) == 0,
-          std::memcmp(want + first, have.data() + first + shift, bytes) == 0};
+  auto moved = [&](const TermCell* to, const TermCell* from) {
+    return to[0] == from[0] && to[last - shift - first] == from[last - shift - first] &&
+           std::memcmp(to, from, bytes) == 0;
+  };
+  return {moved(want + first + shift, have.data() + first),
+          moved(want + first, have.data() + first + shift)};
 }
 
 bool ScreenRenderer::ShiftPlan(int row, const TermCell* want, Row& have, Model& model, int first,

@@ -25,7 +25,8 @@ class KeptMoves {
   const std::string& operator()(int n) const {
     if (static_cast<size_t>(n) < kept_.size()) {
       const std::optional<std::string>& kept = kept_[static_cast<size_t>(n)];
-      if (kept) [[likely]] return *kept;
+      if (kept) [[likely]]
+        return *kept;
     }
     return Format(n);
   }

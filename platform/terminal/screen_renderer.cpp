@@ -316,11 +316,16 @@ void ScreenRenderer::KeepChangedRows(const Cells& shadow) {
   }
 }
 
-void ScreenRenderer::PutBackChangedRows(Cells& shadow) {
-  for (int row = 0; row < grid_rows_; ++row) {
-    const size_t at = static_cast<size_t>(row * grid_columns_);
-    if (row_changed_[row]) std::copy_n(kept_.data() + at, grid_columns_, shadow.data() + at);
-  }
+// Lazily: a row is put back when the other order comes to it and cannot take the plan
+// kept from the first, which leaves the row as that plan leaves it in any case.
+void ScreenRenderer::PutBackChangedRows() {
+  for (int row = 0; row < grid_rows_; ++row) put_back_[row] = row_changed_[row];
+}
+
+void ScreenRenderer::PutBackRow(int row, Cells& shadow) const {
+  const size_t at = static_cast<size_t>(row * grid_columns_);
+  std::copy_n(kept_.data() + at, grid_columns_, shadow.data() + at);
+  put_back_[row] = false;
 }
 
 bool ScreenRenderer::RowDiffers(const Cells& shadow, int row) const {
@@ -408,7 +413,7 @@ void ScreenRenderer::Update(Cells& shadow, Model& model, const ScreenImage& imag
     std::string& away = away_scratch_;
     away.clear();
     AwayFirst(shadow, away_model, cursor_row, cursor_column, whole, away);
-    PutBackChangedRows(shadow);
+    PutBackChangedRows();
     plan_keeping_ = PlanKeeping::kReuse;
     std::string& first = first_scratch_;
     first.clear();
@@ -435,6 +440,7 @@ void ScreenRenderer::CursorRowFirst(Cells& shadow, Model& model, int cursor_row,
     out += planned->plan.bytes;
     model = planned->plan.after;
     std::copy_n(planned->row.begin(), grid_columns_, shadow.begin() + cursor_row * grid_columns_);
+    put_back_[cursor_row] = false;
   }
   bool saved = others && !caps_.save_cursor.empty() && model.row == cursor_row &&
                model.column == cursor_column;
@@ -490,15 +496,20 @@ void ScreenRenderer::RenderCursor(const ScreenImage& image, bool in_view, std::s
 }
 
 void ScreenRenderer::RenderRow(int row, Cells& shadow, Model& model, std::string& out) const {
-  if (!RowDiffers(shadow, row)) return;  // most rows: nothing to send, the model stays
   const auto cells = shadow.begin() + row * grid_columns_;
   KeptRowPlan& kept = kept_plans_[row];
-  if (plan_keeping_ == PlanKeeping::kReuse && kept.kept && kept.start == model) {
-    out += kept.bytes;
-    model = kept.after;
-    std::copy_n(kept.row.begin(), grid_columns_, cells);
-    return;
+  if (put_back_[row]) {
+    // A kept plan was made for a row that differed: it still does, as it was put back.
+    if (plan_keeping_ == PlanKeeping::kReuse && kept.kept && kept.start == model) {
+      put_back_[row] = false;
+      out += kept.bytes;
+      model = kept.after;
+      std::copy_n(kept.row.begin(), grid_columns_, cells);
+      return;
+    }
+    PutBackRow(row, shadow);
   }
+  if (!RowDiffers(shadow, row)) return;  // most rows: nothing to send, the model stays
   RowPlan& plan = plan_scratch_;
   BestPlan(row, shadow, model, false, plan);
   if (plan_keeping_ == PlanKeeping::kKeep) {

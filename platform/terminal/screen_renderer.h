@@ -172,7 +172,8 @@ class ScreenRenderer {
   void Update(Cells& shadow, Model& model, const ScreenImage& image, bool in_view, bool repaint,
               std::string& out);
   void KeepChangedRows(const Cells& shadow);
-  void PutBackChangedRows(Cells& shadow);
+  void PutBackChangedRows();
+  void PutBackRow(int row, Cells& shadow) const;
   static std::pair<bool, bool> ShiftedBy(const TermCell* want, const Row& have, int first, int last,
                                          int shift);
   // With `planned`, the cursor's row takes that plan (made from the same cells and model).
@@ -259,7 +260,8 @@ class ScreenRenderer {
   int notice_row_ = -1;                     // the row of the size notice, if any
   bool needs_clear_ = true;
   std::vector<TermCell> shadow_;
-  std::vector<TermCell> kept_;              // changed rows as they were, while two orders are tried
+  std::vector<TermCell> kept_;  // changed rows as they were, while two orders are tried
+  mutable std::array<bool, ScreenImage::kRows + 1> put_back_{};  // rows of kept_ not put back yet
   std::vector<TermCell> moved_;             // the shadow with rows moved, while that is tried
   mutable Row plan_have_{}, plan_trial_{};  // BestPlan's row as it is and as a trial leaves it
   // Scratch kept from one use to the next, so that an update allocates nothing.

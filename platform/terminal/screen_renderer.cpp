@@ -564,6 +564,14 @@ void ScreenRenderer::BestPlan(int row, Cells& shadow, const Model& start, bool s
   for (int shift = 1; shift <= kMaxShift && shift < last - first + 1; ++shift) {
     const std::pair<bool, bool> shifted = ShiftedBy(want, have, first, last, shift);
     if (shifted == std::pair{false, false}) continue;
+    // A shift that cannot come out shorter than the plans found is not worked out.
+    if (found && (whole == nullptr || whole_found)) {
+      const size_t least = ShiftLeastBytes(row, first, last, shift, shifted.first, start);
+      if (least >= plan.far.size() + plan.bytes.size() &&
+          (whole == nullptr || least >= whole->plan.bytes.size())) {
+        continue;
+      }
+    }
     bool planned = try_shift(shift, shifted, split);
     // A shift that was not split is the same plan unsplit.
     const bool same_unsplit = planned && trial.far.empty();
@@ -833,6 +841,31 @@ bool ScreenRenderer::ShiftPlan(int row, const TermCell* want, Row& have, Model& 
   }
   PlainPlan(row, want, have, model, first, last, out);
   return true;
+}
+
+// The fewest bytes ShiftPlan sends for a shift, split or not: its deletes and inserts, a
+// byte for each cell it writes and for each move to a place the cursor is not at.
+size_t ScreenRenderer::ShiftLeastBytes(int row, int first, int last, int shift, bool right,
+                                       const Model& start) const {
+  const bool at_margin = last == terminal_columns_ - 1;
+  auto away = [&](int column) {
+    return static_cast<size_t>(start.row != row || start.column != column);
+  };
+  // Right: the delete at the far end (each part of a split starts from `start`; unsplit,
+  // the cursor goes back from there), then the insert at `first`. Left: the delete at
+  // `first`, then the insert further on.
+  size_t bytes = away(first);
+  if (right && !at_margin) bytes += away(last - shift + 1);
+  if (!right && !at_margin) bytes += 1;
+  if (!right || !at_margin) bytes += DeleteCells(shift).size();
+  if (right || !at_margin) {
+    const bool insert_mode = caps_.insert_character.empty() && !caps_.insert_characters;
+    bytes += insert_mode ? caps_.enter_insert_mode.size() + caps_.exit_insert_mode.size()
+                         : InsertBlanks(shift).size();
+    // A cell in the terminal's last cell may be left unwritten.
+    if (caps_.last_cell_safe || row != terminal_rows_ - 1) bytes += static_cast<size_t>(shift);
+  }
+  return bytes;
 }
 
 const std::string& ScreenRenderer::InsertBlanks(int count) const { return insert_blanks_[count]; }

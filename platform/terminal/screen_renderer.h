@@ -236,6 +236,8 @@ class ScreenRenderer {
   std::string InsertDeleteLines(const RowsMove& move, Model& model) const;
   void DefaultBackground(Model& model, std::string& out) const;
   const std::string& InsertBlanks(int count) const;
+  size_t ShiftLeastBytes(int row, int first, int last, int shift, bool right,
+                         const Model& start) const;
   const std::string& DeleteCells(int count) const;
   void RenderCursor(const ScreenImage& image, bool in_view, std::string& out);
   const TermCell* WantRow(int row) const;

@@ -167,12 +167,14 @@ void ScreenRenderer::TakeImage(const ScreenImage& image, bool repaint) {
                    image.row_bytes != shown_.row_bytes || image.columns != shown_.columns;
   const size_t row_size = static_cast<size_t>(image.row_bytes);
   const uint32_t own_rows = image.own == nullptr ? 0 : image.own_rows & ScreenImage::kAllRows;
+  const uint32_t any_own = own_rows | shown_own_rows_;
   for (int row = 0; row < grid_rows_; ++row) {
     const bool on_screen = row < screen_rows_;
     row_changed_[row] =
-        all || (on_screen && (std::memcmp(image.cells + row * row_size,
-                                          shown_cells_.data() + row * row_size, row_size) != 0 ||
-                              OwnRowDiffers(image, own_rows, row)));
+        all ||
+        (on_screen && (std::memcmp(image.cells + row * row_size,
+                                   shown_cells_.data() + row * row_size, row_size) != 0 ||
+                       ((any_own & (1u << row)) != 0 && OwnRowDiffers(image, own_rows, row))));
   }
   KeepWantedRows(image, all, own_rows);
   std::memcpy(shown_cells_.data(), image.cells,
@@ -229,6 +231,10 @@ void ScreenRenderer::UpdateWantedRow(const uint8_t* now, const uint8_t* was, int
   }
   while (first < columns && same(first)) ++first;
   if (first == columns) return;
+  while (last - kStep >= first &&
+         std::memcmp(now + 2 * (last - kStep + 1), was + 2 * (last - kStep + 1), 8) == 0) {
+    last -= kStep;
+  }
   while (same(last)) --last;
   const size_t moved = static_cast<size_t>(last - first);
   if (moved > 0 && std::memcmp(now + 2 * first, was + 2 * (first + 1), 2 * moved) == 0) {

@@ -845,7 +845,9 @@ bool ScreenRenderer::ShiftPlan(int row, const TermCell* want, Row& have, Model& 
     delete_at(first, out);
     if (!at_margin) insert_at(last - shift + 1);
   }
-  PlainPlan(row, want, have, model, first, last, out);
+  // The cells moved are the wanted ones and those inserted were written: only a delete at
+  // the margin leaves cells to write, those it pulled in.
+  if (!right && at_margin) PlainPlan(row, want, have, model, last - shift + 1, last, out);
   return true;
 }
 

@@ -502,15 +502,14 @@ void ScreenRenderer::RenderCursor(const ScreenImage& image, bool in_view, std::s
 }
 
 void ScreenRenderer::RenderRow(int row, Cells& shadow, Model& model, std::string& out) const {
-  const auto cells = shadow.begin() + row * grid_columns_;
   KeptRowPlan& kept = kept_plans_[row];
   if (put_back_[row]) {
     // A kept plan was made for a row that differed: it still does, as it was put back.
+    // Not put back yet, the row shows what the kept plan leaves.
     if (plan_keeping_ == PlanKeeping::kReuse && kept.kept && kept.start == model) {
       put_back_[row] = false;
       out += kept.bytes;
       model = kept.after;
-      std::copy_n(kept.row.begin(), grid_columns_, cells);
       return;
     }
     PutBackRow(row, shadow);
@@ -523,7 +522,6 @@ void ScreenRenderer::RenderRow(int row, Cells& shadow, Model& model, std::string
     kept.start = model;
     kept.after = plan.after;
     kept.bytes = plan.bytes;
-    std::copy_n(cells, grid_columns_, kept.row.begin());
   }
   out += plan.bytes;
   model = plan.after;

@@ -278,7 +278,6 @@ class ScreenRenderer {
     bool kept = false;
     Model start, after;
     std::string bytes;
-    Row row;
   };
   enum class PlanKeeping { kOff, kKeep, kReuse };
   mutable PlanKeeping plan_keeping_ = PlanKeeping::kOff;

@@ -1008,7 +1008,7 @@ TEST(TerminalRenderer, TerminalAlwaysShowsTheScreen) {
         uint8_t attr = attrs[pick(10)];
         text.clear();
         for (int i = 0, n = 1 + pick(3); i < n; ++i) text += static_cast<char>(0x20 + pick(224));
-        switch (pick(8)) {
+        switch (pick(9)) {
           case 0:
           case 1:
             if (to - from >= static_cast<int>(text.size()))
@@ -1037,6 +1037,20 @@ TEST(TerminalRenderer, TerminalAlwaysShowsTheScreen) {
             screen.MoveRows(top, bottom, shift, span[0], span[1], 0x1E);
             const int fresh = shift > 0 ? bottom : top;
             if (pick(2) == 0) screen.Text(fresh, 9, text, 0x1E);
+            break;
+          }
+          case 8: {  // the window scrolls sideways: its rows move along by a cell
+            const int top = 2 + pick(10), bottom = std::min(23, top + pick(12));
+            const bool left = pick(2) == 0;
+            for (int r = top; r <= bottom; ++r) {
+              const uint8_t fresh = static_cast<uint8_t>(0x21 + pick(200));
+              if (left) {
+                screen.DeleteAt(r, 9, 69, 1, attr);
+                screen.Put(r, 69, fresh, attrs[pick(10)]);
+              } else {
+                screen.InsertAt(r, 9, 69, std::string(1, static_cast<char>(fresh)), attr);
+              }
+            }
             break;
           }
         }

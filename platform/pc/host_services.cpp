@@ -43,8 +43,7 @@ std::vector<std::string> Pc::InterruptedSaveCopies(const std::string& path) {
 
 FileStamp Pc::StampFile(const std::string& path) {
   Touch();
-  if (std::optional<FileStamp> stamp = replacements_.TakeCommittedStamp(path)) return *stamp;
-  return platform::StampFile(files_, path);
+  return replacements_.Stamp(path);
 }
 
 FileLock Pc::LockFile(const std::string& path) {

@@ -369,8 +369,8 @@ void FileReplacements::RecordCommitted(Replacement& r) {
   committed_ = Committed{r.target, stamp, TimeNs(info.st_ctim), std::move(r.bytes)};
 }
 
-std::optional<FileStamp> FileReplacements::TakeCommittedStamp(const std::string& path) {
-  if (std::optional<FileStamp> stamp = CommittedStamp(path)) return stamp;
+FileStamp FileReplacements::Stamp(const std::string& path) {
+  if (std::optional<FileStamp> stamp = CommittedStamp(path)) return *stamp;
   return StampFile(files_, path, &known_);
 }
 

@@ -62,7 +62,7 @@ class FileReplacements {
   // so the file need not be read back. Any other question reads the file, and where it
   // holds the bytes last written or read here (KnownBytes), compares them instead of
   // hashing them: the stamp is the same, a change of any byte is seen.
-  std::optional<FileStamp> TakeCommittedStamp(const std::string& path);
+  FileStamp Stamp(const std::string& path);
 
   // The reason for the last failure (an errno value), 0 after a success.
   int Error() const { return error_; }
